@@ -1,0 +1,27 @@
+#pragma once
+
+#include "../registry.h"
+#include "hive.h"
+
+#include <functional>
+#include <string>
+
+namespace platform::posix {
+
+// The two hive files of the registry stand-in, in the directory named by BRIXELLE_REGISTRY_DIR
+// (default: the user's configuration directory). A missing file is an empty hive.
+class HiveStore
+{
+public:
+    static std::string directory();
+
+    static Hive load(RegistryRoot root);
+
+    // Runs change on the current hive under an exclusive lock and, when it returns true, replaces
+    // the file atomically. Returns false when the hive could not be locked or written.
+    static bool update(RegistryRoot root, const std::function<bool(Hive &)> &change);
+
+    static std::u16string rootName(RegistryRoot root);
+};
+
+} // namespace platform::posix

@@ -1,0 +1,18 @@
+#include "../shell.h"
+#include "widestring.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace platform {
+
+void shellOpen(const std::u16string &file)
+{
+    wchar_t path[MAX_PATH];
+    // A path that does not fit is not cut: a shortened path could name another program.
+    if (!win32::copyToBuffer(file, path))
+        return;
+    ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+} // namespace platform

@@ -1,0 +1,87 @@
+#include "../testsandbox.h"
+
+#include "platform/textcodec.h"
+
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsandbox {
+
+std::u16string makeTemporaryDirectory()
+{
+    std::string pattern = "/tmp/brixelle-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    return platform::fromUtf8(pattern);
+}
+
+void removeTree(const std::u16string &path)
+{
+    nftw(
+            platform::toUtf8(path).c_str(),
+            [](const char *entry, const struct stat *, int, struct FTW *) {
+                chmod(entry, 0700);
+                return remove(entry);
+            },
+            16, FTW_DEPTH | FTW_PHYS);
+}
+
+void useFreshRegistry()
+{
+    static std::string directory;
+    directory = platform::toUtf8(makeTemporaryDirectory());
+    setenv("BRIXELLE_REGISTRY_DIR", directory.c_str(), 1);
+}
+
+RunningProcess::RunningProcess(const std::string &name)
+{
+    char self[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return;
+    m_path = platform::toUtf8(makeTemporaryDirectory()) + "/" + name;
+    const std::string copy = "cp '" + std::string(self) + "' '" + m_path + "'";
+    if (std::system(copy.c_str()) != 0)
+        return;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(m_path.c_str(), m_path.c_str(), "--idle", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    m_handle = pid;
+    m_started = pid > 0;
+    // The kernel names the process after exec; wait until it has.
+    for (int i = 0; i < 200 && m_started; ++i) {
+        char link[PATH_MAX] = {};
+        if (readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), link, sizeof link - 1) > 0
+            && m_path == link)
+            break;
+        usleep(10000);
+    }
+}
+
+void RunningProcess::stop()
+{
+    if (!m_started)
+        return;
+    kill(static_cast<pid_t>(m_handle), SIGKILL);
+    waitpid(static_cast<pid_t>(m_handle), nullptr, 0);
+    m_started = false;
+}
+
+RunningProcess::~RunningProcess()
+{
+    stop();
+    if (!m_path.empty())
+        removeTree(platform::fromUtf8(m_path.substr(0, m_path.rfind('/'))));
+}
+
+} // namespace testsandbox

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// What a platform test needs of the system it runs on, written once per backend.
+namespace testsandbox {
+
+// Gives the test a registry of its own: a fresh hive directory on Linux; on Windows the real
+// registry, in which the tests keep to their own keys.
+void useFreshRegistry();
+
+// Starts a long-running process whose executable file name is exactly `name`; stop() ends it.
+class RunningProcess
+{
+public:
+    explicit RunningProcess(const std::string &name);
+    ~RunningProcess();
+    void stop();
+    bool started() const { return m_started; }
+
+private:
+    bool m_started = false;
+    long long m_handle = 0;
+    std::string m_path;
+};
+
+// A fresh empty directory for the test, as a UTF-16 path with forward slashes; removed with
+// everything in it by removeTree.
+std::u16string makeTemporaryDirectory();
+void removeTree(const std::u16string &path);
+
+} // namespace testsandbox
