@@ -5,14 +5,32 @@ set(CMAKE_AUTORCC ON)
 add_library(brixelle_setup STATIC
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
     app/backgroundwidget.h app/backgroundwidget.cpp
-    app/pathjoin.h app/pathjoin.cpp
+    app/hostlaunch.h app/hostlaunch.cpp
+    hosts/localpath.h hosts/localpath.cpp
     hosts/registrystrings.h hosts/registrystrings.cpp
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp
+    pages/pagelayout.h pages/licencetext.h pages/licencetext.cpp
+    pages/startpage.h pages/startpage.cpp
+    pages/endpage.h pages/endpage.cpp
+    download/downloaddirectory.h download/downloaddirectory.cpp
+    download/downloadprocesswidget.h download/downloadprocesswidget.cpp
+    download/downloadwidget.h download/downloadwidget.cpp
+    download/downloadmanager.h download/downloadmanager.cpp
+    install/installpath.h install/installpath.cpp
+    install/installpage.h install/installpage.cpp
+    install/downloadverifier.h install/downloadverifier.cpp
+    install/installworker.h install/installworker.cpp
+    uninstall/uninstallpath.h uninstall/uninstallpath.cpp
+    uninstall/uninstallpage.h uninstall/uninstallpage.cpp
+    uninstall/uninstallworker.h uninstall/uninstallworker.cpp
+    rc/resources.qrc
 )
 target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(brixelle_setup PUBLIC brixelle_platform Qt5::Widgets Qt5::Network)
-target_compile_definitions(brixelle_setup PUBLIC QT_NO_FOREACH QT_NO_KEYWORDS
-    BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
+target_link_libraries(brixelle_setup
+    PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Widgets Qt5::Network)
+target_compile_definitions(brixelle_setup PUBLIC QT_NO_FOREACH
+    PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
+            BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}")
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// The setup window's central widget: paints the current stage's picture over its whole area.
+class backgroundWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit backgroundWidget(QWidget *parent = nullptr);
+
+    void setPicture(const QString &path);
+    const QPixmap &currentPicture() const { return picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap picture;
+};

@@ -1,0 +1,118 @@
+#include "brixellesetupdlg.h"
+
+#include "backgroundwidget.h"
+#include "hostlaunch.h"
+#include "install/installpage.h"
+#include "install/installworker.h"
+#include "pages/endpage.h"
+#include "pages/startpage.h"
+#include "uninstall/uninstallpage.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLayoutItem>
+#include <QScreen>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kWidth = 600;
+constexpr int kHeight = 785;
+
+void emptyLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        if (QLayout *nested = item->layout())
+            emptyLayout(nested);
+        delete item;
+    }
+}
+} // namespace
+
+BrixelleSetupDlg::BrixelleSetupDlg()
+    : QMainWindow(nullptr)
+{
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+
+    QFile styleSheet(QStringLiteral(":/rc/images/style.qss"));
+    if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text))
+        setStyleSheet(QTextStream(&styleSheet).readAll());
+
+    background = new backgroundWidget(this);
+    auto *outer = new QVBoxLayout;
+    outer->setContentsMargins(5, 330, 5, 45);
+    pageLayout = new QVBoxLayout;
+    outer->addLayout(pageLayout, 0);
+    background->setLayout(outer);
+
+    versionGiven = false;
+    findHosts(hosts);
+
+    setCentralWidget(background);
+    resize(kWidth, kHeight);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2);
+
+    switchPage(StartPage);
+}
+
+void BrixelleSetupDlg::switchPage(int index)
+{
+    page = index;
+    emptyLayout(pageLayout);
+    if (QWidget *created = createPage(index))
+        pageLayout->addWidget(created, 0);
+}
+
+QWidget *BrixelleSetupDlg::createPage(int index)
+{
+    switch (index) {
+    case StartPage:
+        return new startPage(this);
+    case UninstallPage:
+        return new unInstallPage(this);
+    case InstallPage:
+        return new installPage(this);
+    case EndPage:
+        return new endPage(this);
+    default:
+        return nullptr;
+    }
+}
+
+QWidget *BrixelleSetupDlg::currentPage() const
+{
+    QLayoutItem *item = pageLayout->itemAt(0);
+    return item ? item->widget() : nullptr;
+}
+
+void BrixelleSetupDlg::setVersion(QString ver)
+{
+    if (!ver.isEmpty() && hosts.contains(ver))
+        currentVersion = ver;
+    else if (!hosts.isEmpty())
+        currentVersion = hosts.lastKey();
+    switchPage(page);
+}
+
+void BrixelleSetupDlg::copyfiles()
+{
+    InstallWorker(*this).run();
+}
+
+void BrixelleSetupDlg::onStart()
+{
+    switchPage(StartPage);
+}
+
+void BrixelleSetupDlg::onClose()
+{
+    if (page == EndPage && versionGiven && hosts.contains(currentVersion)
+        && hosts.value(currentVersion).exists())
+        launchHost(hosts.value(currentVersion));
+    close();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "hosts/hostdiscovery.h"
+
+#include <QDir>
+#include <QMainWindow>
+#include <QMap>
+#include <QPair>
+
+class backgroundWidget;
+class QVBoxLayout;
+
+// Row label (a version label, or "Library") to whether it is chosen and its directory.
+using InstallSelection = QMap<QString, QPair<bool, QDir>>;
+
+// The one frameless window of the setup. It owns what the pages share and shows one page at a
+// time in the band below its picture.
+class BrixelleSetupDlg : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum Page { StartPage = 0, UninstallPage = 1, InstallPage = 2, EndPage = 3 };
+
+    explicit BrixelleSetupDlg();
+
+    // Replaces the page shown. The old page is only scheduled for deletion, so a page may call
+    // this from one of its own slots.
+    void switchPage(int index);
+    QWidget *currentPage() const;
+
+    int page = StartPage;
+    backgroundWidget *background = nullptr;
+    QVBoxLayout *pageLayout = nullptr;
+    QString currentVersion;
+    HostTable hosts;
+    InstallSelection installSelection;
+    bool versionGiven = false;
+
+public slots:
+    void setVersion(QString ver);
+    void copyfiles();
+    void onStart();
+    void onClose();
+
+private:
+    QWidget *createPage(int index);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "archiveentry.h"
+#include "archiveresult.h"
+
+#include <string>
+
+// Unpacking of the library archive: open it, set the directory that entries land under,
+// describe and extract entries by index, close. Either slash separates in every path.
+namespace archive {
+
+struct ArchiveReader;
+
+// None when the file cannot be opened or is not a ZIP archive. The base directory starts as the
+// process's current directory.
+ArchiveReader *openArchive(const std::u16string &path);
+
+// A directory too long for the layer's paths leaves the reader without a base: every later
+// extraction of a relative name then fails with NoFile.
+void setBaseDirectory(ArchiveReader *reader, const std::u16string &directory);
+
+// Index -1 gives the number of entries in entry.index.
+ArchiveResult describeEntry(ArchiveReader *reader, int index, ArchiveEntry &entry);
+
+// A relative target name lands under the base directory, an absolute one where it says.
+ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16string &targetName);
+
+void closeArchive(ArchiveReader *reader);
+
+} // namespace archive

@@ -1,0 +1,25 @@
+#include "downloaddirectory.h"
+
+#include "hosts/localpath.h"
+#include "platform/paths.h"
+
+#include <QDir>
+
+QString downloadDirectory()
+{
+    return QString::fromStdU16String(
+            platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
+}
+
+QString downloadedFilePath(const QString &fileName)
+{
+    const QString directory = downloadDirectory();
+    if (directory.isEmpty())
+        return QString();
+    return localPath(directory + QLatin1Char('\\') + fileName);
+}
+
+QString signaturePath(const QString &filePath)
+{
+    return filePath + QStringLiteral(".minisig");
+}

@@ -1,0 +1,38 @@
+#include "registrystrings.h"
+
+#include <vector>
+
+QString readRegString(RegistryRoot root, const QString &subKey, const QString &valueName)
+{
+    return QString::fromStdU16String(platform::readRegistryString(
+            root, subKey.toStdU16String(), valueName.toStdU16String()));
+}
+
+void writeRegString(const QString &subKey, const QString &valueName, const QString &text)
+{
+    platform::writeRegistryString(subKey.toStdU16String(), valueName.toStdU16String(),
+                                  text.toStdU16String());
+}
+
+void listRegSubKeys(const QString &subKey, QList<QString> &paths)
+{
+    std::vector<std::u16string> found;
+    platform::listRegistrySubKeys(subKey.toStdU16String(), found);
+    for (const std::u16string &path : found)
+        paths.append(QString::fromStdU16String(path));
+}
+
+bool deleteRegTree(const QString &subKey)
+{
+    return platform::deleteRegistryTree(RegistryRoot::CurrentUser, subKey.toStdU16String());
+}
+
+QString pluginKey()
+{
+    return QStringLiteral("Software\\Vantorix\\Brixelle");
+}
+
+QString pluginVersionKey(const QString &label)
+{
+    return pluginKey() + QLatin1Char('\\') + label;
+}

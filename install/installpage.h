@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class BrixelleSetupDlg;
+class QCheckBox;
+class QVBoxLayout;
+
+// Page 2: one row per 3ds Max version and one for the library; Install downloads what the rows
+// ask for and then runs the installation.
+class installPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit installPage(BrixelleSetupDlg *window);
+
+    QCheckBox *installAllBox() const { return allBox; }
+    QVBoxLayout *rows() const { return rowsLayout; }
+
+    // The download base address: the recorded one, or the built-in default, which is recorded.
+    static QString downloadBaseAddress();
+
+public slots:
+    void setAllOff();
+    void onAllclicked();
+    void onDownload();
+
+private:
+    BrixelleSetupDlg *window;
+    QVBoxLayout *rowsLayout = nullptr;
+    QCheckBox *allBox = nullptr;
+    bool guard = false;
+};

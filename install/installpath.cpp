@@ -1,0 +1,52 @@
+#include "installpath.h"
+
+#include "app/brixellesetupdlg.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+installPath::installPath(const QString &label, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    setObjectName(QStringLiteral("INSTALLPATHWIDGET"));
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    checkBox = new QCheckBox(label, this);
+    checkBox->setMinimumWidth(50);
+    connect(checkBox, &QCheckBox::stateChanged, this, &installPath::onState);
+    layout->addWidget(checkBox, 0);
+
+    pathEdit = new QLineEdit(this);
+    layout->addWidget(pathEdit, 2);
+
+    browseButton = new QPushButton(QStringLiteral("..."), this);
+    connect(browseButton, &QPushButton::clicked, this, &installPath::onSelectDir);
+    browseButton->setStyleSheet(QStringLiteral("min-width: 30px;"));
+    browseButton->setFixedHeight(20);
+    layout->addWidget(browseButton, 0);
+}
+
+void installPath::onSelectDir()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Select install directory"), QString(),
+            QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty())
+        return;
+    pathEdit->setText(chosen);
+    if (window)
+        window->installSelection[checkBox->text()].second = QDir(chosen);
+}
+
+void installPath::onState()
+{
+    const bool on = checkBox->isChecked();
+    pathEdit->setEnabled(on);
+    browseButton->setEnabled(on);
+    if (!on)
+        emit onSetOff();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class BrixelleSetupDlg;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// One row of the install page: a version (or the library), its directory and a browse button.
+class installPath : public QWidget
+{
+    Q_OBJECT
+
+public:
+    installPath(const QString &label, QWidget *parent);
+
+    BrixelleSetupDlg *window = nullptr;
+    QCheckBox *checkBox = nullptr;
+    QLineEdit *pathEdit = nullptr;
+    QPushButton *browseButton = nullptr;
+
+signals:
+    void onSetOff();
+
+public slots:
+    void onSelectDir();
+    void onState();
+};

@@ -1,0 +1,117 @@
+#include "startpage.h"
+
+#include "app/backgroundwidget.h"
+#include "app/brixellesetupdlg.h"
+#include "app/hostlaunch.h"
+#include "licencetext.h"
+#include "pagelayout.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+startPage::startPage(BrixelleSetupDlg *window)
+    : QWidget(window)
+    , window(window)
+{
+    window->background->setPicture(QStringLiteral(":/rc/images/agree.png"));
+
+    auto *layout = new QVBoxLayout;
+    auto *title = new QLabel(
+            QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
+    title->setStyleSheet(pagelayout::titleStyle());
+    layout->addWidget(title, 0, Qt::AlignCenter);
+    layout->addSpacing(10);
+
+    agreement = new QTextEdit(this);
+    agreement->setTabStopDistance(10);
+    fillAgreement();
+    layout->addWidget(agreement, 2);
+    layout->addSpacing(10);
+
+    auto *acceptRow = new QHBoxLayout;
+    acceptRow->addSpacerItem(pagelayout::horizontalSpacer());
+    acceptBox = new QCheckBox(QStringLiteral("I accept the license agreement"));
+    acceptRow->addWidget(acceptBox);
+    acceptRow->addSpacing(20);
+    layout->addLayout(acceptRow, 0);
+    layout->addSpacing(40);
+    layout->addSpacerItem(pagelayout::verticalSpacer());
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addSpacing(20);
+    auto *exitButton = new QPushButton(QStringLiteral("Exit"));
+    buttons->addWidget(exitButton);
+    buttons->addSpacerItem(pagelayout::horizontalSpacer());
+    if (window->versionGiven) {
+        installButton = new QPushButton(QStringLiteral("Next step"));
+        buttons->addWidget(installButton);
+    } else {
+        uninstallButton = new QPushButton(QStringLiteral("Uninstall"));
+        buttons->addWidget(uninstallButton);
+        buttons->addSpacing(10);
+        installButton = new QPushButton(QStringLiteral("Install"));
+        buttons->addWidget(installButton);
+        connect(uninstallButton, &QPushButton::clicked, this, &startPage::onUnInstall);
+    }
+    buttons->addSpacing(20);
+    layout->addLayout(buttons, 0);
+    setLayout(layout);
+
+    installButton->setEnabled(false);
+    connect(installButton, &QPushButton::clicked, this, &startPage::onInstall);
+    connect(acceptBox, &QCheckBox::stateChanged, this, &startPage::onAgr);
+    connect(exitButton, &QPushButton::clicked, window, &BrixelleSetupDlg::onClose);
+}
+
+void startPage::fillAgreement()
+{
+    QTextCharFormat heading;
+    heading.setFontPointSize(11);
+    heading.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    const QTextCharFormat body;
+    const QRegularExpression marker(QStringLiteral("<H>"));
+
+    QFile file(QStringLiteral(":/rc/text/agreement_en.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QString text = decodeLicenceText(file.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // A final line break ends the last line; it does not open another one.
+    const int count = text.endsWith(QLatin1Char('\n')) ? lines.size() - 1 : lines.size();
+    for (int i = 0; i < count; ++i) {
+        QString line = lines.at(i);
+        const bool isHeading = line.contains(marker);
+        if (isHeading)
+            line.remove(marker);
+        agreement->setCurrentCharFormat(isHeading ? heading : body);
+        agreement->append(line);
+    }
+    QTextCursor cursor = agreement->textCursor();
+    cursor.movePosition(QTextCursor::Start, QTextCursor::MoveAnchor);
+    agreement->setTextCursor(cursor);
+    agreement->setReadOnly(true);
+}
+
+void startPage::onAgr()
+{
+    installButton->setEnabled(acceptBox->isChecked());
+}
+
+void startPage::onInstall()
+{
+    if (ensureHostClosed(window))
+        window->switchPage(BrixelleSetupDlg::InstallPage);
+}
+
+void startPage::onUnInstall()
+{
+    if (ensureHostClosed(window))
+        window->switchPage(BrixelleSetupDlg::UninstallPage);
+}

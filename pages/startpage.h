@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class BrixelleSetupDlg;
+class QCheckBox;
+class QPushButton;
+class QTextEdit;
+
+// Page 0: the licence agreement, its acceptance and the way to installing or removing.
+class startPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit startPage(BrixelleSetupDlg *window);
+
+    QTextEdit *agreementView() const { return agreement; }
+    QCheckBox *acceptanceBox() const { return acceptBox; }
+    QPushButton *installationButton() const { return installButton; }
+    QPushButton *removalButton() const { return uninstallButton; }
+
+public slots:
+    void onAgr();
+    void onInstall();
+    void onUnInstall();
+
+private:
+    void fillAgreement();
+
+    BrixelleSetupDlg *window;
+    QCheckBox *acceptBox = nullptr;
+    QPushButton *installButton = nullptr;
+    QPushButton *uninstallButton = nullptr;
+    QTextEdit *agreement = nullptr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// File-system work of the archive layer, in the Windows functions' terms: UTF-16 paths in which
+// either slash separates, Windows attribute bits and FILETIME values.
+namespace platform {
+
+// 100-nanosecond intervals since 1601-01-01 UTC. Zero means "leave this time unchanged".
+using FileTime = std::uint64_t;
+
+enum FileAttribute : std::uint32_t {
+    AttributeReadOnly = 0x1,
+    AttributeHidden = 0x2,
+    AttributeSystem = 0x4,
+    AttributeDirectory = 0x10,
+    AttributeArchive = 0x20,
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+// An open file, closed when it goes out of scope.
+class File
+{
+public:
+    File() = default;
+    ~File();
+    File(File &&other) noexcept;
+    File &operator=(File &&other) noexcept;
+    File(const File &) = delete;
+    File &operator=(const File &) = delete;
+
+    // Shared for reading by others, never for writing.
+    static File openForReading(const std::u16string &path);
+    // Creates the file or replaces an existing one, which must be writable: an existing
+    // read-only file is refused and stays as it was.
+    static File create(const std::u16string &path, std::uint32_t attributes);
+
+    bool isOpen() const;
+    long long read(void *buffer, std::size_t size); // -1 on error, 0 at the end
+    bool write(const void *buffer, std::size_t size);
+    bool seek(long long offset, SeekOrigin origin);
+    long long tell() const;
+    bool setTimes(FileTime creation, FileTime access, FileTime modification);
+    void close();
+
+private:
+    std::intptr_t m_handle = -1;
+};
+
+bool pathExists(const std::u16string &path);
+bool createDirectory(const std::u16string &path);
+std::u16string currentDirectory();
+
+// A calendar time read as local time, converted to UTC. False when it is not a valid time.
+bool localTimeToFileTime(int year, int month, int day, int hour, int minute, int second,
+                         FileTime &result);
+
+} // namespace platform

@@ -1,0 +1,204 @@
+#include "../files.h"
+#include "../textcodec.h"
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// Either slash separates; a path with an embedded zero cannot be named and is refused.
+bool localPath(const std::u16string &path, std::string &out)
+{
+    if (path.empty() || path.find(u'\0') != std::u16string::npos)
+        return false;
+    out = toUtf8(path);
+    for (char &c : out) {
+        if (c == '\\')
+            c = '/';
+    }
+    return true;
+}
+
+constexpr FileTime kUnixEpoch = 116444736000000000ULL;
+
+timespec toTimespec(FileTime value)
+{
+    timespec time {};
+    if (value == 0) {
+        time.tv_nsec = UTIME_OMIT;
+        return time;
+    }
+    const long long ticks = static_cast<long long>(value - kUnixEpoch);
+    time.tv_sec = static_cast<time_t>(ticks / 10000000);
+    long long rest = ticks % 10000000;
+    if (rest < 0) {
+        rest += 10000000;
+        --time.tv_sec;
+    }
+    time.tv_nsec = static_cast<long>(rest * 100);
+    return time;
+}
+
+} // namespace
+
+File::~File()
+{
+    close();
+}
+
+File::File(File &&other) noexcept
+    : m_handle(other.m_handle)
+{
+    other.m_handle = -1;
+}
+
+File &File::operator=(File &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_handle = other.m_handle;
+        other.m_handle = -1;
+    }
+    return *this;
+}
+
+File File::openForReading(const std::u16string &path)
+{
+    File file;
+    std::string local;
+    if (localPath(path, local))
+        file.m_handle = open(local.c_str(), O_RDONLY | O_CLOEXEC);
+    return file;
+}
+
+File File::create(const std::u16string &path, std::uint32_t attributes)
+{
+    File file;
+    std::string local;
+    if (!localPath(path, local))
+        return file;
+    struct stat existing {};
+    if (lstat(local.c_str(), &existing) == 0) {
+        // Windows refuses to replace a read-only file whoever asks; root would not be stopped
+        // by the permissions alone.
+        if (S_ISDIR(existing.st_mode) || (existing.st_mode & 0222) == 0)
+            return file;
+        // Replacing costs less than truncating a large file and never writes through a link.
+        if (unlink(local.c_str()) != 0)
+            return file;
+    }
+    const mode_t mode = (attributes & AttributeReadOnly) ? 0444 : 0666;
+    file.m_handle = open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return file;
+}
+
+bool File::isOpen() const
+{
+    return m_handle >= 0;
+}
+
+long long File::read(void *buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(m_handle), buffer, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got;
+    }
+}
+
+bool File::write(const void *buffer, std::size_t size)
+{
+    const char *data = static_cast<const char *>(buffer);
+    while (size > 0) {
+        const ssize_t put = ::write(static_cast<int>(m_handle), data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool File::seek(long long offset, SeekOrigin origin)
+{
+    const int whence = origin == SeekOrigin::Begin ? SEEK_SET
+            : origin == SeekOrigin::Current        ? SEEK_CUR
+                                                   : SEEK_END;
+    return lseek(static_cast<int>(m_handle), offset, whence) >= 0;
+}
+
+long long File::tell() const
+{
+    return lseek(static_cast<int>(m_handle), 0, SEEK_CUR);
+}
+
+bool File::setTimes(FileTime, FileTime access, FileTime modification)
+{
+    // Linux keeps no settable creation time.
+    const timespec times[2] = {toTimespec(access), toTimespec(modification)};
+    return futimens(static_cast<int>(m_handle), times) == 0;
+}
+
+void File::close()
+{
+    if (m_handle >= 0)
+        ::close(static_cast<int>(m_handle));
+    m_handle = -1;
+}
+
+bool pathExists(const std::u16string &path)
+{
+    std::string local;
+    struct stat info {};
+    return localPath(path, local) && stat(local.c_str(), &info) == 0;
+}
+
+bool createDirectory(const std::u16string &path)
+{
+    std::string local;
+    return localPath(path, local) && mkdir(local.c_str(), 0777) == 0;
+}
+
+std::u16string currentDirectory()
+{
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer))
+        return {};
+    return fromUtf8(buffer);
+}
+
+bool localTimeToFileTime(int year, int month, int day, int hour, int minute, int second,
+                         FileTime &result)
+{
+    static const int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1601 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59
+        || second > 59 || hour < 0 || minute < 0 || second < 0)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > daysIn[month - 1] + (month == 2 && leap ? 1 : 0))
+        return false;
+    tm calendar {};
+    calendar.tm_year = year - 1900;
+    calendar.tm_mon = month - 1;
+    calendar.tm_mday = day;
+    calendar.tm_hour = hour;
+    calendar.tm_min = minute;
+    calendar.tm_sec = second;
+    calendar.tm_isdst = -1;
+    const time_t seconds = mktime(&calendar);
+    if (seconds == static_cast<time_t>(-1) && errno == EOVERFLOW)
+        return false;
+    result = static_cast<FileTime>(static_cast<long long>(seconds) * 10000000LL) + kUnixEpoch;
+    return true;
+}
+
+} // namespace platform

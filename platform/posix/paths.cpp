@@ -1,0 +1,29 @@
+#include "../paths.h"
+#include "../textcodec.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool backslashIsSeparator()
+{
+    return false;
+}
+
+std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDirectory)
+{
+    const std::string path = toUtf8(systemTemporaryDirectory) + "/brixelle-setup-"
+            + std::to_string(getuid());
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
+        || (info.st_mode & 077) != 0)
+        return {};
+    return fromUtf8(path);
+}
+
+} // namespace platform

@@ -1,0 +1,165 @@
+#include "../files.h"
+#include "widestring.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform {
+
+namespace {
+HANDLE asHandle(std::intptr_t value)
+{
+    return reinterpret_cast<HANDLE>(value);
+}
+
+std::wstring wide(const std::u16string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+FILETIME toFileTime(FileTime value)
+{
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(value);
+    time.dwHighDateTime = static_cast<DWORD>(value >> 32);
+    return time;
+}
+} // namespace
+
+File::~File()
+{
+    close();
+}
+
+File::File(File &&other) noexcept
+    : m_handle(other.m_handle)
+{
+    other.m_handle = -1;
+}
+
+File &File::operator=(File &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_handle = other.m_handle;
+        other.m_handle = -1;
+    }
+    return *this;
+}
+
+File File::openForReading(const std::u16string &path)
+{
+    File file;
+    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        file.m_handle = reinterpret_cast<std::intptr_t>(handle);
+    return file;
+}
+
+File File::create(const std::u16string &path, std::uint32_t attributes)
+{
+    File file;
+    HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                attributes, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+        file.m_handle = reinterpret_cast<std::intptr_t>(handle);
+    return file;
+}
+
+bool File::isOpen() const
+{
+    return m_handle != -1;
+}
+
+long long File::read(void *buffer, std::size_t size)
+{
+    DWORD got = 0;
+    if (!ReadFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &got, nullptr))
+        return -1;
+    return got;
+}
+
+bool File::write(const void *buffer, std::size_t size)
+{
+    DWORD put = 0;
+    return WriteFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &put, nullptr)
+            && put == size;
+}
+
+bool File::seek(long long offset, SeekOrigin origin)
+{
+    const DWORD method = origin == SeekOrigin::Begin ? FILE_BEGIN
+            : origin == SeekOrigin::Current           ? FILE_CURRENT
+                                                      : FILE_END;
+    LONG high = static_cast<LONG>(offset >> 32);
+    SetLastError(NO_ERROR);
+    const DWORD low = SetFilePointer(asHandle(m_handle), static_cast<LONG>(offset), &high, method);
+    return !(low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+}
+
+long long File::tell() const
+{
+    LONG high = 0;
+    SetLastError(NO_ERROR);
+    const DWORD low = SetFilePointer(asHandle(m_handle), 0, &high, FILE_CURRENT);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return -1;
+    return static_cast<long long>(static_cast<unsigned long long>(high) << 32 | low);
+}
+
+bool File::setTimes(FileTime creation, FileTime access, FileTime modification)
+{
+    const FILETIME c = toFileTime(creation);
+    const FILETIME a = toFileTime(access);
+    const FILETIME m = toFileTime(modification);
+    return SetFileTime(asHandle(m_handle), creation ? &c : nullptr, access ? &a : nullptr,
+                       modification ? &m : nullptr);
+}
+
+void File::close()
+{
+    if (m_handle != -1)
+        CloseHandle(asHandle(m_handle));
+    m_handle = -1;
+}
+
+bool pathExists(const std::u16string &path)
+{
+    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool createDirectory(const std::u16string &path)
+{
+    return CreateDirectoryW(wide(path).c_str(), nullptr);
+}
+
+std::u16string currentDirectory()
+{
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
+    if (length == 0 || length >= MAX_PATH)
+        return {};
+    return win32::fromWide(buffer);
+}
+
+bool localTimeToFileTime(int year, int month, int day, int hour, int minute, int second,
+                         FileTime &result)
+{
+    SYSTEMTIME calendar = {};
+    calendar.wYear = static_cast<WORD>(year);
+    calendar.wMonth = static_cast<WORD>(month);
+    calendar.wDay = static_cast<WORD>(day);
+    calendar.wHour = static_cast<WORD>(hour);
+    calendar.wMinute = static_cast<WORD>(minute);
+    calendar.wSecond = static_cast<WORD>(second);
+    FILETIME local;
+    FILETIME utc;
+    if (!SystemTimeToFileTime(&calendar, &local) || !LocalFileTimeToFileTime(&local, &utc))
+        return false;
+    result = static_cast<FileTime>(utc.dwHighDateTime) << 32 | utc.dwLowDateTime;
+    return true;
+}
+
+} // namespace platform

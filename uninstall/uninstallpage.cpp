@@ -1,0 +1,124 @@
+#include "uninstallpage.h"
+
+#include "app/backgroundwidget.h"
+#include "app/brixellesetupdlg.h"
+#include "hosts/registrystrings.h"
+#include "pages/pagelayout.h"
+#include "uninstallpath.h"
+#include "uninstallworker.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kRowName = QStringLiteral("UNINSTALLPATHWIDGET");
+
+QList<unInstallPath *> rowsOf(QLayout *layout)
+{
+    QList<unInstallPath *> rows;
+    for (int i = 0; i < layout->count(); ++i) {
+        QWidget *widget = layout->itemAt(i)->widget();
+        if (widget && widget->objectName() == kRowName)
+            rows.append(qobject_cast<unInstallPath *>(widget));
+    }
+    return rows;
+}
+} // namespace
+
+unInstallPage::unInstallPage(BrixelleSetupDlg *window)
+    : QWidget(window)
+    , window(window)
+{
+    window->background->setPicture(QStringLiteral(":/rc/images/uninstall.png"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(QStringLiteral("Please select versions to uninstall"));
+    title->setStyleSheet(pagelayout::titleStyle());
+    layout->addWidget(title, 0, Qt::AlignCenter);
+    layout->addSpacing(10);
+
+    auto *container = new QWidget(this);
+    rowsLayout = new QVBoxLayout(container);
+    allBox = new QCheckBox(QStringLiteral("Uninstall all"));
+    rowsLayout->addWidget(allBox);
+    rowsLayout->addSpacing(10);
+    for (auto host = window->hosts.cbegin(); host != window->hosts.cend(); ++host) {
+        const QString recorded = readRegString(RegistryRoot::CurrentUser,
+                                               pluginVersionKey(host.key()),
+                                               QStringLiteral("Installdir"));
+        if (recorded.isEmpty())
+            continue;
+        auto *row = new unInstallPath(host.key(), this);
+        connect(row, &unInstallPath::onSetOff, this, &unInstallPage::setAllOff);
+        row->pathEdit->setText(recorded);
+        row->checkBox->setChecked(true);
+        rowsLayout->addWidget(row);
+    }
+    rowsLayout->addSpacing(10);
+    pluginLibraries = new QCheckBox(QStringLiteral("Delete Brixelle libraries"));
+    userLibraries = new QCheckBox(QStringLiteral("Delete User libraries"));
+    tempFiles = new QCheckBox(QStringLiteral("Delete temp files"));
+    for (QCheckBox *option : {pluginLibraries, userLibraries, tempFiles}) {
+        rowsLayout->addWidget(option);
+        connect(option, &QCheckBox::stateChanged, this, &unInstallPage::onState);
+    }
+    connect(allBox, &QCheckBox::stateChanged, this, &unInstallPage::onAllclicked);
+
+    layout->addWidget(container);
+    layout->addSpacerItem(pagelayout::verticalSpacer());
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addSpacing(20);
+    auto *back = new QPushButton(QStringLiteral("Back"));
+    connect(back, &QPushButton::clicked, window, &BrixelleSetupDlg::onStart);
+    buttons->addWidget(back);
+    buttons->addSpacerItem(pagelayout::horizontalSpacer());
+    auto *uninstall = new QPushButton(QStringLiteral("Uninstall"));
+    connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
+    buttons->addWidget(uninstall);
+    buttons->addSpacing(20);
+    layout->addLayout(buttons);
+
+    guard = true;
+}
+
+void unInstallPage::onState(int state)
+{
+    if (state == Qt::Unchecked)
+        setAllOff();
+}
+
+void unInstallPage::setAllOff()
+{
+    guard = false;
+    allBox->setChecked(false);
+    guard = true;
+}
+
+void unInstallPage::onAllclicked()
+{
+    if (!guard)
+        return;
+    const bool all = allBox->isChecked();
+    for (unInstallPath *row : rowsOf(rowsLayout))
+        row->checkBox->setChecked(all);
+    for (QCheckBox *option : {pluginLibraries, userLibraries, tempFiles})
+        option->setChecked(all);
+}
+
+void unInstallPage::onUnInstall()
+{
+    UninstallChoice choice;
+    for (unInstallPath *row : rowsOf(rowsLayout))
+        choice.versions.append({row->checkBox->text(), row->checkBox->isChecked(),
+                                row->pathEdit->text()});
+    choice.uninstallAll = allBox->isChecked();
+    choice.pluginLibraries = pluginLibraries->isChecked();
+    choice.userLibraries = userLibraries->isChecked();
+    choice.tempFiles = tempFiles->isChecked();
+    UninstallWorker(*window).run(choice);
+}

@@ -1,0 +1,36 @@
+#include "uninstallpath.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+unInstallPath::unInstallPath(const QString &label, QWidget *page)
+    : QWidget(page)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setObjectName(QStringLiteral("UNINSTALLPATHWIDGET"));
+
+    checkBox = new QCheckBox(label, this);
+    checkBox->setMinimumWidth(50);
+    layout->addWidget(checkBox, 0);
+
+    pathEdit = new QLineEdit(this);
+    pathEdit->setEnabled(false);
+    layout->addWidget(pathEdit, 2);
+
+    browseButton = new QPushButton(QStringLiteral("..."), this);
+    browseButton->setEnabled(false);
+    browseButton->setStyleSheet(QStringLiteral("min-width: 30px;"));
+    browseButton->setFixedHeight(20);
+    layout->addWidget(browseButton, 0);
+
+    connect(checkBox, &QCheckBox::stateChanged, this, &unInstallPath::onState);
+}
+
+void unInstallPath::onState(int state)
+{
+    if (state == Qt::Unchecked)
+        emit onSetOff();
+}
