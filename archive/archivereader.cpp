@@ -345,6 +345,21 @@ ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
     return ArchiveResult::Ok;
 }
 
+// minizip takes an end record at offset 0 for a missing one, so it refuses the archive of no
+// entries, which is nothing but that record (and perhaps a comment).
+bool isEmptyArchive(platform::File &file)
+{
+    std::uint8_t record[22];
+    if (!file.seek(0, platform::SeekOrigin::Begin) || file.read(record, sizeof record) != 22)
+        return false;
+    const auto read16 = [&record](int at) { return record[at] | record[at + 1] << 8; };
+    if (readInt32(record) != 0x06054B50 || read16(8) != 0 || read16(10) != 0
+        || readInt32(record + 12) != 0 || readInt32(record + 16) != 0)
+        return false;
+    const long long commentEnd = 22LL + read16(20);
+    return file.seek(0, platform::SeekOrigin::End) && file.tell() == commentEnd;
+}
+
 } // namespace
 
 ArchiveReader *openArchive(const std::u16string &path)
@@ -366,7 +381,7 @@ ArchiveReader *openArchive(const std::u16string &path)
     functions.zerror_file = errorStream;
     reader->zip = unzOpen2_64(&reader->file, &functions);
     if (!reader->zip)
-        return nullptr;
+        return isEmptyArchive(reader->file) ? reader.release() : nullptr;
     unz_global_info64 global {};
     if (unzGetGlobalInfo64(reader->zip, &global) != UNZ_OK || global.number_entry > 0x7FFFFFFF) {
         unzClose(reader->zip);
@@ -419,13 +434,15 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
     if (!absolute && reader->base.empty())
         return ArchiveResult::NoFile;
     const std::u16string full = (absolute ? u"" : reader->base) + directory + leaf;
-    // A leaf of "." or ".." would name a directory, never a file of the archive.
-    if (full.size() >= kPathUnits || leaf.empty() || leaf == u"." || leaf == u"..")
+    if (full.size() >= kPathUnits)
         return ArchiveResult::NoFile;
     if (absolute)
         createDirectoryChain(nullptr, directory);
     else
         createDirectoryChain(&reader->base, directory);
+    // A leaf of "." or ".." would name a directory, never a file of the archive.
+    if (leaf.empty() || leaf == u"." || leaf == u"..")
+        return ArchiveResult::NoFile;
 
     platform::File out = platform::File::create(full, entry.attributes);
     if (!out.isOpen())
@@ -440,8 +457,10 @@ void closeArchive(ArchiveReader *reader)
 {
     if (!reader)
         return;
-    unzCloseCurrentFile(reader->zip);
-    unzClose(reader->zip);
+    if (reader->zip) {
+        unzCloseCurrentFile(reader->zip);
+        unzClose(reader->zip);
+    }
     delete reader;
 }
 

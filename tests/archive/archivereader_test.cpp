@@ -1,0 +1,322 @@
+#include "archivetestsupport.h"
+
+#include "archive/archivereader.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <unistd.h>
+
+using namespace archive;
+using namespace archivetest;
+
+namespace {
+
+constexpr platform::FileTime kUnixEpoch = 116444736000000000ULL;
+
+platform::FileTime fromUnix(long long seconds)
+{
+    return static_cast<platform::FileTime>(seconds * 10000000LL) + kUnixEpoch;
+}
+
+// 2021-06-15 14:30:10 local time, the DOS time of every crafted entry.
+platform::FileTime dosTime()
+{
+    tm local {};
+    local.tm_year = 121;
+    local.tm_mon = 5;
+    local.tm_mday = 15;
+    local.tm_hour = 14;
+    local.tm_min = 30;
+    local.tm_sec = 10;
+    local.tm_isdst = -1;
+    return fromUnix(mktime(&local));
+}
+
+std::u16string nameOf(const ArchiveEntry &entry)
+{
+    return std::u16string(entry.name);
+}
+
+class Extraction : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        scratch = makeScratchDirectory();
+        base = scratch + "/base";
+    }
+    void TearDown() override
+    {
+        if (reader)
+            closeArchive(reader);
+        removeTree(scratch);
+    }
+    ArchiveReader *open(const std::string &name)
+    {
+        reader = openArchive(u16(fixture(name)));
+        if (reader)
+            setBaseDirectory(reader, u16(base));
+        return reader;
+    }
+    // Describes and extracts entry i as the installation does.
+    ArchiveResult extract(int index)
+    {
+        ArchiveEntry entry;
+        const ArchiveResult described = describeEntry(reader, index, entry);
+        if (described != ArchiveResult::Ok)
+            return described;
+        return extractEntry(reader, index, entry.name);
+    }
+    ArchiveEntry describe(int index)
+    {
+        ArchiveEntry entry;
+        EXPECT_EQ(describeEntry(reader, index, entry), ArchiveResult::Ok);
+        return entry;
+    }
+
+    std::string scratch;
+    std::string base;
+    ArchiveReader *reader = nullptr;
+};
+
+} // namespace
+
+TEST_F(Extraction, EmptyArchiveHasNoEntries)
+{
+    ASSERT_TRUE(open("empty.zip"));
+    EXPECT_EQ(describe(-1).index, 0);
+    ArchiveEntry entry;
+    EXPECT_EQ(describeEntry(reader, 0, entry), ArchiveResult::BadIndex);
+}
+
+TEST_F(Extraction, IndexesOutOfRangeAreRefused)
+{
+    ASSERT_TRUE(open("attributes.zip"));
+    const int count = describe(-1).index;
+    EXPECT_EQ(count, 4);
+    ArchiveEntry entry;
+    entry.index = 77;
+    for (int index : {count, -2, 1000}) {
+        EXPECT_EQ(describeEntry(reader, index, entry), ArchiveResult::BadIndex);
+        EXPECT_EQ(entry.index, 77) << "the record stays untouched";
+    }
+    for (int index : {count, -1, -2})
+        EXPECT_EQ(extractEntry(reader, index, u"x"), ArchiveResult::BadIndex);
+}
+
+TEST_F(Extraction, NotAnArchiveGivesNoReader)
+{
+    writeFile(scratch + "/text.zip", "this is not a zip archive");
+    EXPECT_EQ(openArchive(u16(scratch + "/text.zip")), nullptr);
+    EXPECT_EQ(openArchive(u16(scratch + "/missing.zip")), nullptr);
+    EXPECT_EQ(openArchive(u16(scratch + "/" + std::string(300, 'p') + ".zip")), nullptr);
+}
+
+TEST_F(Extraction, NamesAreCleanedAndDirectoriesMade)
+{
+    ASSERT_TRUE(open("names.zip"));
+    const struct
+    {
+        int index;
+        ArchiveResult result;
+        const char *written; // relative to the base, or null
+    } cases[] = {
+        {0, ArchiveResult::Ok, "Windows/x.dll"}, {1, ArchiveResult::Ok, "etc/x"},
+        {2, ArchiveResult::Ok, "server/x"},      {3, ArchiveResult::Ok, "b.txt"},
+        {4, ArchiveResult::Ok, "x"},             {5, ArchiveResult::Ok, "x"},
+        {6, ArchiveResult::Ok, "a/b/c.txt"},     {7, ArchiveResult::NoFile, nullptr},
+        {8, ArchiveResult::Ok, nullptr},         {9, ArchiveResult::Ok, "d1/d2"},
+        {10, ArchiveResult::NoFile, "notdir"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(extract(c.index), c.result);
+        if (c.written)
+            EXPECT_TRUE(exists(base + "/" + c.written));
+    }
+    EXPECT_EQ(readFile(base + "/a/b/c.txt"), "7");
+    EXPECT_TRUE(S_ISDIR(statOf(base + "/notdir").st_mode));
+    // Nothing escaped the base directory.
+    EXPECT_EQ(run("test $(find '" + scratch + "' -mindepth 1 -maxdepth 1 | wc -l) -eq 1"), 0);
+}
+
+TEST_F(Extraction, ADirectoryEntryThatCleansToNothingMakesOnlyTheBase)
+{
+    ASSERT_TRUE(open("names.zip"));
+    EXPECT_FALSE(exists(base));
+    EXPECT_EQ(extract(8), ArchiveResult::Ok);
+    EXPECT_TRUE(S_ISDIR(statOf(base).st_mode));
+    EXPECT_EQ(run("test -z \"$(ls -A '" + base + "')\""), 0);
+}
+
+TEST_F(Extraction, DirectoryEntryGetsNoTimes)
+{
+    ASSERT_TRUE(open("names.zip"));
+    const ArchiveEntry entry = describe(9);
+    EXPECT_EQ(nameOf(entry), u"d1/d2/");
+    EXPECT_TRUE(entry.attributes & platform::AttributeDirectory);
+    EXPECT_EQ(extractEntry(reader, 9, entry.name), ArchiveResult::Ok);
+    EXPECT_GT(statOf(base + "/d1/d2").st_mtime, time(nullptr) - 60);
+}
+
+TEST_F(Extraction, AttributesFollowTheHostSystem)
+{
+    ASSERT_TRUE(open("attributes.zip"));
+    const struct
+    {
+        int index;
+        const char *name;
+        std::uint32_t attributes;
+        bool readOnly;
+    } cases[] = {
+        {0, "ro.txt", platform::AttributeReadOnly | platform::AttributeArchive, true},
+        {1, "dosro.txt", platform::AttributeReadOnly | platform::AttributeArchive, true},
+        {2, "rw.txt", platform::AttributeArchive, false},
+        {3, "hidden.txt", platform::AttributeHidden | platform::AttributeArchive, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(describe(c.index).attributes, c.attributes);
+        EXPECT_EQ(extract(c.index), ArchiveResult::Ok);
+        EXPECT_EQ((statOf(base + "/" + c.name).st_mode & 0222) == 0, c.readOnly);
+    }
+}
+
+TEST_F(Extraction, ExistingFilesAreReplacedUnlessReadOnly)
+{
+    ASSERT_TRUE(open("attributes.zip"));
+    run("mkdir -p '" + base + "'");
+    writeFile(base + "/rw.txt", "old contents that are longer");
+    writeFile(base + "/ro.txt", "old read-only");
+    chmod((base + "/ro.txt").c_str(), 0444);
+    EXPECT_EQ(extract(2), ArchiveResult::Ok);
+    EXPECT_EQ(readFile(base + "/rw.txt"), "writable");
+    EXPECT_EQ(extract(0), ArchiveResult::NoFile);
+    EXPECT_EQ(readFile(base + "/ro.txt"), "old read-only");
+}
+
+TEST_F(Extraction, TimesComeFromDosTimeOrTheTimestampBlock)
+{
+    ASSERT_TRUE(open("times.zip"));
+    const platform::FileTime dos = dosTime();
+    const struct
+    {
+        int index;
+        platform::FileTime modification, access, creation;
+    } cases[] = {
+        {0, dos, dos, dos},
+        {1, fromUnix(1600000000), dos, dos},
+        {2, fromUnix(1600000000), fromUnix(1600000100), fromUnix(1500000000)},
+        // The block claims more than the extra field holds: what lies outside is not read.
+        {3, fromUnix(1600000000), fromUnix(1600000100), dos},
+        // Month 0 is no date: the times stay unset.
+        {4, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        const ArchiveEntry entry = describe(c.index);
+        EXPECT_EQ(entry.modificationTime, c.modification);
+        EXPECT_EQ(entry.accessTime, c.access);
+        EXPECT_EQ(entry.creationTime, c.creation);
+        EXPECT_EQ(extract(c.index), ArchiveResult::Ok);
+    }
+    EXPECT_EQ(statOf(base + "/ut.txt").st_mtime, 1600000000);
+    EXPECT_EQ(statOf(base + "/dos.txt").st_mtime,
+              static_cast<time_t>((dos - kUnixEpoch) / 10000000));
+    EXPECT_GT(statOf(base + "/bad_date.txt").st_mtime, time(nullptr) - 60);
+}
+
+TEST_F(Extraction, ZeroLengthEntryMakesAnEmptyFileWithItsTimes)
+{
+    ASSERT_TRUE(open("times.zip"));
+    EXPECT_EQ(extract(5), ArchiveResult::Ok);
+    EXPECT_EQ(statOf(base + "/zero.txt").st_size, 0);
+    EXPECT_EQ(statOf(base + "/zero.txt").st_mtime, 1600000000);
+}
+
+TEST_F(Extraction, DamagedDataLeavesAPartialFile)
+{
+    ASSERT_TRUE(open("damaged.zip"));
+    EXPECT_EQ(extract(0), ArchiveResult::InflateFailed);
+    EXPECT_TRUE(exists(base + "/broken.bin"));
+    EXPECT_LT(statOf(base + "/broken.bin").st_size, 100000);
+}
+
+TEST_F(Extraction, HeadersThatDisagreeAndUnknownMethodsAreCorrupt)
+{
+    for (const char *name : {"mismatch.zip", "method12.zip"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(open(name));
+        ArchiveEntry entry;
+        EXPECT_EQ(describeEntry(reader, 0, entry), ArchiveResult::Corrupt);
+        EXPECT_EQ(extractEntry(reader, 0, u"out.txt"), ArchiveResult::Corrupt);
+        EXPECT_FALSE(exists(base + "/out.txt"));
+        closeArchive(reader);
+        reader = nullptr;
+    }
+    ASSERT_TRUE(open("mismatch.zip"));
+    ArchiveEntry entry;
+    EXPECT_EQ(describeEntry(reader, 1, entry), ArchiveResult::Corrupt);
+}
+
+TEST_F(Extraction, EmptyPasswordDecryptsAndAnyOtherIsAMismatch)
+{
+    ASSERT_TRUE(open("encrypted.zip"));
+    EXPECT_EQ(extract(0), ArchiveResult::Ok);
+    EXPECT_EQ(readFile(base + "/stored.txt"), "secret stored");
+    EXPECT_EQ(extract(1), ArchiveResult::Ok);
+    std::string expected;
+    for (int i = 0; i < 100; ++i)
+        expected += "secret deflated ";
+    EXPECT_EQ(readFile(base + "/deflated.txt"), expected);
+    closeArchive(reader);
+
+    ASSERT_TRUE(open("encrypted_other.zip"));
+    EXPECT_EQ(extract(0), ArchiveResult::PasswordMismatch);
+    EXPECT_EQ(statOf(base + "/other.txt").st_size, 0);
+}
+
+TEST_F(Extraction, PathsThatDoNotFitAreRefusedWhole)
+{
+    ASSERT_TRUE(open("long_names.zip"));
+    ArchiveEntry entry;
+    EXPECT_EQ(describeEntry(reader, 0, entry), ArchiveResult::NoFile);
+    // 250 units fit alone but not under the base directory.
+    EXPECT_EQ(extract(1), ArchiveResult::NoFile);
+    EXPECT_EQ(run("test -z \"$(ls -A '" + scratch + "' | grep -v base)\""), 0);
+    setBaseDirectory(reader, u16("/" + std::string(259, 'b')));
+    EXPECT_EQ(extractEntry(reader, 1, u"short.txt"), ArchiveResult::NoFile);
+}
+
+TEST_F(Extraction, UnreadableCentralRecordStopsTheWalk)
+{
+    ASSERT_TRUE(open("bad_central.zip"));
+    EXPECT_EQ(extract(0), ArchiveResult::Ok);
+    EXPECT_EQ(extract(1), ArchiveResult::ReadFailed);
+    // The walk starts again from the top afterwards.
+    ArchiveEntry entry;
+    EXPECT_EQ(describeEntry(reader, 0, entry), ArchiveResult::Ok);
+}
+
+TEST_F(Extraction, AbsoluteTargetsAreUsedAsGiven)
+{
+    ASSERT_TRUE(open("names.zip"));
+    const std::string elsewhere = scratch + "/elsewhere/deep/";
+    EXPECT_EQ(extractEntry(reader, 6, u16(elsewhere + "file.txt")), ArchiveResult::Ok);
+    EXPECT_EQ(readFile(elsewhere + "file.txt"), "7");
+}
+
+TEST_F(Extraction, BaseDirectoryDefaultsToTheCurrentDirectory)
+{
+    const std::string cwd = scratch + "/cwd";
+    run("mkdir '" + cwd + "'");
+    char previous[4096];
+    ASSERT_TRUE(getcwd(previous, sizeof previous));
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    reader = openArchive(u16(fixture("attributes.zip")));
+    ASSERT_EQ(chdir(previous), 0);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(extract(2), ArchiveResult::Ok);
+    EXPECT_EQ(readFile(cwd + "/rw.txt"), "writable");
+}

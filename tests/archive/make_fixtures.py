@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the crafted ZIP archives of the archive tests into the directory given.
+
+Real tools refuse to write most of these (empty-password encryption, headers that disagree,
+unknown methods, truncated blocks), so the ZIP records are put together here byte by byte."""
+import os
+import struct
+import sys
+import zlib
+
+DOS_TIME = (14 << 11) | (30 << 5) | (10 // 2)   # 14:30:10
+DOS_DATE = ((2021 - 1980) << 9) | (6 << 5) | 15  # 2021-06-15
+
+
+class Entry:
+    def __init__(self, name, data=b"", method=0, host=3, external=0o100644 << 16, flag=0,
+                 time=DOS_TIME, date=DOS_DATE, local_extra=b"", password=None,
+                 local_crc=None, local_method=None, raw=None):
+        self.name = name.encode("utf-8") if isinstance(name, str) else name
+        self.data, self.method, self.host, self.external = data, method, host, external
+        self.flag, self.time, self.date = flag, time, date
+        self.local_extra, self.password = local_extra, password
+        self.local_crc, self.local_method, self.raw = local_crc, local_method, raw
+
+
+class ZipCrypto:
+    def __init__(self, password):
+        self.keys = [0x12345678, 0x23456789, 0x34567890]
+        for c in password:
+            self.update(c)
+
+    def update(self, byte):
+        crc = lambda c, b: (zlib.crc32(bytes([b]), c ^ 0xFFFFFFFF) ^ 0xFFFFFFFF)
+        self.keys[0] = crc(self.keys[0], byte)
+        self.keys[1] = ((self.keys[1] + (self.keys[0] & 0xFF)) * 134775813 + 1) & 0xFFFFFFFF
+        self.keys[2] = crc(self.keys[2], self.keys[1] >> 24)
+
+    def encrypt(self, data):
+        out = bytearray()
+        for b in data:
+            t = (self.keys[2] | 2) & 0xFFFF
+            out.append(b ^ (((t * (t ^ 1)) >> 8) & 0xFF))
+            self.update(b)
+        return bytes(out)
+
+
+def compressed(entry):
+    if entry.raw is not None:
+        return entry.raw
+    if entry.method == 8:
+        c = zlib.compressobj(9, zlib.DEFLATED, -15)
+        return c.compress(entry.data) + c.flush()
+    return entry.data
+
+
+def build(entries, count=None, damage_central=None):
+    out = bytearray()
+    central = bytearray()
+    for index, e in enumerate(entries):
+        crc = zlib.crc32(e.data) & 0xFFFFFFFF
+        body = compressed(e)
+        flag = e.flag
+        if e.password is not None:
+            flag |= 1
+            header = bytes(range(11)) + bytes([crc >> 24])
+            body = ZipCrypto(e.password).encrypt(header + body)
+        offset = len(out)
+        local_crc = crc if e.local_crc is None else e.local_crc
+        local_method = e.method if e.local_method is None else e.local_method
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flag, local_method, e.time, e.date,
+                           local_crc, len(body), len(e.data), len(e.name), len(e.local_extra))
+        out += e.name + e.local_extra + body
+        record = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, (e.host << 8) | 20, 20, flag,
+                             e.method, e.time, e.date, crc, len(body), len(e.data), len(e.name),
+                             0, 0, 0, 0, e.external, offset) + e.name
+        if damage_central == index:
+            record = b"XXXX" + record[4:]
+        central += record
+    start = len(out)
+    out += central
+    n = len(entries) if count is None else count
+    out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, n, n, len(central), start, 0)
+    return bytes(out)
+
+
+def ut_block(flags, *times, declared=None):
+    data = bytes([flags]) + b"".join(struct.pack("<i", t) for t in times)
+    size = len(data) if declared is None else declared
+    return b"UT" + struct.pack("<H", size) + data
+
+
+DIR = 0o040755 << 16 | 0x40000000 | 0x10
+FIXTURES = {
+    "empty.zip": [],
+    "names.zip": [
+        Entry("C:\\Windows\\x.dll", b"1"), Entry("/etc/x", b"2"), Entry("\\\\server\\x", b"3"),
+        Entry("a/../../b.txt", b"4"), Entry("dir\\..\\..\\x", b"5"), Entry("../x", b"6"),
+        Entry("a/b/c.txt", b"7"), Entry("C:/", b"8"), Entry("C:\\\\", b"", external=DIR),
+        Entry("d1/d2/", b"", external=DIR), Entry("notdir/", b"9"),
+    ],
+    "attributes.zip": [
+        Entry("ro.txt", b"read only", external=0o100444 << 16),
+        Entry("dosro.txt", b"dos read only", host=0, external=0x21),
+        Entry("rw.txt", b"writable", external=0o100644 << 16),
+        Entry("hidden.txt", b"hidden", host=0, external=0x22),
+    ],
+    "times.zip": [
+        Entry("dos.txt", b"dos"),
+        Entry("ut.txt", b"ut", local_extra=ut_block(1, 1600000000)),
+        Entry("ut_all.txt", b"all", local_extra=ut_block(7, 1600000000, 1600000100, 1500000000)),
+        Entry("ut_cut.txt", b"cut", local_extra=ut_block(7, 1600000000, 1600000100, declared=13)[:13]),
+        Entry("bad_date.txt", b"bad", date=((2021 - 1980) << 9) | (0 << 5) | 15),
+        Entry("zero.txt", b"", local_extra=ut_block(1, 1600000000)),
+    ],
+    "damaged.zip": [Entry("broken.bin", b"x" * 100000, method=8,
+                          raw=zlib.compressobj(9, zlib.DEFLATED, -15).compress(b"y" * 50000)[:40]
+                          + b"\xff" * 200)],
+    "mismatch.zip": [Entry("crc.txt", b"hello", local_crc=0xDEADBEEF),
+                     Entry("method.txt", b"hello", local_method=8)],
+    "method12.zip": [Entry("bzip.txt", b"hello", method=12)],
+    "encrypted.zip": [Entry("stored.txt", b"secret stored", password=b""),
+                      Entry("deflated.txt", b"secret deflated " * 100, method=8, password=b"")],
+    "encrypted_other.zip": [Entry("other.txt", b"secret", password=b"secret")],
+    "long_names.zip": [Entry("n" * 300, b"long"), Entry("m" * 250, b"fits alone")],
+    "bad_central.zip": None,  # made below
+}
+
+
+def main(directory):
+    os.makedirs(directory, exist_ok=True)
+    for name, entries in FIXTURES.items():
+        if entries is None:
+            data = build([Entry("first.txt", b"1"), Entry("second.txt", b"2")], damage_central=1)
+        else:
+            data = build(entries)
+        with open(os.path.join(directory, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
