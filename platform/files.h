@@ -51,6 +51,10 @@ private:
 };
 
 bool pathExists(const std::u16string &path);
+// Windows attribute bits of a file or directory; kNoAttributes when it cannot be read.
+constexpr std::uint32_t kNoAttributes = 0xFFFFFFFFu;
+std::uint32_t fileAttributes(const std::u16string &path);
+bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modification);
 bool createDirectory(const std::u16string &path);
 std::u16string currentDirectory();
 

@@ -1,3 +1,4 @@
+#include "../calendar.h"
 #include "../files.h"
 #include "../textcodec.h"
 
@@ -162,6 +163,31 @@ bool pathExists(const std::u16string &path)
     return localPath(path, local) && stat(local.c_str(), &info) == 0;
 }
 
+std::uint32_t fileAttributes(const std::u16string &path)
+{
+    std::string local;
+    struct stat info {};
+    if (!localPath(path, local) || stat(local.c_str(), &info) != 0)
+        return kNoAttributes;
+    if (S_ISDIR(info.st_mode))
+        return AttributeDirectory;
+    return AttributeArchive | ((info.st_mode & 0222) == 0 ? AttributeReadOnly : 0);
+}
+
+bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modification)
+{
+    std::string local;
+    struct stat info {};
+    if (!localPath(path, local) || stat(local.c_str(), &info) != 0)
+        return false;
+    const auto toFileTime = [](const timespec &time) {
+        return static_cast<FileTime>(time.tv_sec * 10000000LL + time.tv_nsec / 100) + kUnixEpoch;
+    };
+    access = toFileTime(info.st_atim);
+    modification = toFileTime(info.st_mtim);
+    return true;
+}
+
 bool createDirectory(const std::u16string &path)
 {
     std::string local;
@@ -179,12 +205,7 @@ std::u16string currentDirectory()
 bool localTimeToFileTime(int year, int month, int day, int hour, int minute, int second,
                          FileTime &result)
 {
-    static const int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1601 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59
-        || second > 59 || hour < 0 || minute < 0 || second < 0)
-        return false;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > daysIn[month - 1] + (month == 2 && leap ? 1 : 0))
+    if (!isValidCalendarTime(year, month, day, hour, minute, second))
         return false;
     tm calendar {};
     calendar.tm_year = year - 1900;

@@ -1,3 +1,4 @@
+#include "../calendar.h"
 #include "../files.h"
 #include "widestring.h"
 
@@ -61,6 +62,11 @@ File File::openForReading(const std::u16string &path)
 File File::create(const std::u16string &path, std::uint32_t attributes)
 {
     File file;
+    // Windows refuses to replace a read-only file; said explicitly, so that an administrator's
+    // rights (or root's under Wine) never make the call truncate one.
+    const DWORD existing = GetFileAttributesW(wide(path).c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY))
+        return file;
     HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 attributes, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
@@ -130,6 +136,23 @@ bool pathExists(const std::u16string &path)
     return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::uint32_t fileAttributes(const std::u16string &path)
+{
+    return GetFileAttributesW(wide(path).c_str());
+}
+
+bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modification)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data))
+        return false;
+    access = static_cast<FileTime>(data.ftLastAccessTime.dwHighDateTime) << 32
+            | data.ftLastAccessTime.dwLowDateTime;
+    modification = static_cast<FileTime>(data.ftLastWriteTime.dwHighDateTime) << 32
+            | data.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
 bool createDirectory(const std::u16string &path)
 {
     return CreateDirectoryW(wide(path).c_str(), nullptr);
@@ -147,6 +170,9 @@ std::u16string currentDirectory()
 bool localTimeToFileTime(int year, int month, int day, int hour, int minute, int second,
                          FileTime &result)
 {
+    // Checked here too: not every implementation of the call below refuses every invalid time.
+    if (!isValidCalendarTime(year, month, day, hour, minute, second))
+        return false;
     SYSTEMTIME calendar = {};
     calendar.wYear = static_cast<WORD>(year);
     calendar.wMonth = static_cast<WORD>(month);
