@@ -15,6 +15,12 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+// The bundle lives in a static library, whose self-registration the linker may drop.
+static void registerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
 namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 785;
@@ -36,6 +42,7 @@ void emptyLayout(QLayout *layout)
 BrixelleSetupDlg::BrixelleSetupDlg()
     : QMainWindow(nullptr)
 {
+    registerResources();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
     QFile styleSheet(QStringLiteral(":/rc/images/style.qss"));

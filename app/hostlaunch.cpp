@@ -25,5 +25,8 @@ QString hostExecutablePath(const QDir &installation)
 
 void launchHost(const QDir &installation)
 {
-    platform::shellOpen(hostExecutablePath(installation).toStdU16String());
+    // The shell takes paths of fewer than 260 units; a longer one is not cut but not started.
+    const QString path = hostExecutablePath(installation);
+    if (path.size() < 260)
+        platform::shellOpen(path.toStdU16String());
 }

@@ -1,4 +1,5 @@
 #include "app/brixellesetupdlg.h"
+#include "app/setupstart.h"
 
 #include <QApplication>
 
@@ -10,12 +11,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
 
     BrixelleSetupDlg window;
-    QString version;
-    if (argc > 1) {
-        window.versionGiven = true;
-        version = QString::fromLocal8Bit(argv[1]);
-    }
-    window.setVersion(version);
+    startSetup(window, argc, argv);
     window.show();
     return application.exec();
 }

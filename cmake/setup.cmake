@@ -6,6 +6,7 @@ add_library(brixelle_setup STATIC
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
     app/backgroundwidget.h app/backgroundwidget.cpp
     app/hostlaunch.h app/hostlaunch.cpp
+    app/setupstart.h app/setupstart.cpp
     hosts/localpath.h hosts/localpath.cpp
     hosts/registrystrings.h hosts/registrystrings.cpp
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp

@@ -72,31 +72,36 @@ startPage::startPage(BrixelleSetupDlg *window)
 
 void startPage::fillAgreement()
 {
+    QFile file(QStringLiteral(":/rc/text/agreement_en.txt"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+        appendAgreement(agreement, file.readAll());
+    QTextCursor cursor = agreement->textCursor();
+    cursor.movePosition(QTextCursor::Start, QTextCursor::MoveAnchor);
+    agreement->setTextCursor(cursor);
+    agreement->setReadOnly(true);
+}
+
+void startPage::appendAgreement(QTextEdit *view, const QByteArray &text)
+{
     QTextCharFormat heading;
     heading.setFontPointSize(11);
     heading.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     const QTextCharFormat body;
     const QRegularExpression marker(QStringLiteral("<H>"));
 
-    QFile file(QStringLiteral(":/rc/text/agreement_en.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    const QString text = decodeLicenceText(file.readAll());
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString decoded = decodeLicenceText(text);
+    decoded.remove(QLatin1Char('\r'));
+    QStringList lines = decoded.split(QLatin1Char('\n'));
     // A final line break ends the last line; it does not open another one.
-    const int count = text.endsWith(QLatin1Char('\n')) ? lines.size() - 1 : lines.size();
-    for (int i = 0; i < count; ++i) {
-        QString line = lines.at(i);
+    if (decoded.endsWith(QLatin1Char('\n')))
+        lines.removeLast();
+    for (QString &line : lines) {
         const bool isHeading = line.contains(marker);
         if (isHeading)
             line.remove(marker);
-        agreement->setCurrentCharFormat(isHeading ? heading : body);
-        agreement->append(line);
+        view->setCurrentCharFormat(isHeading ? heading : body);
+        view->append(line);
     }
-    QTextCursor cursor = agreement->textCursor();
-    cursor.movePosition(QTextCursor::Start, QTextCursor::MoveAnchor);
-    agreement->setTextCursor(cursor);
-    agreement->setReadOnly(true);
 }
 
 void startPage::onAgr()

@@ -25,6 +25,9 @@ public slots:
     void onInstall();
     void onUnInstall();
 
+    // Appends a licence text (Windows-1252, a paragraph per line, headings marked "<H>").
+    static void appendAgreement(QTextEdit *view, const QByteArray &text);
+
 private:
     void fillAgreement();
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A small HTTP/1.0 server on loopback that can stage the faults a download meets: stalls,
+// resets in the middle of a body, bodies shorter than their length, redirects, missing files.
+// It counts how many requests it holds open at once.
+class TestHttpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Fault { None, ResetMidBody, ShortBody, NoLength };
+
+    struct Route
+    {
+        int status = 200;
+        QByteArray body;
+        Fault fault = Fault::None;
+        QByteArray location; // for redirects
+    };
+
+    // Listens on `ports` loopback ports (each client keeps at most six connections per port).
+    explicit TestHttpServer(int ports = 1);
+
+    QString baseUrl(int port = 0) const;
+    void route(const QString &path, const Route &response) { routes.insert(path, response); }
+    void serve(const QString &path, const QByteArray &body) { route(path, Route{200, body, {}, {}}); }
+
+    int delayMs = 0; // how long each answer is held back
+    QStringList requested;
+    int maxConcurrent = 0;
+
+private:
+    void accept(QTcpServer *server);
+    void answer(QTcpSocket *socket, const QString &path);
+
+    QList<QTcpServer *> servers;
+    QHash<QString, Route> routes;
+    int open = 0;
+};

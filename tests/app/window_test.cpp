@@ -1,0 +1,591 @@
+#include "modalanswer.h"
+#include "sandbox.h"
+
+#include "app/backgroundwidget.h"
+#include "app/brixellesetupdlg.h"
+#include "app/hostlaunch.h"
+#include "app/setupstart.h"
+#include "hosts/hostdiscovery.h"
+#include "hosts/registrystrings.h"
+#include "pages/endpage.h"
+#include "pages/startpage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Texts of the buttons of a page, left to right.
+QStringList buttonTexts(QWidget *page)
+{
+    QList<QPushButton *> buttons = page->findChildren<QPushButton *>();
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (QPushButton *button : buttons)
+        texts.append(button->text());
+    return texts;
+}
+
+QPushButton *button(QWidget *page, const QString &text)
+{
+    for (QPushButton *b : page->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Stands in for 3ds Max: an executable of that name that leaves a mark and stays up.
+QString makeFakeHostExecutable(const QString &directory, const QString &mark)
+{
+    const QString path = directory + QStringLiteral("/3dsmax.exe");
+    writeFile(path, "#!/bin/sh\ntouch '" + mark.toLocal8Bit() + "'\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The character format of a block's text (not of its paragraph separator).
+QTextCharFormat textFormat(const QTextBlock &block)
+{
+    return block.begin().fragment().charFormat();
+}
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void discovery_data();
+    void discovery();
+    void currentVersion_data();
+    void currentVersion();
+    void toolkitOptionsAreNotTheVersion();
+    void pageSwitching();
+    void frameAndPlacement();
+    void backgroundFillsTheWindow();
+    void styleSheetReachesTheWidgets();
+    void agreementFormatting();
+    void startPageRuns_data();
+    void startPageRuns();
+    void acceptanceEnablesInstall();
+    void backResetsAcceptance();
+    void guard_data();
+    void guard();
+    void endPageButtons_data();
+    void endPageButtons();
+    void longHostPathIsNotStarted();
+};
+
+void WindowTest::discovery_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("directories");
+    QTest::newRow("trailing backslash or not")
+            << "plain" << QStringList{"2019", "2020"}
+            << QStringList{"Autodesk/3ds Max 2019", "Autodesk/3ds Max 2020"};
+    QTest::newRow("missing value, vanished directory") << "missing" << QStringList{"2021"}
+                                                        << QStringList{"Autodesk/3ds Max 2021"};
+    QTest::newRow("three-character name skipped, sMax taken")
+            << "names" << QStringList{"sMax"} << QStringList{"Apps/Autodesk3dsMax"};
+    QTest::newRow("Design replaces plain") << "design" << QStringList{"2015"}
+                                           << QStringList{"Autodesk/3ds Max Design 2015"};
+    QTest::newRow("no keys at all") << "none" << QStringList{} << QStringList{};
+}
+
+void WindowTest::discovery()
+{
+    QFETCH(QString, scenario);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, directories);
+    Sandbox sandbox;
+    if (scenario == "plain") {
+        const QString first = sandbox.addHost("2019", "21.0");
+        sandbox.recordHost("21.0", first + "\\");
+        const QString second = sandbox.addHost("2020", "22.0");
+        sandbox.recordHost("22.0", second);
+    } else if (scenario == "missing") {
+        sandbox.addHost("2021", "23.0");
+        writeRegString("x", "x", "x"); // a user hive exists, the machine one is what counts
+        platform::setRegistryValue(platform::RegistryRoot::LocalMachine,
+                                   u"SOFTWARE\\Autodesk\\3dsMax\\24.0", u"Other", {1, {0, 0}});
+        const QString gone = sandbox.addHost("2022", "25.0");
+        QDir(gone).removeRecursively();
+    } else if (scenario == "names") {
+        QDir().mkpath(sandbox.path("Max"));
+        sandbox.recordHost("20.0", sandbox.path("Max"));
+        QDir().mkpath(sandbox.path("Apps/Autodesk3dsMax"));
+        sandbox.recordHost("21.0", sandbox.path("Apps/Autodesk3dsMax"));
+    } else if (scenario == "design") {
+        sandbox.addHost("2015", "17.0");
+        sandbox.addHost("2015", "17.0", true);
+    }
+    HostTable hosts;
+    findHosts(hosts);
+    QCOMPARE(hosts.keys(), labels);
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(hosts.value(labels.at(i)).absolutePath(), sandbox.path(directories.at(i)));
+}
+
+void WindowTest::currentVersion_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList three{"2018", "2020", "2021"};
+    QTest::newRow("known version") << three << QStringList{"2020"} << "2020" << true
+                                   << QStringList{"Exit", "Next step"};
+    QTest::newRow("unknown version") << three << QStringList{"2019"} << "2021" << true
+                                     << QStringList{"Exit", "Next step"};
+    QTest::newRow("no argument") << three << QStringList{} << "2021" << false
+                                 << QStringList{"Exit", "Uninstall", "Install"};
+    QTest::newRow("empty table") << QStringList{} << QStringList{"2020"} << "" << true
+                                 << QStringList{"Exit", "Next step"};
+    QTest::newRow("arguments after the first ignored")
+            << three << QStringList{"2018", "2021"} << "2018" << true
+            << QStringList{"Exit", "Next step"};
+}
+
+void WindowTest::currentVersion()
+{
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, current);
+    QFETCH(bool, given);
+    QFETCH(QStringList, buttons);
+    Sandbox sandbox;
+    int key = 20;
+    for (const QString &label : labels)
+        sandbox.addHost(label, QString::number(key++) + ".0");
+    BrixelleSetupDlg window;
+    QList<QByteArray> storage{"brixelle-setup"};
+    for (const QString &argument : arguments)
+        storage.append(argument.toLocal8Bit());
+    QVector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.append(argument.data());
+    startSetup(window, argv.size(), argv.data());
+    QCOMPARE(window.currentVersion, current);
+    QCOMPARE(window.versionGiven, given);
+    window.show();
+    settle();
+    QCOMPARE(buttonTexts(window.currentPage()), buttons);
+}
+
+void WindowTest::toolkitOptionsAreNotTheVersion()
+{
+    // The toolkit removes its own options only when the application object is made, so a
+    // fresh process sees -style fusion 2020 as the setup program does.
+    Sandbox sandbox;
+    sandbox.addHost("2020", "22.0");
+    sandbox.addHost("2021", "23.0");
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--setup-child", "-style", "fusion", "2020"});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("2020 given"));
+}
+
+void WindowTest::pageSwitching()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.switchPage(BrixelleSetupDlg::EndPage);
+    QPointer<QWidget> first = window.currentPage();
+    QVERIFY(qobject_cast<endPage *>(first));
+    window.switchPage(BrixelleSetupDlg::EndPage);
+    QPointer<QWidget> second = window.currentPage();
+    settle();
+    QVERIFY(first.isNull());
+    QVERIFY(qobject_cast<endPage *>(second));
+    QCOMPARE(window.pageLayout->count(), 1);
+
+    window.switchPage(7);
+    settle();
+    QCOMPARE(window.page, 7);
+    QCOMPARE(window.pageLayout->count(), 0);
+    QVERIFY(second.isNull());
+}
+
+void WindowTest::frameAndPlacement()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    QCOMPARE(int(window.windowFlags()), int(Qt::Window | Qt::FramelessWindowHint));
+    QVERIFY(window.windowTitle().isEmpty());
+    QVERIFY(window.windowIcon().isNull());
+    window.show();
+    settle();
+    QCOMPARE(window.size(), QSize(600, 785));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(window.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - 785) / 2));
+    if (screen.size() == QSize(800, 600))
+        QCOMPARE(window.pos(), QPoint(100, -92)); // -92.5 truncated toward zero
+    if (screen.size() == QSize(1920, 1080))
+        QCOMPARE(window.pos(), QPoint(660, 147));
+    // Pages live in the band from 330 below the top to 45 above the bottom.
+    const QRect band = window.currentPage()->geometry();
+    QCOMPARE(band.top(), 330);
+    QCOMPARE(window.height() - band.bottom() - 1, 45);
+    QCOMPARE(band.left(), 5);
+}
+
+void WindowTest::backgroundFillsTheWindow()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.show();
+    settle();
+    for (const char *name : {"agree", "install", "install_finish", "uninstall", "uninstall_finish"}) {
+        const QString path = QStringLiteral(":/rc/images/%1.png").arg(QLatin1String(name));
+        const QImage picture(path);
+        QCOMPARE(picture.size(), QSize(600, 785));
+        QCOMPARE(picture.format(), QImage::Format_Indexed8);
+        window.background->setPicture(path);
+        window.switchPage(7); // nothing over the picture
+        settle();
+        const QImage shown = window.grab().toImage();
+        for (const QPoint &p : {QPoint(0, 0), QPoint(599, 0), QPoint(300, 400), QPoint(599, 784),
+                                QPoint(0, 784)})
+            QCOMPARE(shown.pixelColor(p), picture.pixelColor(p));
+    }
+}
+
+void WindowTest::styleSheetReachesTheWidgets()
+{
+    Sandbox sandbox;
+    sandbox.addHost("2020", "22.0");
+    writeRegString(pluginVersionKey("2020"), "Installdir", "C:/a long recorded plug-in path");
+    BrixelleSetupDlg window;
+    window.show();
+    window.switchPage(BrixelleSetupDlg::UninstallPage);
+    settle();
+    auto *edit = window.currentPage()->findChild<QLineEdit *>();
+    QVERIFY(edit && !edit->isEnabled());
+    const QImage field = edit->grab().toImage();
+    QCOMPARE(field.pixelColor(field.width() - 4, field.height() / 2), QColor("#201F1F"));
+    bool grayText = false;
+    for (int x = 0; x < field.width() && !grayText; ++x) {
+        for (int y = 0; y < field.height() && !grayText; ++y)
+            grayText = field.pixelColor(x, y) == QColor("gray");
+    }
+    QVERIFY(grayText);
+
+    QPushButton *disabledBrowse = button(window.currentPage(), "...");
+    QVERIFY(disabledBrowse && !disabledBrowse->isEnabled());
+    QCOMPARE(disabledBrowse->grab().toImage().pixelColor(0, 10), QColor("#454545"));
+
+    QPushButton *back = button(window.currentPage(), "Back");
+    QCOMPARE(back->grab().toImage().pixelColor(0, back->height() / 2), QColor("gray"));
+    QTest::mouseMove(back);
+    QTRY_VERIFY(back->underMouse());
+    QCOMPARE(back->grab().toImage().pixelColor(0, back->height() / 2), QColor("silver"));
+
+    window.switchPage(BrixelleSetupDlg::StartPage);
+    settle();
+    auto *box = window.currentPage()->findChild<QCheckBox *>();
+    const QImage shown = window.grab().toImage();
+    const QImage picture(":/rc/images/agree.png");
+    const QPoint corner = box->mapTo(&window, QPoint(box->width() - 1, 0));
+    QCOMPARE(shown.pixelColor(corner), picture.pixelColor(corner));
+}
+
+void WindowTest::agreementFormatting()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    auto *page = qobject_cast<startPage *>(window.currentPage());
+    QTextEdit *view = page->agreementView();
+    QVERIFY(view->isReadOnly());
+    QCOMPARE(view->textCursor().position(), 0);
+    const QTextBlock first = view->document()->firstBlock();
+    QCOMPARE(first.text(), QString("Brixelle License Agreement"));
+    QCOMPARE(textFormat(first).fontPointSize(), 11.0);
+    QVERIFY(textFormat(first).fontUnderline());
+    const QTextBlock second = first.next();
+    QVERIFY(!second.text().isEmpty());
+    QVERIFY(textFormat(second).fontPointSize() != 11.0);
+    QVERIFY(!textFormat(second).fontUnderline());
+    QVERIFY(!view->toPlainText().contains("<H>"));
+    QVERIFY(view->toPlainText().contains(QChar(0x201C)));
+    QVERIFY(view->toPlainText().contains(QChar(0x201D)));
+
+    QTextEdit crafted;
+    startPage::appendAgreement(&crafted, "body \x93quoted\x94\r\nin the <H>middle\r\nlower <h> case\r\n");
+    const QTextBlock a = crafted.document()->firstBlock();
+    const QTextBlock b = a.next();
+    const QTextBlock c = b.next();
+    QCOMPARE(a.text(), QString::fromUtf8("body \u201Cquoted\u201D"));
+    QVERIFY(!textFormat(a).fontUnderline());
+    QCOMPARE(b.text(), QString("in the middle"));
+    QVERIFY(textFormat(b).fontUnderline());
+    QCOMPARE(c.text(), QString("lower <h> case"));
+    QVERIFY(!textFormat(c).fontUnderline());
+    QVERIFY(!c.next().isValid());
+}
+
+void WindowTest::startPageRuns_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("by hand") << false
+                             << QStringList{"To install Brixele plugin you must accept the License Agreement",
+                                            "text", "I accept the license agreement", "Exit",
+                                            "Uninstall", "Install"};
+    QTest::newRow("for one version")
+            << true
+            << QStringList{"To install Brixele plugin you must accept the License Agreement",
+                           "text", "I accept the license agreement", "Exit", "Next step"};
+}
+
+void WindowTest::startPageRuns()
+{
+    QFETCH(bool, given);
+    QFETCH(QStringList, order);
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.versionGiven = given;
+    window.setVersion(QString());
+    window.show();
+    settle();
+    QWidget *page = window.currentPage();
+    // Everything on the page from top to bottom, then left to right.
+    QList<QWidget *> widgets;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (qobject_cast<QLabel *>(w) || qobject_cast<QTextEdit *>(w)
+            || qobject_cast<QAbstractButton *>(w))
+            widgets.append(w);
+    }
+    std::sort(widgets.begin(), widgets.end(), [](QWidget *a, QWidget *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    QStringList seen;
+    for (QWidget *w : widgets) {
+        if (auto *label = qobject_cast<QLabel *>(w))
+            seen.append(label->text());
+        else if (qobject_cast<QTextEdit *>(w))
+            seen.append("text");
+        else
+            seen.append(qobject_cast<QAbstractButton *>(w)->text());
+    }
+    QCOMPARE(seen, order);
+    auto *title = page->findChild<QLabel *>();
+    QCOMPARE(title->styleSheet(),
+             QString("QLabel { background-color:transparent; font-size: 16px; }"));
+    QVERIFY(qAbs(title->geometry().center().x() - page->width() / 2) <= 1);
+    auto *box = page->findChild<QCheckBox *>();
+    QVERIFY(box->geometry().right() > page->width() - 40); // at the right, 20 pixels in
+    QPushButton *last = button(page, order.last());
+    QVERIFY(!last->isEnabled());
+}
+
+void WindowTest::acceptanceEnablesInstall()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.show();
+    auto *page = qobject_cast<startPage *>(window.currentPage());
+    QVERIFY(!page->installationButton()->isEnabled());
+    QVERIFY(page->removalButton()->isEnabled());
+    page->acceptanceBox()->click();
+    QVERIFY(page->installationButton()->isEnabled());
+    page->acceptanceBox()->click();
+    QVERIFY(!page->installationButton()->isEnabled());
+    QVERIFY(page->removalButton()->isEnabled());
+    QTest::mouseClick(page->removalButton(), Qt::LeftButton);
+    settle();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::UninstallPage));
+}
+
+void WindowTest::backResetsAcceptance()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.versionGiven = true;
+    window.setVersion("2020");
+    window.show();
+    auto *page = qobject_cast<startPage *>(window.currentPage());
+    page->acceptanceBox()->click();
+    QTest::mouseClick(page->installationButton(), Qt::LeftButton);
+    settle();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+    QTest::mouseClick(button(window.currentPage(), "Back"), Qt::LeftButton);
+    settle();
+    page = qobject_cast<startPage *>(window.currentPage());
+    QVERIFY(page);
+    QVERIFY(!page->acceptanceBox()->isChecked());
+    QVERIFY(!page->installationButton()->isEnabled());
+}
+
+void WindowTest::guard_data()
+{
+    QTest::addColumn<QString>("processName");
+    QTest::addColumn<QString>("answers"); // one letter per box: c Cancel, o Ok, k kill then Ok
+    QTest::addColumn<int>("boxes");
+    QTest::addColumn<int>("page");
+    QTest::newRow("no 3ds Max") << "" << "" << 0 << 2;
+    QTest::newRow("cancel keeps the page") << "3dsmax.exe" << "c" << 1 << 0;
+    QTest::newRow("ok after it ended") << "3dsmax.exe" << "k" << 1 << 2;
+    QTest::newRow("ok while it runs asks again") << "3dsmax.exe" << "oc" << 2 << 0;
+    QTest::newRow("capitals are not 3ds Max") << "3DSMAX.EXE" << "" << 0 << 2;
+}
+
+void WindowTest::guard()
+{
+    QFETCH(QString, processName);
+    QFETCH(QString, answers);
+    QFETCH(int, boxes);
+    QFETCH(int, page);
+    Sandbox sandbox;
+    QProcess host;
+    if (!processName.isEmpty()) {
+        const QString program = sandbox.path(processName);
+        QVERIFY(QFile::copy("/bin/sleep", program));
+        host.start(program, {"60"});
+        QVERIFY(host.waitForStarted());
+        QTRY_VERIFY(QFile::symLinkTarget(QString("/proc/%1/exe").arg(host.processId())) == program);
+    }
+    QList<ModalAnswers::Answer> replies;
+    for (QChar answer : answers) {
+        replies.append([answer, &host]() {
+            if (answer == 'k') {
+                host.kill();
+                host.waitForFinished();
+            }
+            return answer == 'c' ? QMessageBox::Cancel : QMessageBox::Ok;
+        });
+    }
+    ModalAnswers boxAnswers(replies);
+    BrixelleSetupDlg window;
+    window.show();
+    auto *start = qobject_cast<startPage *>(window.currentPage());
+    start->acceptanceBox()->click();
+    QTest::mouseClick(start->installationButton(), Qt::LeftButton);
+    settle();
+    QCOMPARE(boxAnswers.texts.size(), boxes);
+    for (const QString &text : qAsConst(boxAnswers.texts))
+        QCOMPARE(text, QString("Please close all 3ds max versions, before the installation"));
+    for (const QString &title : qAsConst(boxAnswers.titles))
+        QCOMPARE(title, QString("Brixelle setup"));
+    QCOMPARE(window.page, page);
+    if (page == 0)
+        QVERIFY(qobject_cast<startPage *>(window.currentPage())->acceptanceBox()->isChecked());
+    host.kill();
+    host.waitForFinished();
+}
+
+void WindowTest::endPageButtons_data()
+{
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("started");
+    QTest::newRow("by hand, Exit") << false << QStringList{"Exit"} << "Exit" << false;
+    QTest::newRow("for 2020, Start 3dsMax")
+            << true << QStringList{"Exit", "Start 3dsMax"} << "Start 3dsMax" << true;
+    QTest::newRow("for 2020, Exit") << true << QStringList{"Exit", "Start 3dsMax"} << "Exit"
+                                    << false;
+}
+
+void WindowTest::endPageButtons()
+{
+    QFETCH(bool, given);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, press);
+    QFETCH(bool, started);
+    Sandbox sandbox;
+    const QString mark = sandbox.path("started");
+    makeFakeHostExecutable(sandbox.addHost("2020", "22.0"), mark);
+    makeFakeHostExecutable(sandbox.addHost("2021", "23.0"), mark + "-2021");
+    BrixelleSetupDlg window;
+    window.versionGiven = given;
+    window.setVersion(given ? "2020" : "");
+    window.show();
+    window.switchPage(BrixelleSetupDlg::EndPage);
+    settle();
+    QCOMPARE(buttonTexts(window.currentPage()), buttons);
+    QPushButton *last = button(window.currentPage(), buttons.last());
+    QVERIFY(last->geometry().right() > window.currentPage()->width() - 40);
+    QTest::mouseClick(button(window.currentPage(), press), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    if (started)
+        QTRY_VERIFY(QFile::exists(mark));
+    QTest::qWait(300);
+    QCOMPARE(QFile::exists(mark), started);
+    QVERIFY(!QFile::exists(mark + "-2021"));
+
+    // The start page's Exit starts nothing either.
+    BrixelleSetupDlg again;
+    again.versionGiven = true;
+    again.setVersion("2020");
+    again.show();
+    QFile::remove(mark);
+    QTest::mouseClick(button(again.currentPage(), "Exit"), Qt::LeftButton);
+    QVERIFY(!again.isVisible());
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(mark));
+}
+
+void WindowTest::longHostPathIsNotStarted()
+{
+    Sandbox sandbox;
+    const QString mark = sandbox.path("started");
+    QString longDir = sandbox.path("");
+    while (longDir.size() < 250)
+        longDir += "deep/";
+    QDir().mkpath(longDir);
+    makeFakeHostExecutable(longDir, mark);
+    const QDir installation(longDir);
+    QVERIFY(hostExecutablePath(installation).size() >= 260);
+    launchHost(installation);
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(mark));
+
+    const QString shortDir = sandbox.path("short");
+    QDir().mkpath(shortDir);
+    makeFakeHostExecutable(shortDir, mark);
+    launchHost(QDir(shortDir));
+    QTRY_VERIFY(QFile::exists(mark));
+}
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "--setup-child") == 0) {
+        int childArgc = argc - 1;
+        char **childArgv = argv + 1;
+        QApplication application(childArgc, childArgv);
+        BrixelleSetupDlg window;
+        startSetup(window, childArgc, childArgv);
+        std::printf("%s %s\n", qPrintable(window.currentVersion),
+                    window.versionGiven ? "given" : "not-given");
+        return 0;
+    }
+    QApplication application(argc, argv);
+    WindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_test.moc"
