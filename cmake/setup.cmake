@@ -35,3 +35,7 @@ target_compile_definitions(brixelle_setup PUBLIC QT_NO_FOREACH
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)
+
+# The scripted walk through the real window that the demo runs where there is no display.
+add_executable(brixelle-demo tools/demo/setupdemo.cpp)
+target_link_libraries(brixelle-demo PRIVATE brixelle_setup)

@@ -129,14 +129,18 @@ void DownloadManager::reportError(QNetworkReply *reply)
 void DownloadManager::downloadFinished(QNetworkReply *reply)
 {
     if (reply) {
-        reply->deleteLater();
         DownloadWidget *row = rowOf(reply);
-        if (row && handleEnd(row, reply)) {
+        if (!row) {
+            reply->deleteLater();
+        } else if (handleEnd(row, reply)) {
             activeRows.removeOne(row);
             rowsLayout->removeWidget(row);
             row->hide();
             row->deleteLater();
-        } else if (row) {
+            row->reply->deleteLater();
+            if (row->signatureReply)
+                row->signatureReply->deleteLater();
+        } else {
             return; // its signature is on the way
         }
     }

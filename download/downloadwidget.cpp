@@ -18,7 +18,7 @@ DownloadWidget::DownloadWidget(QNetworkReply *reply, QWidget *parent)
     rows->setSpacing(0);
     rows->setSizeConstraint(QLayout::SetMinimumSize);
 
-    name = new QLabel(fileName(), this);
+    name = new QLabel(QFileInfo(reply->url().path()).fileName(), this);
     rows->addWidget(name);
 
     auto *line = new QHBoxLayout;
@@ -42,7 +42,7 @@ DownloadWidget::DownloadWidget(QNetworkReply *reply, QWidget *parent)
 
 QString DownloadWidget::fileName() const
 {
-    return QFileInfo(reply->url().path()).fileName();
+    return name->text();
 }
 
 QString DownloadWidget::percentageText(qint64 bytesReceived, qint64 bytesTotal)

@@ -84,7 +84,7 @@ installPage::installPage(BrixelleSetupDlg *window)
             readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
     library->pathEdit->setText(!libraryDir.isEmpty()
                                        ? libraryDir
-                                       : QDir::homePath() + QStringLiteral("\\Brixelle/"));
+                                       : localPath(QDir::homePath() + QStringLiteral("\\Brixelle/")));
     window->installSelection[kLibrary] = qMakePair(true, QDir(localPath(library->pathEdit->text())));
     rowsLayout->addWidget(library, 0);
 

@@ -1,0 +1,155 @@
+// Walks the real setup window through an installation and then a removal, as a user would click
+// it, saving a picture of every page on the way. Used by the demo where there is no display.
+#include "app/brixellesetupdlg.h"
+#include "download/downloadmanager.h"
+#include "hosts/hostdiscovery.h"
+#include "hosts/registrystrings.h"
+#include "install/installworker.h"
+#include "pages/startpage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace {
+
+QString screenshotDir;
+
+void save(QWidget *widget, const QString &name)
+{
+    if (screenshotDir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    widget->grab().save(screenshotDir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    std::printf("screenshot %s/%s.png\n", qPrintable(screenshotDir), qPrintable(name));
+}
+
+template<typename T>
+T *find(QWidget *page, const QString &text)
+{
+    for (T *widget : page->findChildren<T *>()) {
+        if (widget->text() == text)
+            return widget;
+    }
+    std::fprintf(stderr, "no \"%s\" on the page\n", qPrintable(text));
+    std::exit(2);
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void install()
+{
+    BrixelleSetupDlg window;
+    window.setVersion(QString());
+    window.show();
+    settle();
+    save(&window, QStringLiteral("start"));
+    find<QCheckBox>(window.currentPage(), QStringLiteral("I accept the license agreement"))->click();
+    find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
+    settle();
+    save(&window, QStringLiteral("install"));
+    find<QCheckBox>(window.currentPage(), QStringLiteral("Install all"))->click();
+    // The download dialog runs modally inside the click; catch it while it shows its rows.
+    QTimer::singleShot(0, [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<DownloadManager *>(top); dialog && dialog->isVisible())
+                save(dialog, QStringLiteral("download"));
+        }
+    });
+    find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
+    settle();
+    save(&window, QStringLiteral("install_finish"));
+    std::printf("installation ended on page %d\n", window.page);
+    find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();
+}
+
+void uninstall()
+{
+    BrixelleSetupDlg window;
+    window.setVersion(QString());
+    window.show();
+    settle();
+    find<QAbstractButton>(window.currentPage(), QStringLiteral("Uninstall"))->click();
+    settle();
+    save(&window, QStringLiteral("uninstall"));
+    find<QCheckBox>(window.currentPage(), QStringLiteral("Uninstall all"))->click();
+    settle();
+    save(&window, QStringLiteral("uninstall_all"));
+    find<QAbstractButton>(window.currentPage(), QStringLiteral("Uninstall"))->click();
+    settle();
+    save(&window, QStringLiteral("uninstall_finish"));
+    std::printf("removal ended on page %d\n", window.page);
+    find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();
+}
+
+// Checks that every installed file and registry value is there (or, after removal, gone) and
+// prints where they are. Returns the number of things not as they should be.
+int check(bool installed)
+{
+    HostTable hosts;
+    findHosts(hosts);
+    int wrong = 0;
+    const auto expect = [&wrong](bool ok, const QString &what) {
+        std::printf("  %s %s\n", ok ? "ok     " : "WRONG  ", qPrintable(what));
+        wrong += ok ? 0 : 1;
+    };
+    const QString libraryDir = QDir::homePath() + QStringLiteral("/Brixelle");
+    std::printf("%s:\n", installed ? "after installing" : "after removing");
+    for (auto host = hosts.cbegin(); host != hosts.cend(); ++host) {
+        const QString dir = host.value().absolutePath();
+        const QString plugins = dir + QStringLiteral("/plugins");
+        const QString module = plugins + QLatin1Char('/') + InstallWorker::moduleName(host.key());
+        expect(QFile::exists(module) == installed, QStringLiteral("module ") + module);
+        for (const InstallWorker::HostFile &file : InstallWorker::hostFiles) {
+            const QString path = dir + QString::fromLatin1(file.target).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            expect(QFile::exists(path) == installed, path);
+        }
+        const QString key = pluginVersionKey(host.key());
+        const QString recorded = readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
+        expect(installed ? recorded == plugins : recorded.isEmpty(),
+               QStringLiteral("HKEY_CURRENT_USER\\%1 Installdir = \"%2\"").arg(key, recorded));
+        const QString check = readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"));
+        expect(installed ? check == QLatin1String("1") : check.isEmpty(),
+               QStringLiteral("HKEY_CURRENT_USER\\%1 autocheckversion = \"%2\"").arg(key, check));
+    }
+    const QString recordedLibrary = readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+    expect(installed ? recordedLibrary == libraryDir : recordedLibrary.isEmpty(),
+           QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"").arg(pluginKey(), recordedLibrary));
+    expect(QFile::exists(libraryDir + QStringLiteral("/Macro_bx_lister.mcr")) == installed,
+           QStringLiteral("library ") + libraryDir);
+    expect(hosts.size() == 2, QStringLiteral("3ds Max versions found: ") + hosts.keys().join(QLatin1Char(' ')));
+    return wrong;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    // brixelle-demo install|uninstall [screenshot directory]
+    const QString step = arguments.value(1);
+    screenshotDir = arguments.value(2);
+    if (!screenshotDir.isEmpty())
+        QDir().mkpath(screenshotDir);
+    if (step == QLatin1String("install")) {
+        install();
+        return check(true) == 0 ? 0 : 1;
+    }
+    if (step == QLatin1String("uninstall")) {
+        uninstall();
+        return check(false) == 0 ? 0 : 1;
+    }
+    return 2;
+}
