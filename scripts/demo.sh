@@ -10,7 +10,7 @@ source "$root/scripts/packages.sh"
 install_packages "${BUILD_PACKAGES[@]}"
 
 out=${BRIXELLE_BUILD_DIR:-$root/build}/linux
-cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$out" -j"$(nproc)" --target brixelle-setup brixelle-demo
 
 sandbox=${BRIXELLE_DEMO_DIR:-$root/out/demo}

@@ -13,7 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 step() { printf '\n=== %s\n' "$*"; }
 
 step "Linux build and tests"
-cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=ON >/dev/null
 cmake --build "$out/linux" -j"$jobs"
 ctest --test-dir "$out/linux" --output-on-failure -j"$jobs"
 

@@ -3,6 +3,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 TestHttpServer::TestHttpServer(int ports)
 {
     for (int i = 0; i < ports; ++i) {
@@ -56,6 +58,10 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path)
     if (route.fault == Fault::ResetMidBody) {
         socket->write(route.body.left(route.body.size() / 2));
         socket->flush();
+        socket->waitForBytesWritten(1000);
+        // Linger 0 turns the close into a reset, as a dropped connection looks to the client.
+        const linger reset {1, 0};
+        setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         socket->abort();
         return;
     }
