@@ -132,8 +132,9 @@ TEST_F(Extraction, NamesAreCleanedAndDirectoriesMade)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(extract(c.index), c.result);
-        if (c.written)
+        if (c.written) {
             EXPECT_TRUE(exists(base + "/" + c.written));
+        }
     }
     EXPECT_EQ(readFile(base + "/a/b/c.txt"), "7");
     EXPECT_TRUE(S_ISDIR(statOf(base + "/notdir").st_mode));

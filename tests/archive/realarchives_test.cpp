@@ -81,8 +81,9 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
         }
         EXPECT_TRUE(S_ISDIR(statOf(target + "/empty_dir").st_mode));
         // Info-ZIP also records the access time.
-        if (std::string(maker.name).rfind("zip", 0) == 0)
+        if (std::string(maker.name).rfind("zip", 0) == 0) {
             EXPECT_EQ(statOf(target + "/empty.txt").st_atime, statOf(source + "/empty.txt").st_atime);
+        }
     }
     removeTree(scratch);
 }

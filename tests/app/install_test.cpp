@@ -1,0 +1,539 @@
+#include "modalanswer.h"
+#include "sandbox.h"
+#include "signedserver.h"
+#include "testhttpserver.h"
+
+#include "app/backgroundwidget.h"
+#include "app/brixellesetupdlg.h"
+#include "download/downloaddirectory.h"
+#include "download/downloadmanager.h"
+#include "download/downloadwidget.h"
+#include "hosts/registrystrings.h"
+#include "install/installpage.h"
+#include "install/installpath.h"
+#include "install/installworker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+installPath *row(BrixelleSetupDlg &window, const QString &label)
+{
+    for (installPath *r : window.currentPage()->findChildren<installPath *>()) {
+        if (r->checkBox->text() == label)
+            return r;
+    }
+    return nullptr;
+}
+
+QCheckBox *installAll(BrixelleSetupDlg &window)
+{
+    return qobject_cast<installPage *>(window.currentPage())->installAllBox();
+}
+
+QPushButton *button(BrixelleSetupDlg &window, const QString &text)
+{
+    for (QPushButton *b : window.currentPage()->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+void tick(QCheckBox *box, bool on)
+{
+    if (box->isChecked() != on)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    QCOMPARE(box->isChecked(), on);
+}
+
+// Closes the download dialog that a press of Install leaves open when it was given nothing to
+// fetch, and notes what it was asked for.
+struct DialogWatch
+{
+    QStringList requests;
+    bool closeWhenIdle = true;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<DownloadManager *>(top);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                for (DownloadWidget *r : dialog->runningRows())
+                    requests.append(r->fileName());
+                for (const QUrl &url : dialog->waitingUrls())
+                    requests.append(QFileInfo(url.path()).fileName());
+                if (closeWhenIdle && dialog->runningRows().isEmpty())
+                    dialog->reject();
+            }
+        });
+    }
+};
+
+// Every file below root, by path relative to it, with its contents' size and time.
+QMap<QString, QString> snapshot(const QString &root)
+{
+    QMap<QString, QString> files;
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        files.insert(QDir(root).relativeFilePath(info.filePath()),
+                     QString::number(info.size()) + "@"
+                             + QString::number(info.lastModified().toMSecsSinceEpoch()));
+    }
+    return files;
+}
+
+QString recorded(const QString &label, const char *value)
+{
+    return readRegString(RegistryRoot::CurrentUser, pluginVersionKey(label), value);
+}
+
+QString libraryRecorded()
+{
+    return readRegString(RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir");
+}
+
+// A sandbox with 3ds Max 2019 and 2021 (and 2020 when asked), a signed library and signed
+// modules on the download server, and the setup window on its install page.
+struct Installation
+{
+    Sandbox sandbox;
+    SignedServer server{sandbox};
+    QMap<QString, QString> hosts;
+    BrixelleSetupDlg *window = nullptr;
+
+    explicit Installation(const QStringList &labels = {"2019", "2021"})
+    {
+        int key = 21;
+        for (const QString &label : labels) {
+            hosts.insert(label, sandbox.addHost(label, QString::number(key++) + ".0"));
+            server.publish("plugins/" + InstallWorker::moduleName(label),
+                           "module for 3ds Max " + label.toLatin1() + QByteArray(5000, 'm'));
+        }
+        server.publishLibrary(SignedServer::sampleLibrary());
+        writeRegString(pluginKey(), "InstallHostPath", server.baseAddress());
+    }
+    ~Installation() { delete window; }
+
+    BrixelleSetupDlg &open()
+    {
+        delete window;
+        window = new BrixelleSetupDlg;
+        window->show();
+        window->switchPage(BrixelleSetupDlg::InstallPage);
+        settle();
+        return *window;
+    }
+    QString plugins(const QString &label) const { return hosts.value(label) + "/plugins"; }
+    QString module(const QString &label) const
+    {
+        return plugins(label) + "/" + InstallWorker::moduleName(label);
+    }
+    QString library() const { return sandbox.path("home/ann/Brixelle"); }
+    void pressInstall()
+    {
+        QTest::mouseClick(button(*window, "Install"), Qt::LeftButton);
+        settle();
+    }
+    bool hostFilesInstalled(const QString &label) const
+    {
+        const QMap<QString, QByteArray> library = SignedServer::sampleLibrary();
+        for (const InstallWorker::HostFile &file : InstallWorker::hostFiles) {
+            const QString target = hosts.value(label) + QString(file.target).replace('\\', '/');
+            const QString source = QString(file.source).mid(1).replace('\\', '/');
+            if (readFile(target) != library.value(source))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+class InstallTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsFromHostsAndRecords();
+    void installAllGivesItsStateToVersionRows();
+    void libraryRowClearedRequestsNoArchive();
+    void browseResultIsUsed();
+    void defaultBaseAddressIsRecorded();
+    void requestOrderAndPlainPrefix();
+    void installsTickedVersions();
+    void earlierArchiveIsUnpackedWithoutLibraryRow();
+    void failedModuleKeepsTheInstalledOne();
+    void emptyArchiveStillRecordsTheLibrary();
+    void uncreatableLibraryKeepsThePage();
+    void tamperedDownloadsAreRefused_data();
+    void tamperedDownloadsAreRefused();
+    void pathsTooLongForTheArchiveLayer();
+};
+
+void InstallTest::rowsFromHostsAndRecords()
+{
+    Installation setup;
+    writeRegString(pluginVersionKey("2021"), "Installdir", "D:\\Custom\\plugins\\");
+    BrixelleSetupDlg &window = setup.open();
+    installPath *first = row(window, "2019");
+    installPath *second = row(window, "2021");
+    installPath *library = row(window, "Library");
+    QVERIFY(first && second && library);
+    QVERIFY(first->y() < second->y() && second->y() < library->y());
+    QVERIFY(!first->checkBox->isChecked());
+    QCOMPARE(first->pathEdit->text(), setup.plugins("2019"));
+    QVERIFY(!first->pathEdit->isEnabled() && !first->browseButton->isEnabled());
+    QVERIFY(second->checkBox->isChecked());
+    QCOMPARE(second->pathEdit->text(), QString("D:\\Custom\\plugins\\"));
+    QVERIFY(second->pathEdit->isEnabled() && second->browseButton->isEnabled());
+    QVERIFY(library->checkBox->isChecked() && library->pathEdit->isEnabled());
+    QCOMPARE(library->pathEdit->text(), setup.sandbox.path("home/ann") + "/Brixelle/");
+    QVERIFY(!installAll(window)->isChecked());
+    QCOMPARE(window.installSelection.keys(), (QStringList{"2019", "2021", "Library"}));
+    QCOMPARE(window.installSelection.value("2019").first, false);
+    QCOMPARE(window.installSelection.value("2019").second.absolutePath(), setup.plugins("2019"));
+    QCOMPARE(window.installSelection.value("2021").first, true);
+
+    // The version given on the command line preselects nothing; a recorded library is shown.
+    writeRegString(pluginKey(), "InstallLibdir", "/srv/bricks");
+    window.versionGiven = true;
+    window.setVersion("2019");
+    QVERIFY(!row(window, "2019")->checkBox->isChecked());
+    QCOMPARE(row(window, "Library")->pathEdit->text(), QString("/srv/bricks"));
+}
+
+void InstallTest::installAllGivesItsStateToVersionRows()
+{
+    Installation setup({"2019", "2020", "2021"});
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "Library")->checkBox, false);
+    tick(installAll(window), true);
+    for (const char *label : {"2019", "2020", "2021"}) {
+        QVERIFY(row(window, label)->checkBox->isChecked());
+        QVERIFY(row(window, label)->pathEdit->isEnabled());
+    }
+    QVERIFY(!row(window, "Library")->checkBox->isChecked());
+
+    tick(row(window, "2020")->checkBox, false);
+    QVERIFY(!installAll(window)->isChecked());
+    QVERIFY(row(window, "2019")->checkBox->isChecked());
+    QVERIFY(row(window, "2021")->checkBox->isChecked());
+
+    tick(installAll(window), true);
+    tick(installAll(window), false);
+    for (const char *label : {"2019", "2020", "2021"}) {
+        QVERIFY(!row(window, label)->checkBox->isChecked());
+        QVERIFY(!row(window, label)->browseButton->isEnabled());
+    }
+}
+
+void InstallTest::libraryRowClearedRequestsNoArchive()
+{
+    Installation setup;
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "Library")->checkBox, false);
+    row(window, "Library")->pathEdit->setText(setup.sandbox.path("elsewhere"));
+    DialogWatch watch;
+    watch.arm();
+    setup.pressInstall();
+    QVERIFY(watch.requests.isEmpty());
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage)); // nothing came, nothing ran
+    QCOMPARE(window.installSelection.value("Library").first, false);
+    QCOMPARE(window.installSelection.value("Library").second.absolutePath(),
+             setup.sandbox.path("elsewhere"));
+}
+
+void InstallTest::browseResultIsUsed()
+{
+    Installation setup;
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+    const QString chosen = setup.sandbox.path("chosen");
+    QDir().mkpath(chosen);
+    const auto answerChooser = [](const QString &directory) {
+        QTimer::singleShot(100, [directory] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QString("Select install directory"));
+            if (directory.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->setDirectory(directory);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+    };
+    answerChooser(QString());
+    QTest::mouseClick(row(window, "2019")->browseButton, Qt::LeftButton);
+    QCOMPARE(row(window, "2019")->pathEdit->text(), setup.plugins("2019"));
+
+    answerChooser(chosen);
+    QTest::mouseClick(row(window, "2019")->browseButton, Qt::LeftButton);
+    QCOMPARE(row(window, "2019")->pathEdit->text(), chosen);
+    QCOMPARE(window.installSelection.value("2019").second.absolutePath(), chosen);
+
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(QFile::exists(chosen + "/Brixelle_2019x64.dlt"));
+    QCOMPARE(recorded("2019", "Installdir"), chosen);
+}
+
+void InstallTest::defaultBaseAddressIsRecorded()
+{
+    Installation setup;
+    writeRegString(pluginKey(), "InstallHostPath", "");
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "Library")->checkBox, false);
+    DialogWatch watch;
+    watch.arm();
+    setup.pressInstall();
+    const QString stored = readRegString(RegistryRoot::CurrentUser, pluginKey(), "InstallHostPath");
+    QVERIFY(stored.startsWith("http://"));
+    QVERIFY(stored.endsWith("/homedir/"));
+    QCOMPARE(installPage::downloadBaseAddress(), stored);
+}
+
+void InstallTest::requestOrderAndPlainPrefix()
+{
+    Installation setup;
+    TestHttpServer plain;
+    writeRegString(pluginKey(), "InstallHostPath", plain.baseUrl() + "base");
+    BrixelleSetupDlg &window = setup.open();
+    tick(installAll(window), true);
+    ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+    DialogWatch watch;
+    watch.closeWhenIdle = false;
+    watch.arm();
+    setup.pressInstall();
+    QCOMPARE(watch.requests,
+             (QStringList{"Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt", "basehome.zip"}));
+    plain.requested.sort();
+    QCOMPARE(plain.requested, (QStringList{"/basehome.zip", "/baseplugins/Brixelle_2019x64.dlt",
+                                           "/baseplugins/Brixelle_2021x64.dlt"}));
+    QCOMPARE(answers.texts.size(), 3);
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage)); // failed downloads still end there
+}
+
+void InstallTest::installsTickedVersions()
+{
+    Installation setup({"2019", "2020", "2021"});
+    // 2020 was installed earlier and is left alone; 2021's flag holds text and is kept.
+    writeFile(setup.module("2020"), "old 2020 module");
+    writeRegString(pluginVersionKey("2020"), "Installdir", setup.plugins("2020"));
+    writeRegString(pluginVersionKey("2020"), "autocheckversion", "0");
+    writeRegString(pluginVersionKey("2021"), "autocheckversion", "0");
+    const QMap<QString, QString> before = snapshot(setup.sandbox.root());
+
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+    tick(row(window, "2020")->checkBox, false);
+    tick(row(window, "2021")->checkBox, true);
+    setup.pressInstall();
+
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QCOMPARE(window.background->currentPicture().toImage(),
+             QImage(":/rc/images/install_finish.png").convertToFormat(
+                     window.background->currentPicture().toImage().format()));
+    for (const char *label : {"2019", "2021"}) {
+        QCOMPARE(readFile(setup.module(label)),
+                 readFile(setup.server.homedir() + "/plugins/" + InstallWorker::moduleName(label)));
+        QVERIFY(setup.hostFilesInstalled(label));
+        QCOMPARE(recorded(label, "Installdir"), setup.plugins(label));
+    }
+    QCOMPARE(recorded("2019", "autocheckversion"), QString("1"));
+    QCOMPARE(recorded("2021", "autocheckversion"), QString("0"));
+    QCOMPARE(readFile(setup.module("2020")), QByteArray("old 2020 module"));
+    QVERIFY(!setup.hostFilesInstalled("2020"));
+    QCOMPARE(recorded("2020", "autocheckversion"), QString("0"));
+    const QMap<QString, QByteArray> library = SignedServer::sampleLibrary();
+    for (auto file = library.cbegin(); file != library.cend(); ++file)
+        QCOMPARE(readFile(setup.library() + "/" + file.key()), file.value());
+    // Shown as home\Brixelle/, recorded normalised.
+    QCOMPARE(libraryRecorded(), setup.library());
+
+    // Nothing was written outside the places an installation owns.
+    const QStringList owned{"home/ann/Brixelle", "tmp/", "registry/", "server-port",
+                            "Autodesk/3ds Max 2019/plugins", "Autodesk/3ds Max 2021/plugins"};
+    const QMap<QString, QString> after = snapshot(setup.sandbox.root());
+    for (auto file = after.cbegin(); file != after.cend(); ++file) {
+        if (before.value(file.key()) == file.value())
+            continue;
+        bool allowed = std::any_of(owned.begin(), owned.end(),
+                                   [&](const QString &p) { return file.key().startsWith(p); });
+        for (const InstallWorker::HostFile &host : InstallWorker::hostFiles) {
+            const QString suffix = QString(host.target).replace('\\', '/');
+            allowed = allowed || file.key() == "Autodesk/3ds Max 2019" + suffix
+                    || file.key() == "Autodesk/3ds Max 2021" + suffix;
+        }
+        QVERIFY2(allowed, qPrintable(file.key()));
+    }
+}
+
+void InstallTest::earlierArchiveIsUnpackedWithoutLibraryRow()
+{
+    Installation setup;
+    // The archive of an earlier run lies in the download directory.
+    QDir().mkpath(downloadDirectory());
+    QFile::copy(setup.server.homedir() + "/home.zip", downloadedFilePath("home.zip"));
+    QFile::copy(setup.server.homedir() + "/home.zip.minisig",
+                signaturePath(downloadedFilePath("home.zip")));
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "Library")->checkBox, false);
+    tick(row(window, "2019")->checkBox, true);
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(QFile::exists(setup.library() + "/base_bricks.db"));
+    QVERIFY(setup.hostFilesInstalled("2019"));
+    QCOMPARE(libraryRecorded(), setup.library());
+}
+
+void InstallTest::failedModuleKeepsTheInstalledOne()
+{
+    Installation setup;
+    QFile::remove(setup.server.homedir() + "/plugins/Brixelle_2019x64.dlt");
+    writeFile(setup.module("2019"), "working module of an earlier installation");
+    writeRegString(pluginVersionKey("2019"), "Installdir", setup.plugins("2019"));
+    writeRegString(pluginVersionKey("2019"), "autocheckversion", "0");
+    BrixelleSetupDlg &window = setup.open();
+    ModalAnswers answers({QMessageBox::Ok});
+    setup.pressInstall();
+    QCOMPARE(answers.texts.size(), 1);
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QCOMPARE(readFile(setup.module("2019")), QByteArray("working module of an earlier installation"));
+    QVERIFY(!QFile::exists(setup.module("2019") + ".new"));
+    QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
+    QCOMPARE(recorded("2019", "autocheckversion"), QString("0"));
+    QVERIFY(setup.hostFilesInstalled("2019")); // the library's files still go in
+}
+
+void InstallTest::emptyArchiveStillRecordsTheLibrary()
+{
+    Installation setup;
+    setup.server.publishLibrary({});
+    BrixelleSetupDlg &window = setup.open();
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(QDir(setup.library()).exists());
+    QVERIFY(QDir(setup.library()).isEmpty());
+    QCOMPARE(libraryRecorded(), setup.library());
+}
+
+void InstallTest::uncreatableLibraryKeepsThePage()
+{
+    Installation setup;
+    writeFile(setup.sandbox.path("a-file"), "not a directory");
+    BrixelleSetupDlg &window = setup.open();
+    row(window, "Library")->pathEdit->setText(setup.sandbox.path("a-file/library"));
+    tick(row(window, "2019")->checkBox, true);
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+    QVERIFY(!QFile::exists(setup.module("2019")));
+    QVERIFY(recorded("2019", "Installdir").isEmpty());
+    QVERIFY(libraryRecorded().isEmpty());
+}
+
+void InstallTest::tamperedDownloadsAreRefused_data()
+{
+    QTest::addColumn<QString>("tampering");
+    QTest::newRow("bytes changed") << "bytes";
+    QTest::newRow("signature changed") << "signature";
+    QTest::newRow("another key") << "key";
+    QTest::newRow("signature of another file") << "other-signature";
+    QTest::newRow("another version's module under this name") << "swap";
+    QTest::newRow("truncated signature") << "truncated";
+}
+
+void InstallTest::tamperedDownloadsAreRefused()
+{
+    QFETCH(QString, tampering);
+    Installation setup;
+    const QString module = setup.server.homedir() + "/plugins/Brixelle_2019x64.dlt";
+    const QString archive = setup.server.homedir() + "/home.zip";
+    const QString other = setup.server.homedir() + "/plugins/Brixelle_2021x64.dlt";
+    for (const QString &file : {module, archive}) {
+        const QString signature = file + ".minisig";
+        if (tampering == "bytes") {
+            QByteArray bytes = readFile(file);
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+            writeFile(file, bytes);
+        } else if (tampering == "signature") {
+            QByteArray text = readFile(signature);
+            const int line = text.indexOf('\n') + 10;
+            text[line] = text[line] == 'A' ? 'B' : 'A';
+            writeFile(signature, text);
+        } else if (tampering == "key") {
+            QProcess keygen;
+            keygen.setWorkingDirectory(setup.sandbox.root());
+            keygen.start("minisign", {"-G", "-W", "-f", "-p", "other.pub", "-s", "other.key"});
+            QVERIFY(keygen.waitForFinished(30000));
+            QVERIFY(SignedServer::sign(file, setup.sandbox.path("other.key")));
+        } else if (tampering == "other-signature") {
+            writeFile(signature, readFile(other + ".minisig"));
+        } else if (tampering == "swap") {
+            // Authentic, signed by the right key, but for 2021 and for its own name.
+            writeFile(file, readFile(other));
+            writeFile(signature, readFile(other + ".minisig"));
+        } else if (tampering == "truncated") {
+            writeFile(signature, readFile(signature).left(60));
+        }
+    }
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(!QFile::exists(setup.module("2019")));
+    QVERIFY(recorded("2019", "Installdir").isEmpty());
+    QVERIFY(!QFile::exists(setup.library() + "/base_bricks.db"));
+    QVERIFY(libraryRecorded().isEmpty());
+}
+
+void InstallTest::pathsTooLongForTheArchiveLayer()
+{
+    Installation setup;
+    QString deep = setup.sandbox.path("l");
+    while (deep.size() < 270)
+        deep += "/long-directory-name";
+    BrixelleSetupDlg &window = setup.open();
+    row(window, "Library")->pathEdit->setText(deep);
+    tick(row(window, "2019")->checkBox, true);
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(QDir(deep).isEmpty());
+    QVERIFY(libraryRecorded().isEmpty());
+    QVERIFY(QFile::exists(setup.module("2019")));
+
+    // The same with the archive's own path past the limit.
+    QByteArray tmp = setup.sandbox.path("t").toLocal8Bit();
+    while (tmp.size() < 270)
+        tmp += "/long-temporary-directory";
+    QDir().mkpath(QString::fromLocal8Bit(tmp));
+    qputenv("TMPDIR", tmp);
+    window.switchPage(BrixelleSetupDlg::InstallPage);
+    settle();
+    setup.pressInstall();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(!QFile::exists(setup.library() + "/base_bricks.db"));
+    QVERIFY(libraryRecorded().isEmpty());
+}
+
+QTEST_MAIN(InstallTest)
+#include "install_test.moc"
