@@ -2,6 +2,7 @@
 
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
+#include "download/downloaddirectory.h"
 #include "hosts/localpath.h"
 #include "hosts/registrystrings.h"
 #include "install/installworker.h"
@@ -69,6 +70,7 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
         if (!isProtectedDirectory(library.absolutePath()))
             library.removeRecursively();
         deleteRegTree(pluginKey());
+        removeDownloads();
         return;
     }
     if (choice.pluginLibraries)
@@ -80,6 +82,17 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
     }
     if (choice.tempFiles && library.cd(QStringLiteral("temp")))
         removeMatching(library, QStringLiteral("*.*"), [](const QFileInfo &) { return true; });
+}
+
+void UninstallWorker::removeDownloads()
+{
+    // What the downloads left in the temporary directory is the plug-in's too.
+    const QString directory = downloadDirectory();
+    if (directory.isEmpty())
+        return;
+    const QDir downloads(directory);
+    for (const QString &pattern : {QStringLiteral("home.zip*"), QStringLiteral("Brixelle_*x64.dlt*")})
+        removeMatching(downloads, pattern, [](const QFileInfo &) { return true; });
 }
 
 bool UninstallWorker::isProtectedDirectory(const QString &path)

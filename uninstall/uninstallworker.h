@@ -36,6 +36,7 @@ public:
 private:
     void removeVersion(const UninstallChoice::Version &version);
     void clearLibrary(const QString &libraryDir, const UninstallChoice &choice);
+    static void removeDownloads();
 
     BrixelleSetupDlg &window;
 };
