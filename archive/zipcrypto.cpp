@@ -27,7 +27,7 @@ void ZipCrypto::update(std::uint8_t plain)
 void ZipCrypto::decrypt(std::uint8_t *data, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
-        const std::uint16_t temp = static_cast<std::uint16_t>(m_keys[2] | 2);
+        const std::uint32_t temp = (m_keys[2] | 2) & 0xFFFF;
         data[i] ^= static_cast<std::uint8_t>((temp * (temp ^ 1)) >> 8);
         update(data[i]);
     }

@@ -171,7 +171,8 @@ std::uint32_t fileAttributes(const std::u16string &path)
         return kNoAttributes;
     if (S_ISDIR(info.st_mode))
         return AttributeDirectory;
-    return AttributeArchive | ((info.st_mode & 0222) == 0 ? AttributeReadOnly : 0);
+    const std::uint32_t readOnly = (info.st_mode & 0222) == 0 ? AttributeReadOnly : 0;
+    return AttributeArchive | readOnly;
 }
 
 bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modification)
