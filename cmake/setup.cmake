@@ -35,6 +35,12 @@ target_compile_definitions(brixelle_setup PUBLIC QT_NO_FOREACH
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)
+if(WIN32)
+    target_sources(brixelle-setup PRIVATE $<TARGET_OBJECTS:brixelle_winres>)
+    if(MSVC)
+        target_link_options(brixelle-setup PRIVATE /MANIFEST:NO) # ours is in the resources
+    endif()
+endif()
 
 # The scripted walk through the real window that the demo runs where there is no display.
 add_executable(brixelle-demo tools/demo/setupdemo.cpp)
