@@ -18,7 +18,8 @@ cmake --build "$out/linux" -j"$jobs"
 ctest --test-dir "$out/linux" --output-on-failure -j"$jobs"
 
 step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$root" -B "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DBRIXELLE_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DBRIXELLE_SANITIZE=ON -DBRIXELLE_TESTS=ON >/dev/null
 cmake --build "$out/sanitize" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$out/sanitize" --output-on-failure -j"$jobs"
