@@ -171,7 +171,7 @@ std::uint32_t fileAttributes(const std::u16string &path)
         return kNoAttributes;
     if (S_ISDIR(info.st_mode))
         return AttributeDirectory;
-    const std::uint32_t readOnly = (info.st_mode & 0222) == 0 ? AttributeReadOnly : 0;
+    const std::uint32_t readOnly = (info.st_mode & 0222) == 0 ? std::uint32_t(AttributeReadOnly) : 0u;
     return AttributeArchive | readOnly;
 }
 

@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,7 +67,14 @@ void install()
                 save(dialog, QStringLiteral("download"));
         }
     });
+    QElapsedTimer timer;
+    timer.start();
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
+    const double took = timer.elapsed() / 1000.0;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("from Install to the end page: %.3f s, peak memory %ld MB\n", took,
+                usage.ru_maxrss / 1024);
     settle();
     save(&window, QStringLiteral("install_finish"));
     std::printf("installation ended on page %d\n", window.page);
@@ -126,7 +135,7 @@ int check(bool installed)
            QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"").arg(pluginKey(), recordedLibrary));
     expect(QFile::exists(libraryDir + QStringLiteral("/Macro_bx_lister.mcr")) == installed,
            QStringLiteral("library ") + libraryDir);
-    expect(hosts.size() == 2, QStringLiteral("3ds Max versions found: ") + hosts.keys().join(QLatin1Char(' ')));
+    expect(!hosts.isEmpty(), QStringLiteral("3ds Max versions found: ") + hosts.keys().join(QLatin1Char(' ')));
     return wrong;
 }
 

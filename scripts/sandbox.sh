@@ -1,0 +1,36 @@
+# A sandbox machine for the demo and the end-to-end benchmark: 3ds Max directories recorded in a
+# registry hive, and signed downloads on a loopback server. Sourced; needs $root.
+
+# make_sandbox DIR VERSION... : the 3ds Max installations and the hive that records them.
+make_sandbox() {
+    local sandbox=$1 key=22
+    shift
+    rm -rf "$sandbox"
+    mkdir -p "$sandbox"/{registry,home,tmp,server}
+    export BRIXELLE_REGISTRY_DIR=$sandbox/registry HOME=$sandbox/home TMPDIR=$sandbox/tmp
+    {
+        printf 'Windows Registry Editor Version 5.00\r\n'
+        for version in "$@"; do
+            local max="$sandbox/Autodesk/3ds Max $version"
+            mkdir -p "$max"/{MacroScripts,scripts/Startup,UI_ln/Icons,UI_ln/IconsDark}
+            printf '\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Autodesk\\3dsMax\\%s.0]\r\n"Installdir"="%s/"\r\n' \
+                "$key" "$max"
+            key=$((key + 1))
+        done
+    } >"$sandbox/registry/HKEY_LOCAL_MACHINE.reg"
+}
+
+# sign_and_serve DIR : signs the server's files with the development key, serves them on
+# loopback and records the address as the plug-in's download base. Sets $server_pid and $base.
+sign_and_serve() {
+    local sandbox=$1
+    for file in "$sandbox"/server/homedir/home.zip "$sandbox"/server/homedir/plugins/*.dlt; do
+        minisign -S -s "$root/tests/fixtures/dev.key" -m "$file" >/dev/null
+    done
+    python3 "$root/tools/demo/serve.py" "$sandbox/server" "$sandbox/port" &
+    server_pid=$!
+    for _ in $(seq 100); do [ -s "$sandbox/port" ] && break; sleep 0.1; done
+    base="http://127.0.0.1:$(cat "$sandbox/port")/homedir/"
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vantorix\\Brixelle]\r\n"InstallHostPath"="%s"\r\n' \
+        "$base" >"$sandbox/registry/HKEY_CURRENT_USER.reg"
+}
