@@ -10,7 +10,7 @@ add_library(brixelle_setup STATIC
     hosts/localpath.h hosts/localpath.cpp
     hosts/registrystrings.h hosts/registrystrings.cpp
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp
-    pages/pagelayout.h pages/licencetext.h pages/licencetext.cpp
+    pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
     download/downloaddirectory.h download/downloaddirectory.cpp

@@ -10,8 +10,6 @@
 
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -37,10 +35,7 @@ installPage::installPage(BrixelleSetupDlg *window)
     window->background->setPicture(QStringLiteral(":/rc/images/install.png"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Please select 3ds max versions to install"));
-    title->setStyleSheet(pagelayout::titleStyle());
-    layout->addWidget(title, 0, Qt::AlignCenter);
-    layout->addSpacing(10);
+    pagelayout::addTitle(layout, QStringLiteral("Please select 3ds max versions to install"));
 
     auto *container = new QWidget(this);
     rowsLayout = new QVBoxLayout;
@@ -92,17 +87,8 @@ installPage::installPage(BrixelleSetupDlg *window)
     layout->addWidget(container, 0);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addSpacing(20);
-    auto *back = new QPushButton(QStringLiteral("Back"));
-    connect(back, &QPushButton::clicked, window, &BrixelleSetupDlg::onStart);
-    buttons->addWidget(back);
-    buttons->addSpacerItem(pagelayout::horizontalSpacer());
-    auto *install = new QPushButton(QStringLiteral("Install"));
+    QPushButton *install = pagelayout::addBackAndAction(layout, window, QStringLiteral("Install"));
     connect(install, &QPushButton::clicked, this, &installPage::onDownload);
-    buttons->addWidget(install);
-    buttons->addSpacing(20);
-    layout->addLayout(buttons, 0);
 
     guard = true;
 }

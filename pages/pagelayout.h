@@ -1,25 +1,24 @@
 #pragma once
 
-#include <QSizePolicy>
-#include <QSpacerItem>
 #include <QString>
 
-// Building blocks that every page of the setup window shares.
+class BrixelleSetupDlg;
+class QPushButton;
+class QSpacerItem;
+class QVBoxLayout;
+
+// Building blocks that the pages of the setup window share.
 namespace pagelayout {
 
-inline QSpacerItem *horizontalSpacer()
-{
-    return new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
+QSpacerItem *horizontalSpacer();
+QSpacerItem *verticalSpacer();
 
-inline QSpacerItem *verticalSpacer()
-{
-    return new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
-}
+// The page's title, centred over a spacing of 10 pixels.
+void addTitle(QVBoxLayout *layout, const QString &text);
 
-inline QString titleStyle()
-{
-    return QStringLiteral("QLabel { background-color:transparent; font-size: 16px; }");
-}
+// The bottom row: "Back" to the start page at the left and the page's action at the right,
+// each 20 pixels in. Returns the action's button.
+QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window,
+                              const QString &action);
 
 } // namespace pagelayout

@@ -23,11 +23,8 @@ startPage::startPage(BrixelleSetupDlg *window)
     window->background->setPicture(QStringLiteral(":/rc/images/agree.png"));
 
     auto *layout = new QVBoxLayout;
-    auto *title = new QLabel(
-            QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
-    title->setStyleSheet(pagelayout::titleStyle());
-    layout->addWidget(title, 0, Qt::AlignCenter);
-    layout->addSpacing(10);
+    pagelayout::addTitle(layout,
+                         QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
 
     agreement = new QTextEdit(this);
     agreement->setTabStopDistance(10);

@@ -8,8 +8,6 @@
 #include "uninstallworker.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -36,10 +34,7 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     window->background->setPicture(QStringLiteral(":/rc/images/uninstall.png"));
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(QStringLiteral("Please select versions to uninstall"));
-    title->setStyleSheet(pagelayout::titleStyle());
-    layout->addWidget(title, 0, Qt::AlignCenter);
-    layout->addSpacing(10);
+    pagelayout::addTitle(layout, QStringLiteral("Please select versions to uninstall"));
 
     auto *container = new QWidget(this);
     rowsLayout = new QVBoxLayout(container);
@@ -71,17 +66,9 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     layout->addWidget(container);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addSpacing(20);
-    auto *back = new QPushButton(QStringLiteral("Back"));
-    connect(back, &QPushButton::clicked, window, &BrixelleSetupDlg::onStart);
-    buttons->addWidget(back);
-    buttons->addSpacerItem(pagelayout::horizontalSpacer());
-    auto *uninstall = new QPushButton(QStringLiteral("Uninstall"));
+    QPushButton *uninstall =
+            pagelayout::addBackAndAction(layout, window, QStringLiteral("Uninstall"));
     connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
-    buttons->addWidget(uninstall);
-    buttons->addSpacing(20);
-    layout->addLayout(buttons);
 
     guard = true;
 }

@@ -28,27 +28,6 @@ FILETIME toFileTime(FileTime value)
 }
 } // namespace
 
-File::~File()
-{
-    close();
-}
-
-File::File(File &&other) noexcept
-    : m_handle(other.m_handle)
-{
-    other.m_handle = -1;
-}
-
-File &File::operator=(File &&other) noexcept
-{
-    if (this != &other) {
-        close();
-        m_handle = other.m_handle;
-        other.m_handle = -1;
-    }
-    return *this;
-}
-
 File File::openForReading(const std::u16string &path)
 {
     File file;

@@ -1,0 +1,46 @@
+#include "pagelayout.h"
+
+#include "app/brixellesetupdlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace pagelayout {
+
+QSpacerItem *horizontalSpacer()
+{
+    return new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QSpacerItem *verticalSpacer()
+{
+    return new QSpacerItem(5, 5, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
+void addTitle(QVBoxLayout *layout, const QString &text)
+{
+    auto *title = new QLabel(text);
+    title->setStyleSheet(QStringLiteral("QLabel { background-color:transparent; font-size: 16px; }"));
+    layout->addWidget(title, 0, Qt::AlignCenter);
+    layout->addSpacing(10);
+}
+
+QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, const QString &action)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addSpacing(20);
+    auto *back = new QPushButton(QStringLiteral("Back"));
+    QObject::connect(back, &QPushButton::clicked, window, &BrixelleSetupDlg::onStart);
+    buttons->addWidget(back);
+    buttons->addSpacerItem(horizontalSpacer());
+    auto *actionButton = new QPushButton(action);
+    buttons->addWidget(actionButton);
+    buttons->addSpacing(20);
+    layout->addLayout(buttons, 0);
+    return actionButton;
+}
+
+} // namespace pagelayout
