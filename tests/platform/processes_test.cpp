@@ -1,8 +1,12 @@
 #include "testsandbox.h"
 
 #include "platform/processes.h"
+#include "platform/shell.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 TEST(ProcessList, FindsARunningProcessByItsExactName)
 {
@@ -21,4 +25,19 @@ TEST(ProcessList, CapitalisedNameIsNotTaken)
     testsandbox::RunningProcess upper("3DSMAX.EXE");
     ASSERT_TRUE(upper.started());
     EXPECT_FALSE(platform::isProcessRunning(u"3dsmax.exe"));
+}
+
+TEST(ShellOpen, StartsTheProgramWithoutArguments)
+{
+    const std::u16string dir = testsandbox::makeTemporaryDirectory();
+    const std::u16string program = testsandbox::copyOfThisProgram(dir, "mark-maker.exe");
+    ASSERT_FALSE(program.empty());
+    platform::shellOpen(program);
+    bool marked = false;
+    for (int i = 0; i < 200 && !marked; ++i) {
+        marked = testsandbox::fileExists(program + u".mark");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(marked);
+    testsandbox::removeTree(dir);
 }

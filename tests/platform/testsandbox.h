@@ -24,6 +24,10 @@ private:
     std::string m_path;
 };
 
+// Copies this test program into directory under the given file name; returns the copy's path.
+std::u16string copyOfThisProgram(const std::u16string &directory, const std::string &name);
+bool fileExists(const std::u16string &path);
+
 // A fresh empty directory for the test, as a UTF-16 path with forward slashes; removed with
 // everything in it by removeTree.
 std::u16string makeTemporaryDirectory();

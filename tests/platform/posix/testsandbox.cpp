@@ -41,15 +41,25 @@ void useFreshRegistry()
     setenv("BRIXELLE_REGISTRY_DIR", directory.c_str(), 1);
 }
 
-RunningProcess::RunningProcess(const std::string &name)
+std::u16string copyOfThisProgram(const std::u16string &directory, const std::string &name)
 {
     char self[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return;
-    m_path = platform::toUtf8(makeTemporaryDirectory()) + "/" + name;
-    const std::string copy = "cp '" + std::string(self) + "' '" + m_path + "'";
-    if (std::system(copy.c_str()) != 0)
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return {};
+    const std::string path = platform::toUtf8(directory) + "/" + name;
+    const std::string copy = "cp '" + std::string(self) + "' '" + path + "'";
+    return std::system(copy.c_str()) == 0 ? platform::fromUtf8(path) : std::u16string();
+}
+
+bool fileExists(const std::u16string &path)
+{
+    return access(platform::toUtf8(path).c_str(), F_OK) == 0;
+}
+
+RunningProcess::RunningProcess(const std::string &name)
+{
+    m_path = platform::toUtf8(copyOfThisProgram(makeTemporaryDirectory(), name));
+    if (m_path.empty())
         return;
     const pid_t pid = fork();
     if (pid == 0) {

@@ -60,15 +60,28 @@ void useFreshRegistry()
     // Each test run under Wine has a prefix of its own; the tests clear their keys themselves.
 }
 
-RunningProcess::RunningProcess(const std::string &name)
+std::u16string copyOfThisProgram(const std::u16string &directory, const std::string &name)
 {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::u16string dir = makeTemporaryDirectory();
-    const std::wstring path = wide(dir) + L"\\" + std::wstring(name.begin(), name.end());
-    m_path = std::string(path.begin(), path.end());
+    const std::wstring path = wide(directory) + L"\\" + std::wstring(name.begin(), name.end());
     if (!CopyFileW(self, path.c_str(), FALSE))
+        return {};
+    return std::u16string(path.begin(), path.end());
+}
+
+bool fileExists(const std::u16string &path)
+{
+    return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+RunningProcess::RunningProcess(const std::string &name)
+{
+    const std::u16string copy = copyOfThisProgram(makeTemporaryDirectory(), name);
+    if (copy.empty())
         return;
+    const std::wstring path = wide(copy);
+    m_path = std::string(path.begin(), path.end());
     std::wstring commandLine = L"\"" + path + L"\" --idle";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
