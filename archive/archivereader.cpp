@@ -16,7 +16,8 @@
 namespace archive {
 
 namespace {
-constexpr std::size_t kBufferBytes = 16384;
+constexpr std::size_t kBufferBytes = 16384;  // output, written in chunks of at most this
+constexpr std::size_t kInputBytes = 262144;  // raw data read from the archive at a time
 constexpr std::size_t kEncryptionHeaderBytes = 12;
 constexpr std::uint16_t kFlagEncrypted = 0x1;
 constexpr std::uint16_t kFlagDataDescriptor = 0x8;
@@ -32,7 +33,8 @@ struct ArchiveReader
     int cachedIndex = -1;
     ArchiveEntry cached;
     unz_file_info64 cachedInfo {};
-    std::unique_ptr<std::uint8_t[]> output; // allocated at the first extraction
+    // Allocated at the first extraction and kept until the archive is closed.
+    std::unique_ptr<std::uint8_t[]> output;
     std::unique_ptr<std::uint8_t[]> input;
 };
 
@@ -264,21 +266,57 @@ void createDirectoryChain(const std::u16string *base, const std::u16string &dir)
         platform::createDirectory(full);
 }
 
+// The entry's stored bytes, read straight from the archive's handle in large blocks: going
+// through minizip's own 16 KiB reads and copies costs more than the inflating itself.
+class RawData
+{
+public:
+    RawData(platform::File &file, ZPOS64_T size)
+        : file(file)
+        , left(size)
+    {
+    }
+    long long read(std::uint8_t *buffer, std::size_t capacity)
+    {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<ZPOS64_T>(left, capacity));
+        if (wanted == 0)
+            return 0;
+        const long long got = file.read(buffer, wanted);
+        if (got > 0)
+            left -= static_cast<ZPOS64_T>(got);
+        return got;
+    }
+
+private:
+    platform::File &file;
+    ZPOS64_T left;
+};
+
+bool writeInChunks(platform::File &out, const std::uint8_t *data, std::size_t size)
+{
+    for (std::size_t done = 0; done < size; done += kBufferBytes) {
+        if (!out.write(data + done, std::min(kBufferBytes, size - done)))
+            return false;
+    }
+    return true;
+}
+
 // Reads the entry's raw bytes, decrypts and inflates them and writes the result.
 ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
 {
     const unz_file_info64 &info = reader.cachedInfo;
+    // Opening the entry checks its local header once more and finds where its data begin.
     if (unzOpenCurrentFile3(reader.zip, nullptr, nullptr, 1, nullptr) != UNZ_OK)
         return ArchiveResult::ReadFailed;
-    struct StreamCloser
-    {
-        unzFile zip;
-        ~StreamCloser() { unzCloseCurrentFile(zip); }
-    } closer {reader.zip};
+    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(reader.zip);
+    unzCloseCurrentFile(reader.zip);
+    if (start == 0 || !reader.file.seek(static_cast<long long>(start), platform::SeekOrigin::Begin))
+        return ArchiveResult::ReadFailed;
+    RawData raw(reader.file, info.compressed_size);
 
     if (!reader.output) {
         reader.output.reset(new std::uint8_t[kBufferBytes]);
-        reader.input.reset(new std::uint8_t[kBufferBytes]);
+        reader.input.reset(new std::uint8_t[kInputBytes]);
     }
     std::uint8_t *input = reader.input.get();
     std::uint8_t *output = reader.output.get();
@@ -287,7 +325,7 @@ ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
     ZipCrypto cipher;
     if (encrypted) {
         std::uint8_t header[kEncryptionHeaderBytes];
-        if (unzReadCurrentFile(reader.zip, header, sizeof header) != sizeof header)
+        if (raw.read(header, sizeof header) != static_cast<long long>(sizeof header))
             return ArchiveResult::InflateFailed;
         cipher.decrypt(header, sizeof header);
         const std::uint8_t check = (info.flag & kFlagDataDescriptor)
@@ -315,14 +353,14 @@ ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
     ZPOS64_T remaining = info.uncompressed_size;
     bool ended = !deflated && remaining == 0;
     while (!ended) {
-        const int got = unzReadCurrentFile(reader.zip, input, kBufferBytes);
+        const long long got = raw.read(input, kInputBytes);
         if (got <= 0)
             return ArchiveResult::InflateFailed;
         if (encrypted)
             cipher.decrypt(input, static_cast<std::size_t>(got));
         if (!deflated) {
             const std::size_t take = std::min<ZPOS64_T>(remaining, static_cast<ZPOS64_T>(got));
-            if (!out.write(input, take))
+            if (!writeInChunks(out, input, take))
                 return ArchiveResult::WriteFailed;
             remaining -= take;
             ended = remaining == 0;

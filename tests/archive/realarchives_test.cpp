@@ -23,7 +23,14 @@ void makeSourceTree(const std::string &dir)
     writeFile(dir + "/empty.txt", "");
     writeFile(dir + "/Zi\xC3\xBC\xE5\x90\x8D.txt", "utf-8 name");
     writeFile(dir + "/readonly.txt", "do not change");
-    run("cd '" + dir + "' && find . -exec touch -d '2020-03-04 05:06:08' {} + && chmod 444 readonly.txt");
+    run("chmod 444 '" + dir + "/readonly.txt'");
+}
+
+// Reading the tree (the comparison after each extraction) moves access times on; every archive
+// is made from the same times.
+void resetTimes(const std::string &dir)
+{
+    run("cd '" + dir + "' && find . -exec touch -d '2020-03-04 05:06:08' {} +");
 }
 
 struct Maker
@@ -55,6 +62,7 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
         const std::string zip = scratch + "/library.zip";
         const std::string target = scratch + "/target";
         run("rm -rf '" + zip + "' '" + target + "'");
+        resetTimes(source);
         ASSERT_EQ(run("cd '" + source + "' && export OUT='" + zip + "' && " + maker.command), 0);
 
         ArchiveReader *reader = openArchive(u16(zip));
@@ -82,7 +90,7 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
         EXPECT_TRUE(S_ISDIR(statOf(target + "/empty_dir").st_mode));
         // Info-ZIP also records the access time.
         if (std::string(maker.name).rfind("zip", 0) == 0) {
-            EXPECT_EQ(statOf(target + "/empty.txt").st_atime, statOf(source + "/empty.txt").st_atime);
+            EXPECT_EQ(statOf(target + "/empty.txt").st_atime, statOf(source + "/empty.txt").st_mtime);
         }
     }
     removeTree(scratch);
