@@ -78,7 +78,6 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
         }
         closeArchive(reader);
 
-        EXPECT_EQ(run("diff -r '" + source + "' '" + target + "'"), 0);
         for (const char *file : {"base_bricks.db", "icons/bx_lister_16a.bmp", "empty.txt",
                                  "readonly.txt", "Zi\xC3\xBC\xE5\x90\x8D.txt"}) {
             SCOPED_TRACE(file);
@@ -92,6 +91,8 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
         if (std::string(maker.name).rfind("zip", 0) == 0) {
             EXPECT_EQ(statOf(target + "/empty.txt").st_atime, statOf(source + "/empty.txt").st_mtime);
         }
+        // Last, as reading the files moves their access times.
+        EXPECT_EQ(run("diff -r '" + source + "' '" + target + "'"), 0);
     }
     removeTree(scratch);
 }
