@@ -45,7 +45,7 @@ void InstallWorker::run()
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir))
         return;
 
-    unpackLibrary(libraryDir);
+    unpackLibrary();
 
     const InstallSelection selection = window.installSelection;
     for (auto row = selection.cbegin(); row != selection.cend(); ++row) {
@@ -57,23 +57,18 @@ void InstallWorker::run()
     window.switchPage(BrixelleSetupDlg::EndPage);
 }
 
-void InstallWorker::unpackLibrary(const QString &libraryDir)
+void InstallWorker::unpackLibrary()
 {
-    if (downloads.isEmpty())
-        return;
     const QString archivePath = localPath(downloads + QStringLiteral("\\home.zip"));
-    // Paths longer than the archive layer holds are refused there; an unverified archive is
-    // never opened.
-    if (!isAuthenticDownload(archivePath, QStringLiteral("home.zip")))
+    // The archive layer holds paths of fewer than 260 units, its base directory's separator
+    // included; what does not fit is refused here, before anything is unpacked or recorded.
+    const std::u16string base = libraryDir.toStdU16String();
+    if (downloads.isEmpty() || base.size() >= archive::kPathUnits - 1
+        || !isAuthenticDownload(archivePath, QStringLiteral("home.zip")))
         return;
     archive::ArchiveReader *reader = archive::openArchive(archivePath.toStdU16String());
     if (!reader)
         return;
-    const std::u16string base = libraryDir.toStdU16String();
-    if (base.size() >= archive::kPathUnits - 1) {
-        closeArchive(reader);
-        return;
-    }
     archive::setBaseDirectory(reader, base);
     archive::ArchiveEntry entry;
     archive::describeEntry(reader, -1, entry);

@@ -22,7 +22,7 @@ public:
     static QString moduleName(const QString &label);
 
 private:
-    void unpackLibrary(const QString &libraryDir);
+    void unpackLibrary();
     void installVersion(const QString &label, const QString &pluginDir);
     bool replaceModule(const QString &source, const QString &target, const QString &name);
 
