@@ -9,8 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 install_packages "${BUILD_PACKAGES[@]}"
 
-out=${BRIXELLE_BUILD_DIR:-$root/build}/linux
-cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# A build of its own, without the tests: the demo needs none of their packages.
+out=${BRIXELLE_BUILD_DIR:-$root/build}/demo
+cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=OFF >/dev/null
 cmake --build "$out" -j"$(nproc)" --target brixelle-setup brixelle-demo
 
 sandbox=${BRIXELLE_DEMO_DIR:-$root/out/demo}
