@@ -9,9 +9,10 @@
 bool ensureHostClosed(QWidget *parent)
 {
     while (platform::isProcessRunning(u"3dsmax.exe")) {
-        QMessageBox box(QMessageBox::Information, QStringLiteral("Brixelle setup"),
-                        QStringLiteral("Please close all 3ds max versions, before the installation"),
-                        QMessageBox::Ok | QMessageBox::Cancel, parent);
+        QMessageBox box(
+            QMessageBox::Information, QStringLiteral("Brixelle setup"),
+            QStringLiteral("Please close all 3ds max versions, before the installation"),
+            QMessageBox::Ok | QMessageBox::Cancel, parent);
         if (box.exec() != QMessageBox::Ok)
             return false;
     }

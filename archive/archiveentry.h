@@ -12,9 +12,9 @@ constexpr std::size_t kPathUnits = 260;
 
 struct ArchiveEntry
 {
-    std::int32_t index = 0;         // position in the central directory; the count for -1
+    std::int32_t index = 0; // position in the central directory; the count for -1
     char16_t name[kPathUnits] = {}; // cleaned entry name, zero-terminated
-    std::uint32_t attributes = 0;   // Windows attribute bits
+    std::uint32_t attributes = 0; // Windows attribute bits
     platform::FileTime accessTime = 0;
     platform::FileTime creationTime = 0;
     platform::FileTime modificationTime = 0;

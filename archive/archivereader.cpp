@@ -16,8 +16,8 @@
 namespace archive {
 
 namespace {
-constexpr std::size_t kBufferBytes = 16384;  // output, written in chunks of at most this
-constexpr std::size_t kInputBytes = 262144;  // raw data read from the archive at a time
+constexpr std::size_t kBufferBytes = 16384; // output, written in chunks of at most this
+constexpr std::size_t kInputBytes = 262144; // raw data read from the archive at a time
 constexpr std::size_t kEncryptionHeaderBytes = 12;
 constexpr std::uint16_t kFlagEncrypted = 0x1;
 constexpr std::uint16_t kFlagDataDescriptor = 0x8;
@@ -66,10 +66,10 @@ ZPOS64_T tellStream(voidpf, voidpf stream)
 long seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     const platform::SeekOrigin from = origin == ZLIB_FILEFUNC_SEEK_SET ? platform::SeekOrigin::Begin
-            : origin == ZLIB_FILEFUNC_SEEK_CUR ? platform::SeekOrigin::Current
-                                               : platform::SeekOrigin::End;
+        : origin == ZLIB_FILEFUNC_SEEK_CUR ? platform::SeekOrigin::Current
+                                           : platform::SeekOrigin::End;
     return static_cast<platform::File *>(stream)->seek(static_cast<long long>(offset), from) ? 0
-                                                                                            : -1;
+                                                                                             : -1;
 }
 
 int closeStream(voidpf, voidpf)
@@ -99,9 +99,8 @@ std::uint32_t attributesOf(const unz_file_info64 &info)
     std::uint32_t attributes = 0;
     if (host == 0 || host == 7 || host == 11 || host == 14) {
         attributes = external
-                & (platform::AttributeReadOnly | platform::AttributeHidden
-                   | platform::AttributeSystem | platform::AttributeDirectory
-                   | platform::AttributeArchive);
+            & (platform::AttributeReadOnly | platform::AttributeHidden | platform::AttributeSystem
+               | platform::AttributeDirectory | platform::AttributeArchive);
     } else {
         attributes = platform::AttributeArchive;
         if (external & 0x40000000u)
@@ -120,10 +119,9 @@ platform::FileTime fromUnixSeconds(std::int32_t seconds)
 
 std::int32_t readInt32(const std::uint8_t *bytes)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0])
-                                     | static_cast<std::uint32_t>(bytes[1]) << 8
-                                     | static_cast<std::uint32_t>(bytes[2]) << 16
-                                     | static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
+        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 void setTimes(const unz_file_info64 &info, const std::vector<std::uint8_t> &extra,
@@ -133,11 +131,10 @@ void setTimes(const unz_file_info64 &info, const std::vector<std::uint8_t> &extr
     const unsigned date = (info.dosDate >> 16) & 0xFFFF;
     const unsigned time = info.dosDate & 0xFFFF;
     platform::FileTime dos = 0;
-    if (!platform::localTimeToFileTime(static_cast<int>((date >> 9) + 1980),
-                                       static_cast<int>((date >> 5) & 15),
-                                       static_cast<int>(date & 31), static_cast<int>(time >> 11),
-                                       static_cast<int>((time >> 5) & 63),
-                                       static_cast<int>((time & 31) * 2), dos))
+    if (!platform::localTimeToFileTime(
+            static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 15),
+            static_cast<int>(date & 31), static_cast<int>(time >> 11),
+            static_cast<int>((time >> 5) & 63), static_cast<int>((time & 31) * 2), dos))
         dos = 0;
     entry.accessTime = entry.creationTime = entry.modificationTime = dos;
 
@@ -196,8 +193,7 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
         entry.index = static_cast<std::int32_t>(reader.entryCount);
         return ArchiveResult::Ok;
     }
-    if (const ArchiveResult positioned = positionOn(reader, index);
-        positioned != ArchiveResult::Ok)
+    if (const ArchiveResult positioned = positionOn(reader, index); positioned != ArchiveResult::Ok)
         return positioned;
 
     unz_file_info64 info {};
@@ -218,8 +214,9 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
     bool extraRead = extraSize >= 0;
     if (extraSize > 0) {
         extra.resize(static_cast<std::size_t>(extraSize));
-        extraRead = unzGetLocalExtrafield(reader.zip, extra.data(), static_cast<unsigned>(extraSize))
-                == extraSize;
+        extraRead =
+            unzGetLocalExtrafield(reader.zip, extra.data(), static_cast<unsigned>(extraSize))
+            == extraSize;
     }
     unzCloseCurrentFile(reader.zip);
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
@@ -230,8 +227,8 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
     // Names that cannot be held whole are refused rather than cut: a cut name is another name.
     if (info.size_filename >= kPathUnits)
         return ArchiveResult::NoFile;
-    const std::u16string decoded = platform::fromUtf8(
-            std::string(storedName, std::strlen(storedName)));
+    const std::u16string decoded =
+        platform::fromUtf8(std::string(storedName, std::strlen(storedName)));
     const std::u16string name = cleanEntryName(decoded);
     if (name.size() >= kPathUnits)
         return ArchiveResult::NoFile;
@@ -329,8 +326,8 @@ ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
             return ArchiveResult::InflateFailed;
         cipher.decrypt(header, sizeof header);
         const std::uint8_t check = (info.flag & kFlagDataDescriptor)
-                ? static_cast<std::uint8_t>(info.dosDate >> 8)
-                : static_cast<std::uint8_t>(info.crc >> 24);
+            ? static_cast<std::uint8_t>(info.dosDate >> 8)
+            : static_cast<std::uint8_t>(info.crc >> 24);
         if (header[kEncryptionHeaderBytes - 1] != check)
             return ArchiveResult::PasswordMismatch;
     }
@@ -466,7 +463,8 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
     }
 
     const std::size_t split = name.find_last_of(u"\\/");
-    const std::u16string directory = split == std::u16string::npos ? u"" : name.substr(0, split + 1);
+    const std::u16string directory =
+        split == std::u16string::npos ? u"" : name.substr(0, split + 1);
     const std::u16string leaf = split == std::u16string::npos ? name : name.substr(split + 1);
     const bool absolute = isAbsolutePath(directory);
     if (!absolute && reader->base.empty())

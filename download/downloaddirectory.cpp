@@ -8,7 +8,7 @@
 QString downloadDirectory()
 {
     return QString::fromStdU16String(
-            platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
+        platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
 }
 
 QString downloadedFilePath(const QString &fileName)

@@ -29,13 +29,14 @@ DownloadManager::DownloadManager(QWidget *parent, int logicalProcessors)
     rowsLayout = new QVBoxLayout(this);
     rowsLayout->setSpacing(0);
     maxParallel = std::max(1, std::min(logicalProcessors, 10));
-    rowsLayout->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    rowsLayout->addSpacerItem(
+        new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
 
     connect(&network, &QNetworkAccessManager::finished, this, &DownloadManager::downloadFinished);
 
-    const QList<QNetworkProxy> proxies = QNetworkProxyFactory::systemProxyForQuery(
-            QNetworkProxyQuery(QUrl(QString::fromLatin1(kProxyReferenceAddress)),
-                               QNetworkProxyQuery::UrlRequest));
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
+            QUrl(QString::fromLatin1(kProxyReferenceAddress)), QNetworkProxyQuery::UrlRequest));
     if (!proxies.isEmpty())
         network.setProxy(proxies.first());
 

@@ -18,8 +18,7 @@ class DownloadManager : public QDialog
     Q_OBJECT
 
 public:
-    explicit DownloadManager(QWidget *parent,
-                             int logicalProcessors = QThread::idealThreadCount());
+    explicit DownloadManager(QWidget *parent, int logicalProcessors = QThread::idealThreadCount());
 
     void requestDownload(const QUrl &url);
 

@@ -11,7 +11,7 @@ void findHosts(HostTable &hosts)
 
     for (const QString &key : qAsConst(keys)) {
         const QDir dir(localPath(
-                readRegString(RegistryRoot::LocalMachine, key, QStringLiteral("Installdir"))));
+            readRegString(RegistryRoot::LocalMachine, key, QStringLiteral("Installdir"))));
         if (!dir.exists())
             continue;
         const QString name = dir.dirName();

@@ -4,8 +4,8 @@
 
 QString readRegString(RegistryRoot root, const QString &subKey, const QString &valueName)
 {
-    return QString::fromStdU16String(platform::readRegistryString(
-            root, subKey.toStdU16String(), valueName.toStdU16String()));
+    return QString::fromStdU16String(
+        platform::readRegistryString(root, subKey.toStdU16String(), valueName.toStdU16String()));
 }
 
 void writeRegString(const QString &subKey, const QString &valueName, const QString &text)

@@ -25,5 +25,5 @@ bool isAuthenticDownload(const QString &path, const QString &fileName)
     };
     return verify::checkSignature(read, signatureText.toStdString(), BRIXELLE_TRUSTED_KEY,
                                   fileName.toStdString())
-            == verify::Verdict::Authentic;
+        == verify::Verdict::Authentic;
 }

@@ -74,13 +74,14 @@ installPage::installPage(BrixelleSetupDlg *window)
     connect(library, &installPath::onSetOff, this, &installPage::setAllOff);
     library->checkBox->setChecked(true);
     library->checkBox->setStyleSheet(
-            QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
+        QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
     const QString libraryDir =
-            readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
     library->pathEdit->setText(!libraryDir.isEmpty()
-                                       ? libraryDir
-                                       : localPath(QDir::homePath() + QStringLiteral("\\Brixelle/")));
-    window->installSelection[kLibrary] = qMakePair(true, QDir(localPath(library->pathEdit->text())));
+                                   ? libraryDir
+                                   : localPath(QDir::homePath() + QStringLiteral("\\Brixelle/")));
+    window->installSelection[kLibrary] =
+        qMakePair(true, QDir(localPath(library->pathEdit->text())));
     rowsLayout->addWidget(library, 0);
 
     container->setLayout(rowsLayout);
@@ -113,8 +114,8 @@ void installPage::onAllclicked()
 
 QString installPage::downloadBaseAddress()
 {
-    QString base = readRegString(RegistryRoot::CurrentUser, pluginKey(),
-                                 QStringLiteral("InstallHostPath"));
+    QString base =
+        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallHostPath"));
     if (base.isEmpty()) {
         base = QStringLiteral("http://%1/homedir/").arg(QStringLiteral(BRIXELLE_DOWNLOAD_HOST));
         writeRegString(pluginKey(), QStringLiteral("InstallHostPath"), base);

@@ -33,8 +33,7 @@ installPath::installPath(const QString &label, QWidget *parent)
 void installPath::onSelectDir()
 {
     const QString chosen = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Select install directory"), QString(),
-            QFileDialog::ShowDirsOnly);
+        this, QStringLiteral("Select install directory"), QString(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return;
     pathEdit->setText(chosen);

@@ -81,8 +81,7 @@ void InstallWorker::unpackLibrary()
     writeRegString(pluginKey(), QStringLiteral("InstallLibdir"), libraryDir);
 }
 
-bool InstallWorker::replaceModule(const QString &source, const QString &target,
-                                  const QString &name)
+bool InstallWorker::replaceModule(const QString &source, const QString &target, const QString &name)
 {
     if (downloads.isEmpty() || !isAuthenticDownload(source, name))
         return false;
@@ -111,7 +110,7 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         const QString key = pluginVersionKey(label);
         writeRegString(key, QStringLiteral("Installdir"), pluginDir);
         if (readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"))
-                    .isEmpty())
+                .isEmpty())
             writeRegString(key, QStringLiteral("autocheckversion"), QStringLiteral("1"));
     }
 

@@ -23,7 +23,8 @@ QSpacerItem *verticalSpacer()
 void addTitle(QVBoxLayout *layout, const QString &text)
 {
     auto *title = new QLabel(text);
-    title->setStyleSheet(QStringLiteral("QLabel { background-color:transparent; font-size: 16px; }"));
+    title->setStyleSheet(
+        QStringLiteral("QLabel { background-color:transparent; font-size: 16px; }"));
     layout->addWidget(title, 0, Qt::AlignCenter);
     layout->addSpacing(10);
 }

@@ -18,7 +18,6 @@ void addTitle(QVBoxLayout *layout, const QString &text);
 
 // The bottom row: "Back" to the start page at the left and the page's action at the right,
 // each 20 pixels in. Returns the action's button.
-QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window,
-                              const QString &action);
+QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, const QString &action);
 
 } // namespace pagelayout

@@ -23,8 +23,8 @@ startPage::startPage(BrixelleSetupDlg *window)
     window->background->setPicture(QStringLiteral(":/rc/images/agree.png"));
 
     auto *layout = new QVBoxLayout;
-    pagelayout::addTitle(layout,
-                         QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
+    pagelayout::addTitle(
+        layout, QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
 
     agreement = new QTextEdit(this);
     agreement->setTabStopDistance(10);

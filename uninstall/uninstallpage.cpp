@@ -42,9 +42,8 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     rowsLayout->addWidget(allBox);
     rowsLayout->addSpacing(10);
     for (auto host = window->hosts.cbegin(); host != window->hosts.cend(); ++host) {
-        const QString recorded = readRegString(RegistryRoot::CurrentUser,
-                                               pluginVersionKey(host.key()),
-                                               QStringLiteral("Installdir"));
+        const QString recorded = readRegString(
+            RegistryRoot::CurrentUser, pluginVersionKey(host.key()), QStringLiteral("Installdir"));
         if (recorded.isEmpty())
             continue;
         auto *row = new unInstallPath(host.key(), this);
@@ -67,7 +66,7 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
     QPushButton *uninstall =
-            pagelayout::addBackAndAction(layout, window, QStringLiteral("Uninstall"));
+        pagelayout::addBackAndAction(layout, window, QStringLiteral("Uninstall"));
     connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
 
     guard = true;
@@ -101,8 +100,8 @@ void unInstallPage::onUnInstall()
 {
     UninstallChoice choice;
     for (unInstallPath *row : rowsOf(rowsLayout))
-        choice.versions.append({row->checkBox->text(), row->checkBox->isChecked(),
-                                row->pathEdit->text()});
+        choice.versions.append(
+            {row->checkBox->text(), row->checkBox->isChecked(), row->pathEdit->text()});
     choice.uninstallAll = allBox->isChecked();
     choice.pluginLibraries = pluginLibraries->isChecked();
     choice.userLibraries = userLibraries->isChecked();

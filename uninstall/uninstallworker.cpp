@@ -17,9 +17,8 @@ namespace {
 void removeMatching(const QDir &dir, const QString &wildcard,
                     const std::function<bool(const QFileInfo &)> &accept)
 {
-    const QFileInfoList files = dir.entryInfoList(QStringList{wildcard},
-                                                  QDir::Files | QDir::NoSymLinks
-                                                          | QDir::NoDotAndDotDot);
+    const QFileInfoList files = dir.entryInfoList(
+        QStringList {wildcard}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QFileInfo &file : files) {
         if (accept(file))
             QFile::remove(file.absoluteFilePath());
@@ -40,7 +39,7 @@ void UninstallWorker::run(const UninstallChoice &choice)
     }
 
     const QString libraryDir =
-            readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
     if (!libraryDir.isEmpty())
         clearLibrary(libraryDir, choice);
 
@@ -51,8 +50,8 @@ void UninstallWorker::run(const UninstallChoice &choice)
 void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
 {
     const QString pluginDir = QDir(localPath(version.pluginDir)).absolutePath();
-    QFile::remove(localPath(pluginDir + QLatin1Char('\\')
-                            + InstallWorker::moduleName(version.label)));
+    QFile::remove(
+        localPath(pluginDir + QLatin1Char('\\') + InstallWorker::moduleName(version.label)));
     deleteRegTree(pluginVersionKey(version.label));
 
     // The scripts and icons went into the 3ds Max directory, not into the plug-in directory.
@@ -74,7 +73,8 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
         return;
     }
     if (choice.pluginLibraries)
-        removeMatching(library, QStringLiteral("base_*.db"), [](const QFileInfo &) { return true; });
+        removeMatching(library, QStringLiteral("base_*.db"),
+                       [](const QFileInfo &) { return true; });
     if (choice.userLibraries) {
         removeMatching(library, QStringLiteral("*.db"), [](const QFileInfo &file) {
             return file.fileName().indexOf(QLatin1String("base"), 0, Qt::CaseSensitive) < 0;
@@ -91,7 +91,8 @@ void UninstallWorker::removeDownloads()
     if (directory.isEmpty())
         return;
     const QDir downloads(directory);
-    for (const QString &pattern : {QStringLiteral("home.zip*"), QStringLiteral("Brixelle_*x64.dlt*")})
+    for (const QString &pattern :
+         {QStringLiteral("home.zip*"), QStringLiteral("Brixelle_*x64.dlt*")})
         removeMatching(downloads, pattern, [](const QFileInfo &) { return true; });
 }
 
@@ -107,5 +108,5 @@ bool UninstallWorker::isProtectedDirectory(const QString &path)
     // Case is ignored on purpose: sparing a directory too many costs nothing.
     const QString home = resolved(QDir::homePath());
     return target.compare(home, Qt::CaseInsensitive) == 0
-            || home.startsWith(target + QLatin1Char('/'), Qt::CaseInsensitive);
+        || home.startsWith(target + QLatin1Char('/'), Qt::CaseInsensitive);
 }

@@ -24,7 +24,7 @@ bool decodeBase64(const std::string &text, std::vector<unsigned char> &out, std:
     const char *end = nullptr;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, &end,
                           sodium_base64_VARIANT_ORIGINAL)
-                != 0
+            != 0
         || length != expected || end != text.data() + text.size())
         return false;
     return true;
@@ -53,7 +53,8 @@ bool namesFile(const std::string &comment, const std::string &fileName)
     std::size_t start = 0;
     while (start <= comment.size()) {
         const std::size_t end = comment.find('\t', start);
-        const std::string field = comment.substr(start, end == std::string::npos ? end : end - start);
+        const std::string field =
+            comment.substr(start, end == std::string::npos ? end : end - start);
         if (field.compare(0, 5, "file:") == 0)
             return field.substr(5) == fileName;
         if (end == std::string::npos)

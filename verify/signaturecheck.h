@@ -9,14 +9,14 @@ namespace verify {
 
 enum class Verdict {
     Authentic,
-    MalformedKey,       // the trusted key is not a minisign Ed25519 public key
+    MalformedKey, // the trusted key is not a minisign Ed25519 public key
     MalformedSignature, // the signature file is not a minisign signature
-    UnknownAlgorithm,   // neither "Ed" nor the prehashed "ED"
-    OtherKey,           // signed by a key other than the trusted one
-    BadSignature,       // the file's bytes do not match the signature
-    BadTrustedComment,  // the global signature over the trusted comment does not hold
-    OtherFile,          // the trusted comment names another file
-    Unreadable,         // the file could not be read
+    UnknownAlgorithm, // neither "Ed" nor the prehashed "ED"
+    OtherKey, // signed by a key other than the trusted one
+    BadSignature, // the file's bytes do not match the signature
+    BadTrustedComment, // the global signature over the trusted comment does not hold
+    OtherFile, // the trusted comment names another file
+    Unreadable, // the file could not be read
 };
 
 // Reads up to `capacity` bytes into `buffer`; returns the count, 0 at the end, or a negative

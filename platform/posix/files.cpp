@@ -1,5 +1,5 @@
-#include "../calendar.h"
 #include "../files.h"
+#include "../calendar.h"
 #include "../textcodec.h"
 
 #include <cerrno>
@@ -63,7 +63,9 @@ File File::create(const std::u16string &path, std::uint32_t attributes)
     std::string local;
     if (!localPath(path, local))
         return file;
-    struct stat existing {};
+    struct stat existing
+    {
+    };
     if (lstat(local.c_str(), &existing) == 0) {
         // Windows refuses to replace a read-only file whoever asks; root would not be stopped
         // by the permissions alone.
@@ -111,7 +113,7 @@ bool File::write(const void *buffer, std::size_t size)
 bool File::seek(long long offset, SeekOrigin origin)
 {
     const int whence = origin == SeekOrigin::Begin ? SEEK_SET
-            : origin == SeekOrigin::Current        ? SEEK_CUR
+        : origin == SeekOrigin::Current            ? SEEK_CUR
                                                    : SEEK_END;
     return lseek(static_cast<int>(m_handle), offset, whence) >= 0;
 }
@@ -138,26 +140,33 @@ void File::close()
 bool pathExists(const std::u16string &path)
 {
     std::string local;
-    struct stat info {};
+    struct stat info
+    {
+    };
     return localPath(path, local) && stat(local.c_str(), &info) == 0;
 }
 
 std::uint32_t fileAttributes(const std::u16string &path)
 {
     std::string local;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (!localPath(path, local) || stat(local.c_str(), &info) != 0)
         return kNoAttributes;
     if (S_ISDIR(info.st_mode))
         return AttributeDirectory;
-    const std::uint32_t readOnly = (info.st_mode & 0222) == 0 ? std::uint32_t(AttributeReadOnly) : 0u;
+    const std::uint32_t readOnly =
+        (info.st_mode & 0222) == 0 ? std::uint32_t(AttributeReadOnly) : 0u;
     return AttributeArchive | readOnly;
 }
 
 bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modification)
 {
     std::string local;
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (!localPath(path, local) || stat(local.c_str(), &info) != 0)
         return false;
     const auto toFileTime = [](const timespec &time) {

@@ -180,8 +180,7 @@ bool isPlainString(const RegistryValue &value, std::u16string &text)
     text.clear();
     const std::size_t units = value.data.size() / 2;
     for (std::size_t i = 0; i < units; ++i) {
-        const char16_t unit =
-                static_cast<char16_t>(value.data[2 * i] | value.data[2 * i + 1] << 8);
+        const char16_t unit = static_cast<char16_t>(value.data[2 * i] | value.data[2 * i + 1] << 8);
         if (unit == 0)
             return i + 1 == units;
         if (unit == u'\r' || unit == u'\n')
@@ -300,7 +299,7 @@ std::string Hive::serialize(const std::u16string &rootName) const
         if (foldedPath.empty() && key.values.empty())
             continue;
         out += "\r\n[" + toUtf8(rootName) + (key.path.empty() ? "" : "\\" + toUtf8(key.path))
-                + "]\r\n";
+            + "]\r\n";
         for (const HiveValue &entry : key.values) {
             const std::string name = entry.name.empty() ? "@" : quoted(entry.name);
             std::u16string text;

@@ -15,11 +15,13 @@ bool backslashIsSeparator()
 
 std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDirectory)
 {
-    const std::string path = toUtf8(systemTemporaryDirectory) + "/brixelle-setup-"
-            + std::to_string(getuid());
+    const std::string path =
+        toUtf8(systemTemporaryDirectory) + "/brixelle-setup-" + std::to_string(getuid());
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return {};
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()
         || (info.st_mode & 077) != 0)
         return {};

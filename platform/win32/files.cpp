@@ -1,5 +1,5 @@
-#include "../calendar.h"
 #include "../files.h"
+#include "../calendar.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -70,14 +70,14 @@ bool File::write(const void *buffer, std::size_t size)
 {
     DWORD put = 0;
     return WriteFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &put, nullptr)
-            && put == size;
+        && put == size;
 }
 
 bool File::seek(long long offset, SeekOrigin origin)
 {
     const DWORD method = origin == SeekOrigin::Begin ? FILE_BEGIN
-            : origin == SeekOrigin::Current           ? FILE_CURRENT
-                                                      : FILE_END;
+        : origin == SeekOrigin::Current              ? FILE_CURRENT
+                                                     : FILE_END;
     LONG high = static_cast<LONG>(offset >> 32);
     SetLastError(NO_ERROR);
     const DWORD low = SetFilePointer(asHandle(m_handle), static_cast<LONG>(offset), &high, method);
@@ -126,9 +126,9 @@ bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modificat
     if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data))
         return false;
     access = static_cast<FileTime>(data.ftLastAccessTime.dwHighDateTime) << 32
-            | data.ftLastAccessTime.dwLowDateTime;
+        | data.ftLastAccessTime.dwLowDateTime;
     modification = static_cast<FileTime>(data.ftLastWriteTime.dwHighDateTime) << 32
-            | data.ftLastWriteTime.dwLowDateTime;
+        | data.ftLastWriteTime.dwLowDateTime;
     return true;
 }
 

@@ -1,8 +1,8 @@
 #include "../processes.h"
 #include "widestring.h"
 
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 
 namespace platform {
 

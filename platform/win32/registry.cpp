@@ -66,8 +66,8 @@ void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16strin
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, keyBuffer, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return;
     DWORD count = 0;
-    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr)
+    if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr, nullptr)
         == ERROR_SUCCESS) {
         for (DWORD index = 0; index < count; ++index) {
             wchar_t name[kEnumNameBufferUnits] = {};

@@ -1,8 +1,8 @@
 #include "../shell.h"
 #include "widestring.h"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 namespace platform {
 

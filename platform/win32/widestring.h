@@ -7,8 +7,7 @@ namespace platform::win32 {
 
 // Copies text into a zero-filled buffer of N units. Returns false, leaving the buffer empty,
 // when the text and its terminating zero do not fit.
-template<std::size_t N>
-bool copyToBuffer(const std::u16string &text, wchar_t (&buffer)[N])
+template<std::size_t N> bool copyToBuffer(const std::u16string &text, wchar_t (&buffer)[N])
 {
     static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide characters are UTF-16 units");
     for (auto &unit : buffer)

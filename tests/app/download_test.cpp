@@ -9,9 +9,9 @@
 
 #include <QLabel>
 #include <QProcess>
-#include <QTcpServer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -128,8 +128,9 @@ void DownloadTest::filesAndSignaturesArriveWhole()
 
     QProcess server;
     const QString portFile = sandbox.path("port");
-    server.start("python3", {QString(BRIXELLE_SOURCE_DIR) + "/tools/demo/serve.py",
-                             sandbox.path("server"), portFile});
+    server.start(
+        "python3",
+        {QString(BRIXELLE_SOURCE_DIR) + "/tools/demo/serve.py", sandbox.path("server"), portFile});
     QTRY_VERIFY(!readFile(portFile).isEmpty());
     const QString base = "http://127.0.0.1:" + readFile(portFile) + "/homedir/";
 
@@ -149,10 +150,11 @@ void DownloadTest::filesAndSignaturesArriveWhole()
     QCOMPARE(readFile(signaturePath(downloadedFilePath("Brixelle_2020x64.dlt"))),
              QByteArray("module sig"));
     QCOMPARE(downloaded.count(), 2);
-    QStringList paths{downloaded.at(0).at(0).toString(), downloaded.at(1).at(0).toString()};
+    QStringList paths {downloaded.at(0).at(0).toString(), downloaded.at(1).at(0).toString()};
     paths.sort();
-    QCOMPARE(paths, (QStringList{downloadedFilePath("Brixelle_2020x64.dlt"),
-                                 downloadedFilePath("home.zip")}));
+    QCOMPARE(
+        paths,
+        (QStringList {downloadedFilePath("Brixelle_2020x64.dlt"), downloadedFilePath("home.zip")}));
     // The download directory is private to the user.
     QCOMPARE(QFileInfo(downloadDirectory()).permissions() & 0x0077, QFile::Permissions());
     QVERIFY(!dialog.isVisible());
@@ -175,8 +177,9 @@ void DownloadTest::oneAtATimeInOrder()
     QCOMPARE(dialog.runningRows().size(), 1);
     QCOMPARE(dialog.waitingUrls().size(), 2);
     waitForFinished(finished);
-    QCOMPARE(server.requested, (QStringList{"/a.bin", "/a.bin.minisig", "/b.bin",
-                                            "/b.bin.minisig", "/c.bin", "/c.bin.minisig"}));
+    QCOMPARE(server.requested,
+             (QStringList {"/a.bin", "/a.bin.minisig", "/b.bin", "/b.bin.minisig", "/c.bin",
+                           "/c.bin.minisig"}));
     QCOMPARE(server.maxConcurrent, 1);
 }
 
@@ -271,11 +274,11 @@ void DownloadTest::faults()
     Sandbox sandbox;
     TestHttpServer server;
     const QByteArray body = payload(200000, 'x');
-    Route route{200, body, Fault::None, {}};
-    Route signature{200, "sig", Fault::None, {}};
+    Route route {200, body, Fault::None, {}};
+    Route signature {200, "sig", Fault::None, {}};
     QString base = server.baseUrl();
     if (fault == "404") {
-        route = Route{404, "missing", Fault::None, {}};
+        route = Route {404, "missing", Fault::None, {}};
     } else if (fault == "refused") {
         QTcpServer closed;
         closed.listen(QHostAddress::LocalHost);
@@ -285,19 +288,19 @@ void DownloadTest::faults()
     } else if (fault == "short") {
         route.fault = Fault::ShortBody;
     } else if (fault == "nosig") {
-        signature = Route{404, "missing", Fault::None, {}};
+        signature = Route {404, "missing", Fault::None, {}};
     } else if (fault == "redirect") {
-        route = Route{302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"};
-        signature = Route{302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"};
+        route = Route {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"};
+        signature = Route {302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"};
     } else if (fault == "nolength") {
-        route = Route{200, saved, Fault::NoLength, {}};
+        route = Route {200, saved, Fault::NoLength, {}};
     }
     server.route("/file.bin", route);
     server.route("/file.bin.minisig", signature);
     writeFile(downloadedFilePath("file.bin"), "from an earlier run");
     writeFile(signaturePath(downloadedFilePath("file.bin")), "from an earlier run");
 
-    ModalAnswers answers(QList<QMessageBox::StandardButton>{});
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
     DownloadManager dialog(nullptr);
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     dialog.requestDownload(QUrl(base + "file.bin"));
@@ -318,7 +321,7 @@ void DownloadTest::cancel()
     server.delayMs = 5000;
     server.serve("/slow.bin", "slow");
     writeFile(downloadedFilePath("slow.bin"), "from an earlier run");
-    ModalAnswers answers(QList<QMessageBox::StandardButton>{});
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
     DownloadManager dialog(nullptr);
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     dialog.requestDownload(QUrl(server.baseUrl() + "slow.bin"));

@@ -96,7 +96,7 @@ QMap<QString, QString> snapshot(const QString &root)
         const QFileInfo info = it.fileInfo();
         files.insert(QDir(root).relativeFilePath(info.filePath()),
                      QString::number(info.size()) + "@"
-                             + QString::number(info.lastModified().toMSecsSinceEpoch()));
+                         + QString::number(info.lastModified().toMSecsSinceEpoch()));
     }
     return files;
 }
@@ -116,7 +116,7 @@ QString libraryRecorded()
 struct Installation
 {
     Sandbox sandbox;
-    SignedServer server{sandbox};
+    SignedServer server {sandbox};
     QMap<QString, QString> hosts;
     BrixelleSetupDlg *window = nullptr;
 
@@ -208,7 +208,7 @@ void InstallTest::rowsFromHostsAndRecords()
     QVERIFY(library->checkBox->isChecked() && library->pathEdit->isEnabled());
     QCOMPARE(library->pathEdit->text(), setup.sandbox.path("home/ann") + "/Brixelle/");
     QVERIFY(!installAll(window)->isChecked());
-    QCOMPARE(window.installSelection.keys(), (QStringList{"2019", "2021", "Library"}));
+    QCOMPARE(window.installSelection.keys(), (QStringList {"2019", "2021", "Library"}));
     QCOMPARE(window.installSelection.value("2019").first, false);
     QCOMPARE(window.installSelection.value("2019").second.absolutePath(), setup.plugins("2019"));
     QCOMPARE(window.installSelection.value("2021").first, true);
@@ -325,10 +325,11 @@ void InstallTest::requestOrderAndPlainPrefix()
     watch.arm();
     setup.pressInstall();
     QCOMPARE(watch.requests,
-             (QStringList{"Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt", "basehome.zip"}));
+             (QStringList {"Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt", "basehome.zip"}));
     plain.requested.sort();
-    QCOMPARE(plain.requested, (QStringList{"/basehome.zip", "/baseplugins/Brixelle_2019x64.dlt",
-                                           "/baseplugins/Brixelle_2021x64.dlt"}));
+    QCOMPARE(plain.requested,
+             (QStringList {"/basehome.zip", "/baseplugins/Brixelle_2019x64.dlt",
+                           "/baseplugins/Brixelle_2021x64.dlt"}));
     QCOMPARE(answers.texts.size(), 3);
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage)); // failed downloads still end there
 }
@@ -351,8 +352,8 @@ void InstallTest::installsTickedVersions()
 
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QCOMPARE(window.background->currentPicture().toImage(),
-             QImage(":/rc/images/install_finish.png").convertToFormat(
-                     window.background->currentPicture().toImage().format()));
+             QImage(":/rc/images/install_finish.png")
+                 .convertToFormat(window.background->currentPicture().toImage().format()));
     for (const char *label : {"2019", "2021"}) {
         QCOMPARE(readFile(setup.module(label)),
                  readFile(setup.server.homedir() + "/plugins/" + InstallWorker::moduleName(label)));
@@ -371,8 +372,12 @@ void InstallTest::installsTickedVersions()
     QCOMPARE(libraryRecorded(), setup.library());
 
     // Nothing was written outside the places an installation owns.
-    const QStringList owned{"home/ann/Brixelle", "tmp/", "registry/", "server-port",
-                            "Autodesk/3ds Max 2019/plugins", "Autodesk/3ds Max 2021/plugins"};
+    const QStringList owned {"home/ann/Brixelle",
+                             "tmp/",
+                             "registry/",
+                             "server-port",
+                             "Autodesk/3ds Max 2019/plugins",
+                             "Autodesk/3ds Max 2021/plugins"};
     const QMap<QString, QString> after = snapshot(setup.sandbox.root());
     for (auto file = after.cbegin(); file != after.cend(); ++file) {
         if (before.value(file.key()) == file.value())
@@ -382,7 +387,7 @@ void InstallTest::installsTickedVersions()
         for (const InstallWorker::HostFile &host : InstallWorker::hostFiles) {
             const QString suffix = QString(host.target).replace('\\', '/');
             allowed = allowed || file.key() == "Autodesk/3ds Max 2019" + suffix
-                    || file.key() == "Autodesk/3ds Max 2021" + suffix;
+                || file.key() == "Autodesk/3ds Max 2021" + suffix;
         }
         QVERIFY2(allowed, qPrintable(file.key()));
     }
@@ -418,7 +423,8 @@ void InstallTest::failedModuleKeepsTheInstalledOne()
     setup.pressInstall();
     QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
-    QCOMPARE(readFile(setup.module("2019")), QByteArray("working module of an earlier installation"));
+    QCOMPARE(readFile(setup.module("2019")),
+             QByteArray("working module of an earlier installation"));
     QVERIFY(!QFile::exists(setup.module("2019") + ".new"));
     QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
     QCOMPARE(recorded("2019", "autocheckversion"), QString("0"));

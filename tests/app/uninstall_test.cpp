@@ -149,7 +149,7 @@ private slots:
 
 void UninstallTest::noRecordedInstallation()
 {
-    Installed setup(QStringList{});
+    Installed setup(QStringList {});
     unInstallPage *page = setup.open();
     QVERIFY(setup.rows().isEmpty());
     QCOMPARE(page->uninstallAllBox()->text(), QString("Uninstall all"));
@@ -159,7 +159,7 @@ void UninstallTest::noRecordedInstallation()
     QCOMPARE(page->findChildren<QCheckBox *>().size(), 4);
     QCOMPARE(setup.window->background->currentPicture().toImage(),
              QImage(":/rc/images/uninstall.png")
-                     .convertToFormat(setup.window->background->currentPicture().toImage().format()));
+                 .convertToFormat(setup.window->background->currentPicture().toImage().format()));
 }
 
 void UninstallTest::rowsForRecordedVersions()
@@ -184,8 +184,8 @@ void UninstallTest::uninstallAllAndSingleBoxes()
 {
     Installed setup;
     unInstallPage *page = setup.open();
-    const QList<QCheckBox *> options{page->pluginLibrariesBox(), page->userLibrariesBox(),
-                                     page->tempFilesBox()};
+    const QList<QCheckBox *> options {page->pluginLibrariesBox(), page->userLibrariesBox(),
+                                      page->tempFilesBox()};
     QVERIFY(!page->uninstallAllBox()->isChecked());
     tick(page->uninstallAllBox(), true);
     for (QCheckBox *option : options)
@@ -220,7 +220,7 @@ void UninstallTest::nothingTickedRemovesNothing()
     QCOMPARE(setup.window->page, int(BrixelleSetupDlg::EndPage));
     QCOMPARE(setup.window->background->currentPicture().toImage(),
              QImage(":/rc/images/uninstall_finish.png")
-                     .convertToFormat(setup.window->background->currentPicture().toImage().format()));
+                 .convertToFormat(setup.window->background->currentPicture().toImage().format()));
     QCOMPARE(filesBelow(setup.sandbox.path("Autodesk")), before);
     QCOMPARE(recorded("2018"), setup.plugins("2018"));
     QVERIFY(QFile::exists(setup.library() + "/base_bricks.db"));
@@ -235,7 +235,7 @@ void UninstallTest::onlyTickedVersionsGo()
     QVERIFY(!QFile::exists(setup.module("2018")));
     QVERIFY(recorded("2018").isEmpty());
     QVERIFY(readRegString(RegistryRoot::CurrentUser, pluginVersionKey("2018"), "autocheckversion")
-                    .isEmpty());
+                .isEmpty());
     QVERIFY(filesBelow(setup.hosts.value("2018")).isEmpty());
     QVERIFY(QFile::exists(setup.module("2022")));
     QVERIFY(setup.hostFilesPresent("2022"));
@@ -248,8 +248,8 @@ void UninstallTest::libraryOptions_data()
     QTest::addColumn<QString>("options"); // b: Brixelle libraries, u: user libraries, t: temp
     QTest::addColumn<bool>("tempFolder");
     QTest::addColumn<QStringList>("left");
-    const QStringList all{"Base_x.db", "base_a.db", "mybase.db", "notes.txt", "roads.db",
-                          "temp/LOG", "temp/a.tmp", "temp/sub/b.tmp"};
+    const QStringList all {"Base_x.db", "base_a.db", "mybase.db",  "notes.txt",
+                           "roads.db",  "temp/LOG",  "temp/a.tmp", "temp/sub/b.tmp"};
     const auto without = [all](const QStringList &gone) {
         QStringList left = all;
         for (const QString &g : gone)
@@ -261,7 +261,8 @@ void UninstallTest::libraryOptions_data()
     QTest::newRow("both") << "bu" << true << without({"base_a.db", "roads.db", "Base_x.db"});
     QTest::newRow("temp files") << "t" << true << without({"temp/a.tmp"});
     QTest::newRow("temp files without a temp folder")
-            << "t" << false << QStringList{"Base_x.db", "base_a.db", "mybase.db", "notes.txt", "roads.db"};
+        << "t" << false
+        << QStringList {"Base_x.db", "base_a.db", "mybase.db", "notes.txt", "roads.db"};
     QTest::newRow("none") << "" << true << all;
 }
 

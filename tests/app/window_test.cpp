@@ -103,15 +103,15 @@ void WindowTest::discovery_data()
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("directories");
     QTest::newRow("trailing backslash or not")
-            << "plain" << QStringList{"2019", "2020"}
-            << QStringList{"Autodesk/3ds Max 2019", "Autodesk/3ds Max 2020"};
-    QTest::newRow("missing value, vanished directory") << "missing" << QStringList{"2021"}
-                                                        << QStringList{"Autodesk/3ds Max 2021"};
+        << "plain" << QStringList {"2019", "2020"}
+        << QStringList {"Autodesk/3ds Max 2019", "Autodesk/3ds Max 2020"};
+    QTest::newRow("missing value, vanished directory")
+        << "missing" << QStringList {"2021"} << QStringList {"Autodesk/3ds Max 2021"};
     QTest::newRow("three-character name skipped, sMax taken")
-            << "names" << QStringList{"sMax"} << QStringList{"Apps/Autodesk3dsMax"};
-    QTest::newRow("Design replaces plain") << "design" << QStringList{"2015"}
-                                           << QStringList{"Autodesk/3ds Max Design 2015"};
-    QTest::newRow("no keys at all") << "none" << QStringList{} << QStringList{};
+        << "names" << QStringList {"sMax"} << QStringList {"Apps/Autodesk3dsMax"};
+    QTest::newRow("Design replaces plain")
+        << "design" << QStringList {"2015"} << QStringList {"Autodesk/3ds Max Design 2015"};
+    QTest::newRow("no keys at all") << "none" << QStringList {} << QStringList {};
 }
 
 void WindowTest::discovery()
@@ -155,18 +155,18 @@ void WindowTest::currentVersion_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<bool>("given");
     QTest::addColumn<QStringList>("buttons");
-    const QStringList three{"2018", "2020", "2021"};
-    QTest::newRow("known version") << three << QStringList{"2020"} << "2020" << true
-                                   << QStringList{"Exit", "Next step"};
-    QTest::newRow("unknown version") << three << QStringList{"2019"} << "2021" << true
-                                     << QStringList{"Exit", "Next step"};
-    QTest::newRow("no argument") << three << QStringList{} << "2021" << false
-                                 << QStringList{"Exit", "Uninstall", "Install"};
-    QTest::newRow("empty table") << QStringList{} << QStringList{"2020"} << "" << true
-                                 << QStringList{"Exit", "Next step"};
+    const QStringList three {"2018", "2020", "2021"};
+    QTest::newRow("known version")
+        << three << QStringList {"2020"} << "2020" << true << QStringList {"Exit", "Next step"};
+    QTest::newRow("unknown version")
+        << three << QStringList {"2019"} << "2021" << true << QStringList {"Exit", "Next step"};
+    QTest::newRow("no argument") << three << QStringList {} << "2021" << false
+                                 << QStringList {"Exit", "Uninstall", "Install"};
+    QTest::newRow("empty table") << QStringList {} << QStringList {"2020"} << "" << true
+                                 << QStringList {"Exit", "Next step"};
     QTest::newRow("arguments after the first ignored")
-            << three << QStringList{"2018", "2021"} << "2018" << true
-            << QStringList{"Exit", "Next step"};
+        << three << QStringList {"2018", "2021"} << "2018" << true
+        << QStringList {"Exit", "Next step"};
 }
 
 void WindowTest::currentVersion()
@@ -181,7 +181,7 @@ void WindowTest::currentVersion()
     for (const QString &label : labels)
         sandbox.addHost(label, QString::number(key++) + ".0");
     BrixelleSetupDlg window;
-    QList<QByteArray> storage{"brixelle-setup"};
+    QList<QByteArray> storage {"brixelle-setup"};
     for (const QString &argument : arguments)
         storage.append(argument.toLocal8Bit());
     QVector<char *> argv;
@@ -259,7 +259,8 @@ void WindowTest::backgroundFillsTheWindow()
     BrixelleSetupDlg window;
     window.show();
     settle();
-    for (const char *name : {"agree", "install", "install_finish", "uninstall", "uninstall_finish"}) {
+    for (const char *name :
+         {"agree", "install", "install_finish", "uninstall", "uninstall_finish"}) {
         const QString path = QStringLiteral(":/rc/images/%1.png").arg(QLatin1String(name));
         const QImage picture(path);
         QCOMPARE(picture.size(), QSize(600, 785));
@@ -268,8 +269,8 @@ void WindowTest::backgroundFillsTheWindow()
         window.switchPage(7); // nothing over the picture
         settle();
         const QImage shown = window.grab().toImage();
-        for (const QPoint &p : {QPoint(0, 0), QPoint(599, 0), QPoint(300, 400), QPoint(599, 784),
-                                QPoint(0, 784)})
+        for (const QPoint &p :
+             {QPoint(0, 0), QPoint(599, 0), QPoint(300, 400), QPoint(599, 784), QPoint(0, 784)})
             QCOMPARE(shown.pixelColor(p), picture.pixelColor(p));
     }
 }
@@ -334,7 +335,8 @@ void WindowTest::agreementFormatting()
     QVERIFY(view->toPlainText().contains(QChar(0x201D)));
 
     QTextEdit crafted;
-    startPage::appendAgreement(&crafted, "body \x93quoted\x94\r\nin the <H>middle\r\nlower <h> case\r\n");
+    startPage::appendAgreement(&crafted,
+                               "body \x93quoted\x94\r\nin the <H>middle\r\nlower <h> case\r\n");
     const QTextBlock a = crafted.document()->firstBlock();
     const QTextBlock b = a.next();
     const QTextBlock c = b.next();
@@ -351,14 +353,18 @@ void WindowTest::startPageRuns_data()
 {
     QTest::addColumn<bool>("given");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("by hand") << false
-                             << QStringList{"To install Brixele plugin you must accept the License Agreement",
-                                            "text", "I accept the license agreement", "Exit",
-                                            "Uninstall", "Install"};
+    QTest::newRow("by hand")
+        << false
+        << QStringList {"To install Brixele plugin you must accept the License Agreement",
+                        "text",
+                        "I accept the license agreement",
+                        "Exit",
+                        "Uninstall",
+                        "Install"};
     QTest::newRow("for one version")
-            << true
-            << QStringList{"To install Brixele plugin you must accept the License Agreement",
-                           "text", "I accept the license agreement", "Exit", "Next step"};
+        << true
+        << QStringList {"To install Brixele plugin you must accept the License Agreement", "text",
+                        "I accept the license agreement", "Exit", "Next step"};
 }
 
 void WindowTest::startPageRuns()
@@ -446,11 +452,16 @@ void WindowTest::guard_data()
     QTest::addColumn<QString>("answers"); // one letter per box: c Cancel, o Ok, k kill then Ok
     QTest::addColumn<int>("boxes");
     QTest::addColumn<int>("page");
-    QTest::newRow("no 3ds Max") << "" << "" << 0 << 2;
-    QTest::newRow("cancel keeps the page") << "3dsmax.exe" << "c" << 1 << 0;
-    QTest::newRow("ok after it ended") << "3dsmax.exe" << "k" << 1 << 2;
-    QTest::newRow("ok while it runs asks again") << "3dsmax.exe" << "oc" << 2 << 0;
-    QTest::newRow("capitals are not 3ds Max") << "3DSMAX.EXE" << "" << 0 << 2;
+    QTest::newRow("no 3ds Max") << ""
+                                << "" << 0 << 2;
+    QTest::newRow("cancel keeps the page") << "3dsmax.exe"
+                                           << "c" << 1 << 0;
+    QTest::newRow("ok after it ended") << "3dsmax.exe"
+                                       << "k" << 1 << 2;
+    QTest::newRow("ok while it runs asks again") << "3dsmax.exe"
+                                                 << "oc" << 2 << 0;
+    QTest::newRow("capitals are not 3ds Max") << "3DSMAX.EXE"
+                                              << "" << 0 << 2;
 }
 
 void WindowTest::guard()
@@ -503,11 +514,11 @@ void WindowTest::endPageButtons_data()
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("press");
     QTest::addColumn<bool>("started");
-    QTest::newRow("by hand, Exit") << false << QStringList{"Exit"} << "Exit" << false;
+    QTest::newRow("by hand, Exit") << false << QStringList {"Exit"} << "Exit" << false;
     QTest::newRow("for 2020, Start 3dsMax")
-            << true << QStringList{"Exit", "Start 3dsMax"} << "Start 3dsMax" << true;
-    QTest::newRow("for 2020, Exit") << true << QStringList{"Exit", "Start 3dsMax"} << "Exit"
-                                    << false;
+        << true << QStringList {"Exit", "Start 3dsMax"} << "Start 3dsMax" << true;
+    QTest::newRow("for 2020, Exit")
+        << true << QStringList {"Exit", "Start 3dsMax"} << "Exit" << false;
 }
 
 void WindowTest::endPageButtons()

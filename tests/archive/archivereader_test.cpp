@@ -122,11 +122,16 @@ TEST_F(Extraction, NamesAreCleanedAndDirectoriesMade)
         ArchiveResult result;
         const char *written; // relative to the base, or null
     } cases[] = {
-        {0, ArchiveResult::Ok, "Windows/x.dll"}, {1, ArchiveResult::Ok, "etc/x"},
-        {2, ArchiveResult::Ok, "server/x"},      {3, ArchiveResult::Ok, "b.txt"},
-        {4, ArchiveResult::Ok, "x"},             {5, ArchiveResult::Ok, "x"},
-        {6, ArchiveResult::Ok, "a/b/c.txt"},     {7, ArchiveResult::NoFile, nullptr},
-        {8, ArchiveResult::Ok, nullptr},         {9, ArchiveResult::Ok, "d1/d2"},
+        {0, ArchiveResult::Ok, "Windows/x.dll"},
+        {1, ArchiveResult::Ok, "etc/x"},
+        {2, ArchiveResult::Ok, "server/x"},
+        {3, ArchiveResult::Ok, "b.txt"},
+        {4, ArchiveResult::Ok, "x"},
+        {5, ArchiveResult::Ok, "x"},
+        {6, ArchiveResult::Ok, "a/b/c.txt"},
+        {7, ArchiveResult::NoFile, nullptr},
+        {8, ArchiveResult::Ok, nullptr},
+        {9, ArchiveResult::Ok, "d1/d2"},
         {10, ArchiveResult::NoFile, "notdir"},
     };
     for (const auto &c : cases) {

@@ -28,12 +28,12 @@ std::string makeScratchDirectory()
 void removeTree(const std::string &path)
 {
     nftw(
-            path.c_str(),
-            [](const char *entry, const struct stat *, int, struct FTW *) {
-                chmod(entry, 0700);
-                return remove(entry);
-            },
-            16, FTW_DEPTH | FTW_PHYS);
+        path.c_str(),
+        [](const char *entry, const struct stat *, int, struct FTW *) {
+            chmod(entry, 0700);
+            return remove(entry);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 int run(const std::string &command)
@@ -57,13 +57,17 @@ void writeFile(const std::string &path, const std::string &contents)
 
 bool exists(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return lstat(path.c_str(), &info) == 0;
 }
 
 struct stat statOf(const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     stat(path.c_str(), &info);
     return info;
 }

@@ -18,7 +18,8 @@ void makeSourceTree(const std::string &dir)
     for (int i = 0; i < 20000; ++i)
         big += "brick " + std::to_string(i) + "\n";
     writeFile(dir + "/base_bricks.db", big);
-    writeFile(dir + "/icons/bx_lister_16a.bmp", std::string("BM\x00\x01\xff\xfe", 6) + big.substr(0, 999));
+    writeFile(dir + "/icons/bx_lister_16a.bmp",
+              std::string("BM\x00\x01\xff\xfe", 6) + big.substr(0, 999));
     writeFile(dir + "/icons/sub/deep.txt", "deep");
     writeFile(dir + "/empty.txt", "");
     writeFile(dir + "/Zi\xC3\xBC\xE5\x90\x8D.txt", "utf-8 name");
@@ -51,7 +52,8 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
          "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\n"
          "for d,ds,fs in os.walk('.'):\n"
          "  for n in ds: z.write(os.path.join(d,n))\n"
-         "  for n in fs: z.write(os.path.join(d,n), compress_type=zipfile.ZIP_STORED if n.endswith('.txt') else zipfile.ZIP_DEFLATED)\n"
+         "  for n in fs: z.write(os.path.join(d,n), compress_type=zipfile.ZIP_STORED if "
+         "n.endswith('.txt') else zipfile.ZIP_DEFLATED)\n"
          "z.close()\" \"$OUT\""},
     };
     const std::string scratch = makeScratchDirectory();
@@ -89,7 +91,8 @@ TEST(RealArchives, ExtractByteExactWithModesAndTimes)
         EXPECT_TRUE(S_ISDIR(statOf(target + "/empty_dir").st_mode));
         // Info-ZIP also records the access time.
         if (std::string(maker.name).rfind("zip", 0) == 0) {
-            EXPECT_EQ(statOf(target + "/empty.txt").st_atime, statOf(source + "/empty.txt").st_mtime);
+            EXPECT_EQ(statOf(target + "/empty.txt").st_atime,
+                      statOf(source + "/empty.txt").st_mtime);
         }
         // Last, as reading the files moves their access times.
         EXPECT_EQ(run("diff -r '" + source + "' '" + target + "'"), 0);

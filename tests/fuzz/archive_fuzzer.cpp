@@ -20,12 +20,12 @@ std::string scratch;
 void removeTree(const std::string &path)
 {
     nftw(
-            path.c_str(),
-            [](const char *entry, const struct stat *, int, struct FTW *) {
-                chmod(entry, 0700);
-                return remove(entry);
-            },
-            16, FTW_DEPTH | FTW_PHYS);
+        path.c_str(),
+        [](const char *entry, const struct stat *, int, struct FTW *) {
+            chmod(entry, 0700);
+            return remove(entry);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 // Everything in the scratch directory must be the input, the (empty) working directory, or
@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string input = scratch + "/input.zip";
-    std::ofstream(input, std::ios::binary).write(reinterpret_cast<const char *>(data),
-                                                 static_cast<std::streamsize>(size));
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
     const std::string base = scratch + "/a/b/base";
     if (archive::ArchiveReader *reader = archive::openArchive(platform::fromUtf8(input))) {
         archive::setBaseDirectory(reader, platform::fromUtf8(base));

@@ -115,10 +115,10 @@ TEST(LocalTime, InvalidCalendarTimesAreRefused)
     ASSERT_TRUE(localTimeToFileTime(2021, 6, 15, 14, 30, 10, second));
     EXPECT_EQ(second - first, 20000000u);
     ASSERT_TRUE(localTimeToFileTime(2020, 2, 29, 0, 0, 0, first));
-    const int invalid[][6] = {{2021, 0, 15, 1, 1, 1},  {2021, 13, 1, 1, 1, 1},
-                              {2021, 2, 29, 1, 1, 1},  {2021, 4, 31, 1, 1, 1},
-                              {2021, 1, 0, 1, 1, 1},   {2021, 1, 1, 24, 0, 0},
-                              {2021, 1, 1, 0, 60, 0},  {2021, 1, 1, 0, 0, 62}};
+    const int invalid[][6] = {{2021, 0, 15, 1, 1, 1}, {2021, 13, 1, 1, 1, 1},
+                              {2021, 2, 29, 1, 1, 1}, {2021, 4, 31, 1, 1, 1},
+                              {2021, 1, 0, 1, 1, 1},  {2021, 1, 1, 24, 0, 0},
+                              {2021, 1, 1, 0, 60, 0}, {2021, 1, 1, 0, 0, 62}};
     for (const auto &t : invalid) {
         SCOPED_TRACE(t[1] * 100 + t[2]);
         FileTime result = 7;

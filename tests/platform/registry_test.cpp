@@ -109,8 +109,8 @@ TEST_F(RegistryAccess, BehavesAsTheWindowsRegistry)
          [&] {
              writeRegistryString(key, u"autocheckversion", u"1");
              RegistryValue stored;
-             ASSERT_TRUE(queryRegistryValue(RegistryRoot::CurrentUser, key, u"autocheckversion",
-                                            stored));
+             ASSERT_TRUE(
+                 queryRegistryValue(RegistryRoot::CurrentUser, key, u"autocheckversion", stored));
              EXPECT_EQ(stored.type, RegSz);
              EXPECT_EQ(stored.data, padded(u"1", 256));
              EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key, u"autocheckversion"),
@@ -157,15 +157,14 @@ TEST_F(RegistryAccess, BehavesAsTheWindowsRegistry)
          [&] {
              const std::u16string max = kBase + u"\\3dsMax";
              for (const char16_t *version : {u"18.0", u"17.0"})
-                 ASSERT_TRUE(setRegistryValue(RegistryRoot::LocalMachine,
-                                              max + u"\\" + version, u"Installdir",
-                                              stringValue(u"C:\\x")));
-             ASSERT_TRUE(setRegistryValue(RegistryRoot::LocalMachine, max + u"\\17.0\\Deeper",
-                                          u"v", stringValue(u"y")));
+                 ASSERT_TRUE(setRegistryValue(RegistryRoot::LocalMachine, max + u"\\" + version,
+                                              u"Installdir", stringValue(u"C:\\x")));
+             ASSERT_TRUE(setRegistryValue(RegistryRoot::LocalMachine, max + u"\\17.0\\Deeper", u"v",
+                                          stringValue(u"y")));
              std::vector<std::u16string> paths = {u"kept"};
              listRegistrySubKeys(max, paths);
-             EXPECT_EQ(paths, (std::vector<std::u16string>{u"kept", max + u"\\17.0",
-                                                           max + u"\\18.0"}));
+             EXPECT_EQ(paths,
+                       (std::vector<std::u16string> {u"kept", max + u"\\17.0", max + u"\\18.0"}));
          }},
         {"a missing key lists nothing",
          [&] {
@@ -179,9 +178,9 @@ TEST_F(RegistryAccess, BehavesAsTheWindowsRegistry)
              writeRegistryString(key + u"\\2020", u"Installdir", u"C:/plugins");
              EXPECT_TRUE(deleteRegistryTree(RegistryRoot::CurrentUser, key));
              EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key, u"InstallLibdir"), u"");
-             EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key + u"\\2020",
-                                          u"Installdir"),
-                       u"");
+             EXPECT_EQ(
+                 readRegistryString(RegistryRoot::CurrentUser, key + u"\\2020", u"Installdir"),
+                 u"");
              EXPECT_FALSE(deleteRegistryTree(RegistryRoot::CurrentUser, key));
          }},
         {"paths that do not fit the buffers are refused",
@@ -191,8 +190,7 @@ TEST_F(RegistryAccess, BehavesAsTheWindowsRegistry)
              EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, tooLong, u"v"), u"");
              EXPECT_FALSE(deleteRegistryTree(RegistryRoot::CurrentUser, tooLong));
              writeRegistryString(key, std::u16string(32, u'n'), u"x");
-             EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key,
-                                          std::u16string(32, u'n')),
+             EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key, std::u16string(32, u'n')),
                        u"");
              const std::u16string name31(31, u'n');
              writeRegistryString(key, name31, u"fits");

@@ -61,9 +61,9 @@ protected:
 
     void sign(const std::string &file, const std::string &key, const std::string &options)
     {
-        ASSERT_EQ(run("minisign -S -s '" + key + "' -m '" + file + "' " + options
-                      + " >/dev/null 2>&1"),
-                  0);
+        ASSERT_EQ(
+            run("minisign -S -s '" + key + "' -m '" + file + "' " + options + " >/dev/null 2>&1"),
+            0);
     }
 
     std::string dir;
@@ -114,17 +114,16 @@ TEST_F(Signatures, OnlyTheTrustedKeysSignatureForThisFilePasses)
         {"authentic, legacy algorithm", legacy, readFile(legacy + ".minisig"), trustedKey,
          Verdict::Authentic},
         {"the key given as a whole .pub file", module, good,
-         readFile(std::string(BRIXELLE_DEV_SECRET_KEY).replace(
-                 std::string(BRIXELLE_DEV_SECRET_KEY).size() - 3, 3, "pub")),
+         readFile(std::string(BRIXELLE_DEV_SECRET_KEY)
+                      .replace(std::string(BRIXELLE_DEV_SECRET_KEY).size() - 3, 3, "pub")),
          Verdict::Authentic},
         {"bytes changed", tampered, good, trustedKey, Verdict::BadSignature},
         {"signature changed", module, replaceLine(good, 1, flipped), trustedKey,
          Verdict::BadSignature},
-        {"trusted comment changed", module,
-         replaceLine(good, 2, lineOf(good, 2) + "x"), trustedKey, Verdict::BadTrustedComment},
+        {"trusted comment changed", module, replaceLine(good, 2, lineOf(good, 2) + "x"), trustedKey,
+         Verdict::BadTrustedComment},
         {"another key", foreign, readFile(foreign + ".minisig"), trustedKey, Verdict::OtherKey},
-        {"signature of another file", module, swappedSignature, trustedKey,
-         Verdict::BadSignature},
+        {"signature of another file", module, swappedSignature, trustedKey, Verdict::BadSignature},
         {"another version's module under this name", swapped, swappedSignature, trustedKey,
          Verdict::OtherFile},
         {"truncated signature", module, good.substr(0, good.size() / 2), trustedKey,
@@ -138,6 +137,6 @@ TEST_F(Signatures, OnlyTheTrustedKeysSignatureForThisFilePasses)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(check(c.file, c.signature, c.key, name), c.verdict)
-                << verify::describe(check(c.file, c.signature, c.key, name));
+            << verify::describe(check(c.file, c.signature, c.key, name));
     }
 }

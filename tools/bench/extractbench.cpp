@@ -24,7 +24,8 @@ int extract(const char *zip, const char *target)
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         archive::describeEntry(reader, i, entry);
-        failed += archive::extractEntry(reader, i, entry.name) == archive::ArchiveResult::Ok ? 0 : 1;
+        failed +=
+            archive::extractEntry(reader, i, entry.name) == archive::ArchiveResult::Ok ? 0 : 1;
     }
     archive::closeArchive(reader);
     return failed ? 1 : 0;
@@ -39,8 +40,7 @@ int inflateOnly(const char *zip)
     for (int status = unzGoToFirstFile(file); status == UNZ_OK; status = unzGoToNextFile(file)) {
         if (unzOpenCurrentFile(file) != UNZ_OK)
             return 1;
-        while (unzReadCurrentFile(file, buffer.data(), unsigned(buffer.size())) > 0) {
-        }
+        while (unzReadCurrentFile(file, buffer.data(), unsigned(buffer.size())) > 0) { }
         unzCloseCurrentFile(file);
     }
     unzClose(file);
@@ -56,8 +56,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    const int result = std::strcmp(argv[1], "inflate") == 0 ? inflateOnly(argv[2])
-                                                             : extract(argv[2], argv[3]);
+    const int result =
+        std::strcmp(argv[1], "inflate") == 0 ? inflateOnly(argv[2]) : extract(argv[2], argv[3]);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("%.3f\n", took.count());
     return result;

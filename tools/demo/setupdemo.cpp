@@ -31,8 +31,7 @@ void save(QWidget *widget, const QString &name)
     std::printf("screenshot %s/%s.png\n", qPrintable(screenshotDir), qPrintable(name));
 }
 
-template<typename T>
-T *find(QWidget *page, const QString &text)
+template<typename T> T *find(QWidget *page, const QString &text)
 {
     for (T *widget : page->findChildren<T *>()) {
         if (widget->text() == text)
@@ -55,7 +54,8 @@ void install()
     window.show();
     settle();
     save(&window, QStringLiteral("start"));
-    find<QCheckBox>(window.currentPage(), QStringLiteral("I accept the license agreement"))->click();
+    find<QCheckBox>(window.currentPage(), QStringLiteral("I accept the license agreement"))
+        ->click();
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
     settle();
     save(&window, QStringLiteral("install"));
@@ -119,23 +119,29 @@ int check(bool installed)
         const QString module = plugins + QLatin1Char('/') + InstallWorker::moduleName(host.key());
         expect(QFile::exists(module) == installed, QStringLiteral("module ") + module);
         for (const InstallWorker::HostFile &file : InstallWorker::hostFiles) {
-            const QString path = dir + QString::fromLatin1(file.target).replace(QLatin1Char('\\'), QLatin1Char('/'));
+            const QString path =
+                dir + QString::fromLatin1(file.target).replace(QLatin1Char('\\'), QLatin1Char('/'));
             expect(QFile::exists(path) == installed, path);
         }
         const QString key = pluginVersionKey(host.key());
-        const QString recorded = readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
+        const QString recorded =
+            readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
         expect(installed ? recorded == plugins : recorded.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 Installdir = \"%2\"").arg(key, recorded));
-        const QString check = readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"));
+        const QString check =
+            readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"));
         expect(installed ? check == QLatin1String("1") : check.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 autocheckversion = \"%2\"").arg(key, check));
     }
-    const QString recordedLibrary = readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+    const QString recordedLibrary =
+        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
     expect(installed ? recordedLibrary == libraryDir : recordedLibrary.isEmpty(),
-           QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"").arg(pluginKey(), recordedLibrary));
+           QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"")
+               .arg(pluginKey(), recordedLibrary));
     expect(QFile::exists(libraryDir + QStringLiteral("/Macro_bx_lister.mcr")) == installed,
            QStringLiteral("library ") + libraryDir);
-    expect(!hosts.isEmpty(), QStringLiteral("3ds Max versions found: ") + hosts.keys().join(QLatin1Char(' ')));
+    expect(!hosts.isEmpty(),
+           QStringLiteral("3ds Max versions found: ") + hosts.keys().join(QLatin1Char(' ')));
     return wrong;
 }
 

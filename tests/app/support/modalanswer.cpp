@@ -30,7 +30,7 @@ void ModalAnswers::poll()
     texts.append(box->text());
     titles.append(box->windowTitle());
     const QMessageBox::StandardButton answer =
-            buttons.isEmpty() ? QMessageBox::Ok : buttons.takeFirst()();
+        buttons.isEmpty() ? QMessageBox::Ok : buttons.takeFirst()();
     if (QAbstractButton *button = box->button(answer))
         button->click();
     else

@@ -30,8 +30,8 @@ QString Sandbox::addHost(const QString &label, const QString &key, bool design,
                          const QString &directoryName)
 {
     const QString name = directoryName.isEmpty()
-            ? (design ? QStringLiteral("3ds Max Design ") : QStringLiteral("3ds Max ")) + label
-            : directoryName;
+        ? (design ? QStringLiteral("3ds Max Design ") : QStringLiteral("3ds Max ")) + label
+        : directoryName;
     const QString installDir = path(QStringLiteral("Autodesk/") + name);
     for (const char *folder : {"MacroScripts", "scripts/Startup", "UI_ln/Icons", "UI_ln/IconsDark"})
         QDir().mkpath(installDir + QLatin1Char('/') + QLatin1String(folder));

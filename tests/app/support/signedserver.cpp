@@ -11,8 +11,9 @@ SignedServer::SignedServer(Sandbox &sandbox)
 {
     QDir().mkpath(homedir());
     const QString portFile = sandbox.path("server-port");
-    process.start("python3", {QStringLiteral(BRIXELLE_SOURCE_DIR "/tools/demo/serve.py"),
-                              sandbox.path("server"), portFile});
+    process.start("python3",
+                  {QStringLiteral(BRIXELLE_SOURCE_DIR "/tools/demo/serve.py"),
+                   sandbox.path("server"), portFile});
     for (int i = 0; i < 200 && readFile(portFile).isEmpty(); ++i)
         QTest::qWait(25);
     port = QString::fromLatin1(readFile(portFile));
@@ -74,8 +75,12 @@ void SignedServer::publishLibrary(const QMap<QString, QByteArray> &files)
     QFile::remove(archive);
     QProcess zip;
     zip.setWorkingDirectory(source);
-    zip.start("sh", {"-c", "zip -q -r '" + archive + "' . 2>/dev/null || python3 -c \"import "
-                     "zipfile,sys; zipfile.ZipFile(sys.argv[1],'w').close()\" '" + archive + "'"});
+    zip.start("sh",
+              {"-c",
+               "zip -q -r '" + archive
+                   + "' . 2>/dev/null || python3 -c \"import "
+                     "zipfile,sys; zipfile.ZipFile(sys.argv[1],'w').close()\" '"
+                   + archive + "'"});
     QVERIFY(zip.waitForFinished(30000));
     QVERIFY(sign(archive));
 }

@@ -17,7 +17,8 @@ TestHttpServer::TestHttpServer(int ports)
 
 QString TestHttpServer::baseUrl(int port) const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(servers.at(port % servers.size())->serverPort());
+    return QStringLiteral("http://127.0.0.1:%1/")
+        .arg(servers.at(port % servers.size())->serverPort());
 }
 
 void TestHttpServer::accept(QTcpServer *server)
@@ -44,9 +45,12 @@ void TestHttpServer::accept(QTcpServer *server)
 void TestHttpServer::answer(QTcpSocket *socket, const QString &path)
 {
     --open;
-    const Route route = routes.value(path, Route{404, "not found", Fault::None, {}});
+    const Route route = routes.value(path, Route {404, "not found", Fault::None, {}});
     QByteArray head = "HTTP/1.0 " + QByteArray::number(route.status)
-            + (route.status == 200 ? " OK" : route.status == 302 ? " Found" : " Not Found") + "\r\n";
+        + (route.status == 200       ? " OK"
+               : route.status == 302 ? " Found"
+                                     : " Not Found")
+        + "\r\n";
     if (!route.location.isEmpty())
         head += "Location: " + route.location + "\r\n";
     if (route.fault != Fault::NoLength) {

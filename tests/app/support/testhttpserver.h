@@ -31,7 +31,10 @@ public:
 
     QString baseUrl(int port = 0) const;
     void route(const QString &path, const Route &response) { routes.insert(path, response); }
-    void serve(const QString &path, const QByteArray &body) { route(path, Route{200, body, {}, {}}); }
+    void serve(const QString &path, const QByteArray &body)
+    {
+        route(path, Route {200, body, {}, {}});
+    }
 
     int delayMs = 0; // how long each answer is held back
     QStringList requested;

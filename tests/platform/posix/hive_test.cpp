@@ -34,35 +34,35 @@ std::u16string stringOf(const Hive &hive, const std::u16string &key, const std::
 }
 
 const char *const kExport =
-        "Windows Registry Editor Version 5.00\r\n"
-        "\r\n"
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Autodesk\\3dsMax\\21.0]\r\n"
-        "\"Installdir\"=\"C:\\\\Program Files\\\\Autodesk\\\\3ds Max 2019\\\\\"\r\n"
-        "\"Language\"=dword:00000409\r\n"
-        "\"Blob\"=hex:01,02,\\\r\n"
-        "  03\r\n"
-        "\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Elsewhere]\r\n"
-        "\"x\"=\"not this root\"\r\n";
+    "Windows Registry Editor Version 5.00\r\n"
+    "\r\n"
+    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Autodesk\\3dsMax\\21.0]\r\n"
+    "\"Installdir\"=\"C:\\\\Program Files\\\\Autodesk\\\\3ds Max 2019\\\\\"\r\n"
+    "\"Language\"=dword:00000409\r\n"
+    "\"Blob\"=hex:01,02,\\\r\n"
+    "  03\r\n"
+    "\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Elsewhere]\r\n"
+    "\"x\"=\"not this root\"\r\n";
 
 } // namespace
 
 TEST(HiveFormat, ReadsRegeditExportsInUtf8AndUtf16)
 {
-    for (const std::string &bytes : {std::string(kExport), utf16leWithBom(kExport),
-                                     std::string("\xEF\xBB\xBF") + kExport}) {
+    for (const std::string &bytes :
+         {std::string(kExport), utf16leWithBom(kExport), std::string("\xEF\xBB\xBF") + kExport}) {
         const Hive hive = Hive::parse(bytes, u"HKEY_LOCAL_MACHINE");
         EXPECT_EQ(stringOf(hive, u"software\\autodesk\\3DSMAX\\21.0", u"installdir"),
                   u"C:\\Program Files\\Autodesk\\3ds Max 2019\\");
         const auto *key = hive.findKey(u"SOFTWARE\\Autodesk\\3dsMax\\21.0");
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(Hive::findValue(*key, u"Language")->value.data,
-                  (std::vector<std::uint8_t>{0x09, 0x04, 0, 0}));
+                  (std::vector<std::uint8_t> {0x09, 0x04, 0, 0}));
         EXPECT_EQ(Hive::findValue(*key, u"Blob")->value.data,
-                  (std::vector<std::uint8_t>{1, 2, 3}));
+                  (std::vector<std::uint8_t> {1, 2, 3}));
         EXPECT_EQ(hive.findKey(u"Software\\Elsewhere"), nullptr);
         // Parents of a section exist, so that they enumerate.
-        EXPECT_EQ(hive.subKeyNames(u"SOFTWARE\\Autodesk"), std::vector<std::u16string>{u"3dsMax"});
+        EXPECT_EQ(hive.subKeyNames(u"SOFTWARE\\Autodesk"), std::vector<std::u16string> {u"3dsMax"});
     }
 }
 
@@ -70,12 +70,12 @@ TEST(HiveFormat, WritesWhatItReadsBack)
 {
     Hive hive;
     auto &key = hive.createKey(u"Software\\Vantorix\\Brixelle\\2020");
-    RegistryValue padded{platform::RegSz, std::vector<std::uint8_t>(256, 0)};
+    RegistryValue padded {platform::RegSz, std::vector<std::uint8_t>(256, 0)};
     padded.data[0] = '1';
     Hive::setValue(key, u"autocheckversion", padded);
-    RegistryValue quoted{platform::RegSz, {'a', 0, '"', 0, '\\', 0, 0, 0}};
+    RegistryValue quoted {platform::RegSz, {'a', 0, '"', 0, '\\', 0, 0, 0}};
     Hive::setValue(key, u"Quoted", quoted);
-    Hive::setValue(key, u"", RegistryValue{platform::RegDword, {1, 0, 0, 0}});
+    Hive::setValue(key, u"", RegistryValue {platform::RegDword, {1, 0, 0, 0}});
 
     const std::string text = hive.serialize(u"HKEY_CURRENT_USER");
     EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\r\n", 0), 0u);
@@ -110,5 +110,5 @@ TEST(HiveFormat, AppliesRemovalLinesAndSkipsDamagedOnes)
     EXPECT_EQ(b->values.size(), 1u);
     EXPECT_EQ(stringOf(hive, u"A\\B", u"keep"), u"1");
     EXPECT_EQ(hive.findKey(u"A\\C"), nullptr);
-    EXPECT_EQ(hive.subKeyNames(u"A"), std::vector<std::u16string>{u"B"});
+    EXPECT_EQ(hive.subKeyNames(u"A"), std::vector<std::u16string> {u"B"});
 }

@@ -72,10 +72,10 @@ TEST(HiveStore, TwoWritersLoseNoWrite)
     EXPECT_GT(polls, 0);
     for (int w = 0; w < 2; ++w) {
         for (int i = 0; i < kWrites; ++i) {
-            ASSERT_EQ(readRegistryString(RegistryRoot::CurrentUser,
-                                         u"Software\\Writer" + number(w), u"v" + number(i)),
+            ASSERT_EQ(readRegistryString(RegistryRoot::CurrentUser, u"Software\\Writer" + number(w),
+                                         u"v" + number(i)),
                       number(i))
-                    << "writer " << w << " write " << i;
+                << "writer " << w << " write " << i;
         }
     }
 }

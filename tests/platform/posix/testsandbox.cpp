@@ -26,12 +26,12 @@ std::u16string makeTemporaryDirectory()
 void removeTree(const std::u16string &path)
 {
     nftw(
-            platform::toUtf8(path).c_str(),
-            [](const char *entry, const struct stat *, int, struct FTW *) {
-                chmod(entry, 0700);
-                return remove(entry);
-            },
-            16, FTW_DEPTH | FTW_PHYS);
+        platform::toUtf8(path).c_str(),
+        [](const char *entry, const struct stat *, int, struct FTW *) {
+            chmod(entry, 0700);
+            return remove(entry);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 void useFreshRegistry()

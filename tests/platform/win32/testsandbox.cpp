@@ -20,7 +20,7 @@ std::u16string makeTemporaryDirectory()
     static unsigned counter = 0;
     for (;;) {
         std::wstring path = std::wstring(base) + L"brixelle-test-"
-                + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+            + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
         if (CreateDirectoryW(path.c_str(), nullptr)) {
             for (auto &c : path) {
                 if (c == L'\\')
