@@ -1,8 +1,9 @@
 #include "../processes.h"
 #include "widestring.h"
 
-#include <tlhelp32.h>
 #include <windows.h>
+// after windows.h, which it builds on
+#include <tlhelp32.h>
 
 namespace platform {
 

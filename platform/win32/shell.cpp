@@ -1,8 +1,9 @@
 #include "../shell.h"
 #include "widestring.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// after windows.h, which it builds on
+#include <shellapi.h>
 
 namespace platform {
 
