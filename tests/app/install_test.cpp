@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <sys/stat.h>
+
 namespace {
 
 void settle()
@@ -99,6 +101,15 @@ QMap<QString, QString> snapshot(const QString &root)
                          + QString::number(info.lastModified().toMSecsSinceEpoch()));
     }
     return files;
+}
+
+qint64 modificationNanoseconds(const QString &path)
+{
+    struct stat info
+    {
+    };
+    stat(QFile::encodeName(path).constData(), &info);
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
 QString recorded(const QString &label, const char *value)
@@ -360,6 +371,14 @@ void InstallTest::installsTickedVersions()
         QVERIFY(setup.hostFilesInstalled(label));
         QCOMPARE(recorded(label, "Installdir"), setup.plugins(label));
     }
+    // 2019 is done whole (module, then its scripts and icons) before 2021 begins.
+    QList<qint64> order;
+    for (const char *label : {"2019", "2021"}) {
+        order.append(modificationNanoseconds(setup.module(label)));
+        order.append(modificationNanoseconds(setup.hosts.value(label)
+                                             + "/UI_ln/IconsDark/bx_lister_24i.bmp"));
+    }
+    QVERIFY(std::is_sorted(order.begin(), order.end()));
     QCOMPARE(recorded("2019", "autocheckversion"), QString("1"));
     QCOMPARE(recorded("2021", "autocheckversion"), QString("0"));
     QCOMPARE(readFile(setup.module("2020")), QByteArray("old 2020 module"));
