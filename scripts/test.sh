@@ -28,7 +28,8 @@ step "Windows backend (mingw-w64) under Wine"
 cmake -S "$root" -B "$out/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
 cmake --build "$out/windows" -j"$jobs"
 WINEPREFIX=$(mktemp -d /tmp/brixelle-wine-XXXXXX)
-export WINEPREFIX WINEDEBUG=-all
+# No Mono or Gecko installers in the fresh prefix.
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 ctest --test-dir "$out/windows" --output-on-failure
 
