@@ -56,10 +56,15 @@ void checkNothingEscaped(const std::string &dir, const std::string &relative)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    char pattern[] = "/tmp/brixelle-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
+    // On tmpfs where there is one: every run writes and removes files.
+    char pattern[] = "/dev/shm/brixelle-fuzz-XXXXXX";
+    char fallback[] = "/tmp/brixelle-fuzz-XXXXXX";
+    if (mkdtemp(pattern))
+        scratch = pattern;
+    else if (mkdtemp(fallback))
+        scratch = fallback;
+    else
         std::abort();
-    scratch = pattern;
     mkdir((scratch + "/cwd").c_str(), 0700);
     mkdir((scratch + "/a").c_str(), 0700);
     mkdir((scratch + "/a/b").c_str(), 0700);
