@@ -55,7 +55,8 @@ installPage::installPage(BrixelleSetupDlg *window)
         if (!recorded.isEmpty()) {
             row->pathEdit->setText(recorded);
             row->checkBox->setChecked(true);
-            window->installSelection[label] = qMakePair(true, QDir(row->pathEdit->text()));
+            window->installSelection[label] =
+                qMakePair(true, QDir(localPath(row->pathEdit->text())));
         } else {
             const QString plugins = host.value().absolutePath() + QStringLiteral("\\plugins/");
             row->pathEdit->setText(QDir(localPath(plugins)).absolutePath());
