@@ -41,7 +41,3 @@ if(WIN32)
         target_link_options(brixelle-setup PRIVATE /MANIFEST:NO) # ours is in the resources
     endif()
 endif()
-
-# The scripted walk through the real window that the demo runs where there is no display.
-add_executable(brixelle-demo tools/demo/setupdemo.cpp)
-target_link_libraries(brixelle-demo PRIVATE brixelle_setup)
