@@ -90,7 +90,7 @@ bool DownloadManager::handleEnd(DownloadWidget *row, QNetworkReply *reply)
         QUrl signatureUrl = reply->url();
         signatureUrl.setPath(signatureUrl.path() + QStringLiteral(".minisig"));
         if (QNetworkReply *signature = network.get(QNetworkRequest(signatureUrl))) {
-            row->watchSignature(signature);
+            row->signatureReply = signature;
             return false;
         }
         return true;

@@ -57,11 +57,6 @@ void DownloadWidget::updateInfo(qint64 bytesReceived, qint64 bytesTotal)
     percentage->setText(percentageText(bytesReceived, bytesTotal));
 }
 
-void DownloadWidget::watchSignature(QNetworkReply *signature)
-{
-    signatureReply = signature;
-}
-
 void DownloadWidget::abortRunning()
 {
     if (signatureReply)

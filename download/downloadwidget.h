@@ -29,8 +29,6 @@ public:
     QPushButton *cancelButton() const { return cancel; }
     DownloadProcessWidget *bar() const { return progress; }
 
-    void watchSignature(QNetworkReply *signature);
-
 public slots:
     void updateInfo(qint64 bytesReceived, qint64 bytesTotal);
 

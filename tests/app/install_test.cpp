@@ -1,4 +1,5 @@
 #include "modalanswer.h"
+#include "pageactions.h"
 #include "sandbox.h"
 #include "signedserver.h"
 #include "testhttpserver.h"
@@ -27,12 +28,6 @@
 
 namespace {
 
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 installPath *row(BrixelleSetupDlg &window, const QString &label)
 {
     for (installPath *r : window.currentPage()->findChildren<installPath *>()) {
@@ -45,22 +40,6 @@ installPath *row(BrixelleSetupDlg &window, const QString &label)
 QCheckBox *installAll(BrixelleSetupDlg &window)
 {
     return qobject_cast<installPage *>(window.currentPage())->installAllBox();
-}
-
-QPushButton *button(BrixelleSetupDlg &window, const QString &text)
-{
-    for (QPushButton *b : window.currentPage()->findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-
-void tick(QCheckBox *box, bool on)
-{
-    if (box->isChecked() != on)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    QCOMPARE(box->isChecked(), on);
 }
 
 // Closes the download dialog that a press of Install leaves open when it was given nothing to
@@ -161,7 +140,7 @@ struct Installation
     QString library() const { return sandbox.path("home/ann/Brixelle"); }
     void pressInstall()
     {
-        QTest::mouseClick(button(*window, "Install"), Qt::LeftButton);
+        QTest::mouseClick(buttonOn(window->currentPage(), "Install"), Qt::LeftButton);
         settle();
     }
     bool hostFilesInstalled(const QString &label) const

@@ -1,3 +1,4 @@
+#include "pageactions.h"
 #include "sandbox.h"
 #include "signedserver.h"
 
@@ -19,19 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-void tick(QCheckBox *box, bool on)
-{
-    if (box->isChecked() != on)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    QCOMPARE(box->isChecked(), on);
-}
 
 QStringList filesBelow(const QString &root)
 {
@@ -116,14 +104,7 @@ struct Installed
         }
         return nullptr;
     }
-    void pressUninstall()
-    {
-        for (QPushButton *b : window->currentPage()->findChildren<QPushButton *>()) {
-            if (b->text() == "Uninstall")
-                QTest::mouseClick(b, Qt::LeftButton);
-        }
-        settle();
-    }
+    void pressUninstall() { clickButton(window->currentPage(), "Uninstall"); }
 };
 
 } // namespace
@@ -372,11 +353,7 @@ void UninstallTest::installThenRemoveLeavesNothing()
         settle();
         auto *page = qobject_cast<installPage *>(window.currentPage());
         tick(page->installAllBox(), true);
-        for (QPushButton *b : page->findChildren<QPushButton *>()) {
-            if (b->text() == "Install")
-                QTest::mouseClick(b, Qt::LeftButton);
-        }
-        settle();
+        clickButton(page, "Install");
         QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
         QVERIFY(QFile::exists(hosts.value("2021") + "/plugins/Brixelle_2021x64.dlt"));
     }
@@ -387,11 +364,7 @@ void UninstallTest::installThenRemoveLeavesNothing()
         settle();
         auto *page = qobject_cast<unInstallPage *>(window.currentPage());
         tick(page->uninstallAllBox(), true);
-        for (QPushButton *b : page->findChildren<QPushButton *>()) {
-            if (b->text() == "Uninstall")
-                QTest::mouseClick(b, Qt::LeftButton);
-        }
-        settle();
+        clickButton(page, "Uninstall");
         QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     }
     QCOMPARE(filesBelow(sandbox.path("Autodesk")), hostFilesBefore);

@@ -1,4 +1,5 @@
 #include "modalanswer.h"
+#include "pageactions.h"
 #include "sandbox.h"
 
 #include "app/backgroundwidget.h"
@@ -37,21 +38,6 @@ QStringList buttonTexts(QWidget *page)
     for (QPushButton *button : buttons)
         texts.append(button->text());
     return texts;
-}
-
-QPushButton *button(QWidget *page, const QString &text)
-{
-    for (QPushButton *b : page->findChildren<QPushButton *>()) {
-        if (b->text() == text)
-            return b;
-    }
-    return nullptr;
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 // Stands in for 3ds Max: an executable of that name that leaves a mark and stays up.
@@ -295,11 +281,11 @@ void WindowTest::styleSheetReachesTheWidgets()
     }
     QVERIFY(grayText);
 
-    QPushButton *disabledBrowse = button(window.currentPage(), "...");
+    QPushButton *disabledBrowse = buttonOn(window.currentPage(), "...");
     QVERIFY(disabledBrowse && !disabledBrowse->isEnabled());
     QCOMPARE(disabledBrowse->grab().toImage().pixelColor(0, 10), QColor("#454545"));
 
-    QPushButton *back = button(window.currentPage(), "Back");
+    QPushButton *back = buttonOn(window.currentPage(), "Back");
     QCOMPARE(back->grab().toImage().pixelColor(0, back->height() / 2), QColor("gray"));
     QTest::mouseMove(back);
     QTRY_VERIFY(back->underMouse());
@@ -404,7 +390,7 @@ void WindowTest::startPageRuns()
     QVERIFY(qAbs(title->geometry().center().x() - page->width() / 2) <= 1);
     auto *box = page->findChild<QCheckBox *>();
     QVERIFY(box->geometry().right() > page->width() - 40); // at the right, 20 pixels in
-    QPushButton *last = button(page, order.last());
+    QPushButton *last = buttonOn(page, order.last());
     QVERIFY(!last->isEnabled());
 }
 
@@ -438,7 +424,7 @@ void WindowTest::backResetsAcceptance()
     QTest::mouseClick(page->installationButton(), Qt::LeftButton);
     settle();
     QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
-    QTest::mouseClick(button(window.currentPage(), "Back"), Qt::LeftButton);
+    QTest::mouseClick(buttonOn(window.currentPage(), "Back"), Qt::LeftButton);
     settle();
     page = qobject_cast<startPage *>(window.currentPage());
     QVERIFY(page);
@@ -538,9 +524,9 @@ void WindowTest::endPageButtons()
     window.switchPage(BrixelleSetupDlg::EndPage);
     settle();
     QCOMPARE(buttonTexts(window.currentPage()), buttons);
-    QPushButton *last = button(window.currentPage(), buttons.last());
+    QPushButton *last = buttonOn(window.currentPage(), buttons.last());
     QVERIFY(last->geometry().right() > window.currentPage()->width() - 40);
-    QTest::mouseClick(button(window.currentPage(), press), Qt::LeftButton);
+    QTest::mouseClick(buttonOn(window.currentPage(), press), Qt::LeftButton);
     QVERIFY(!window.isVisible());
     if (started)
         QTRY_VERIFY(QFile::exists(mark));
@@ -554,7 +540,7 @@ void WindowTest::endPageButtons()
     again.setVersion("2020");
     again.show();
     QFile::remove(mark);
-    QTest::mouseClick(button(again.currentPage(), "Exit"), Qt::LeftButton);
+    QTest::mouseClick(buttonOn(again.currentPage(), "Exit"), Qt::LeftButton);
     QVERIFY(!again.isVisible());
     QTest::qWait(300);
     QVERIFY(!QFile::exists(mark));

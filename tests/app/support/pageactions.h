@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QCheckBox;
+class QPushButton;
+class QWidget;
+
+// What the page tests do to the setup window, as a user would.
+
+// Lets deferred deletions and pending events run, as control returning to the loop would.
+void settle();
+
+// The push button with this text on the page, or null.
+QPushButton *buttonOn(QWidget *page, const QString &text);
+
+// Clicks the page's button with this text; fails the test when there is none.
+void clickButton(QWidget *page, const QString &text);
+
+// Clicks the box until it shows the state wanted.
+void tick(QCheckBox *box, bool on);
