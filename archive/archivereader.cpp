@@ -1,14 +1,17 @@
 #include "archivereader.h"
 
+#include "archiveinput.h"
 #include "entryname.h"
+#include "littleendian.h"
 #include "zipcrypto.h"
+#include "zipdirectory.h"
 
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
-#include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -16,71 +19,42 @@
 namespace archive {
 
 namespace {
-constexpr std::size_t kBufferBytes = 16384; // output, written in chunks of at most this
-constexpr std::size_t kInputBytes = 262144; // raw data read from the archive at a time
+constexpr std::size_t kOutputBytes = 256 * 1024; // inflated data written at a time
 constexpr std::size_t kEncryptionHeaderBytes = 12;
+constexpr std::size_t kLocalHeaderBytes = 30;
+constexpr std::uint32_t kLocalSignature = 0x04034B50;
+constexpr std::uint32_t kSaturated32 = 0xFFFFFFFFu;
 constexpr std::uint16_t kFlagEncrypted = 0x1;
 constexpr std::uint16_t kFlagDataDescriptor = 0x8;
+constexpr std::uint16_t kMethodStored = 0;
+constexpr std::uint16_t kMethodDeflated = 8;
 } // namespace
 
 struct ArchiveReader
 {
+    explicit ArchiveReader(platform::File opened)
+        : file(std::move(opened))
+        , input(file)
+    {
+    }
+
     platform::File file;
-    unzFile zip = nullptr;
+    ArchiveInput input;
+    ZipDirectory directory;
     std::u16string base; // ends in a separator; empty when the directory given did not fit
     long entryCount = 0;
-    long position = 0; // the entry minizip stands on, -1 when unknown
     int cachedIndex = -1;
     ArchiveEntry cached;
-    unz_file_info64 cachedInfo {};
+    CentralRecord cachedRecord;
+    std::uint64_t cachedDataOffset = 0;
+    // The directory part of the last file written, known to exist and to hold no link.
+    std::u16string checkedDirectory;
     // Allocated at the first extraction and kept until the archive is closed.
     std::unique_ptr<std::uint8_t[]> output;
-    std::unique_ptr<std::uint8_t[]> input;
+    std::vector<std::uint8_t> decrypted;
 };
 
 namespace {
-
-// minizip reads the archive through the file handle that the reader holds from open to close.
-voidpf openStream(voidpf, const void *file, int)
-{
-    return const_cast<void *>(file);
-}
-
-uLong readStream(voidpf, voidpf stream, void *buffer, uLong size)
-{
-    const long long got = static_cast<platform::File *>(stream)->read(buffer, size);
-    return got < 0 ? 0 : static_cast<uLong>(got);
-}
-
-uLong writeStream(voidpf, voidpf, const void *, uLong)
-{
-    return 0;
-}
-
-ZPOS64_T tellStream(voidpf, voidpf stream)
-{
-    const long long position = static_cast<platform::File *>(stream)->tell();
-    return position < 0 ? static_cast<ZPOS64_T>(-1) : static_cast<ZPOS64_T>(position);
-}
-
-long seekStream(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    const platform::SeekOrigin from = origin == ZLIB_FILEFUNC_SEEK_SET ? platform::SeekOrigin::Begin
-        : origin == ZLIB_FILEFUNC_SEEK_CUR ? platform::SeekOrigin::Current
-                                           : platform::SeekOrigin::End;
-    return static_cast<platform::File *>(stream)->seek(static_cast<long long>(offset), from) ? 0
-                                                                                             : -1;
-}
-
-int closeStream(voidpf, voidpf)
-{
-    return 0; // the reader closes its file itself
-}
-
-int errorStream(voidpf, voidpf)
-{
-    return 0;
-}
 
 bool withSeparator(std::u16string directory, std::u16string &out)
 {
@@ -92,10 +66,10 @@ bool withSeparator(std::u16string directory, std::u16string &out)
     return true;
 }
 
-std::uint32_t attributesOf(const unz_file_info64 &info)
+std::uint32_t attributesOf(const CentralRecord &record)
 {
-    const unsigned host = (info.version >> 8) & 0xFF;
-    const std::uint32_t external = static_cast<std::uint32_t>(info.external_fa);
+    const unsigned host = (record.versionMadeBy >> 8) & 0xFF;
+    const std::uint32_t external = record.externalAttributes;
     std::uint32_t attributes = 0;
     if (host == 0 || host == 7 || host == 11 || host == 14) {
         attributes = external
@@ -117,19 +91,12 @@ platform::FileTime fromUnixSeconds(std::int32_t seconds)
                                            * 10000000LL);
 }
 
-std::int32_t readInt32(const std::uint8_t *bytes)
-{
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
-        | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-void setTimes(const unz_file_info64 &info, const std::vector<std::uint8_t> &extra,
+void setTimes(const CentralRecord &record, const std::vector<std::uint8_t> &extra,
               ArchiveEntry &entry)
 {
     // An invalid DOS date leaves the times at zero: the file then keeps the time of its making.
-    const unsigned date = (info.dosDate >> 16) & 0xFFFF;
-    const unsigned time = info.dosDate & 0xFFFF;
+    const unsigned date = record.dosDate;
+    const unsigned time = record.dosTime;
     platform::FileTime dos = 0;
     if (!platform::localTimeToFileTime(
             static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 15),
@@ -139,7 +106,7 @@ void setTimes(const unz_file_info64 &info, const std::vector<std::uint8_t> &extr
     entry.accessTime = entry.creationTime = entry.modificationTime = dos;
 
     for (std::size_t at = 0; at + 5 <= extra.size();) {
-        const std::size_t size = static_cast<std::size_t>(extra[at + 2] | extra[at + 3] << 8);
+        const std::size_t size = read16(&extra[at + 2]);
         if (extra[at] == 'U' && extra[at + 1] == 'T') {
             // Only times that lie wholly inside both the block and the field are read.
             const std::size_t end = std::min(at + 4 + size, extra.size());
@@ -152,7 +119,7 @@ void setTimes(const unz_file_info64 &info, const std::vector<std::uint8_t> &extr
                     continue;
                 if (next + 4 > end)
                     break;
-                *targets[bit] = fromUnixSeconds(readInt32(&extra[next]));
+                *targets[bit] = fromUnixSeconds(static_cast<std::int32_t>(read32(&extra[next])));
                 next += 4;
             }
             return;
@@ -161,22 +128,31 @@ void setTimes(const unz_file_info64 &info, const std::vector<std::uint8_t> &extr
     }
 }
 
-ArchiveResult positionOn(ArchiveReader &reader, int index)
+// The local header must agree with the central record. On success dataOffset is where the
+// entry's stored bytes begin, and extra holds the local extra field.
+ArchiveResult checkLocalHeader(ArchiveReader &reader, const CentralRecord &record,
+                               std::vector<std::uint8_t> &extra, std::uint64_t &dataOffset)
 {
-    if (reader.position < 0 || index < reader.position) {
-        if (unzGoToFirstFile(reader.zip) != UNZ_OK) {
-            reader.position = -1;
-            return ArchiveResult::ReadFailed;
-        }
-        reader.position = 0;
-    }
-    while (reader.position < index) {
-        if (unzGoToNextFile(reader.zip) != UNZ_OK) {
-            reader.position = -1;
-            return ArchiveResult::ReadFailed;
-        }
-        ++reader.position;
-    }
+    std::uint8_t local[kLocalHeaderBytes];
+    if (!reader.input.read(record.localHeaderOffset, local, sizeof local))
+        return ArchiveResult::ReadFailed;
+    const std::uint16_t localFlags = read16(local + 6);
+    const bool sizesDeferred = localFlags & kFlagDataDescriptor;
+    const auto agrees = [sizesDeferred](std::uint32_t local, std::uint64_t central) {
+        return sizesDeferred || local == kSaturated32 || local == central;
+    };
+    if (read32(local) != kLocalSignature || read16(local + 8) != record.method
+        || (record.method != kMethodStored && record.method != kMethodDeflated)
+        || (!sizesDeferred && read32(local + 14) != record.crc)
+        || !agrees(read32(local + 18), record.compressedSize)
+        || !agrees(read32(local + 22), record.uncompressedSize)
+        || read16(local + 26) != record.storedName.size())
+        return ArchiveResult::Corrupt;
+    const std::uint64_t extraOffset = record.localHeaderOffset + kLocalHeaderBytes + read16(local + 26);
+    extra.resize(read16(local + 28));
+    if (!extra.empty() && !reader.input.read(extraOffset, extra.data(), extra.size()))
+        return ArchiveResult::ReadFailed;
+    dataOffset = extraOffset + extra.size();
     return ArchiveResult::Ok;
 }
 
@@ -193,206 +169,224 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
         entry.index = static_cast<std::int32_t>(reader.entryCount);
         return ArchiveResult::Ok;
     }
-    if (const ArchiveResult positioned = positionOn(reader, index); positioned != ArchiveResult::Ok)
-        return positioned;
 
-    unz_file_info64 info {};
-    char storedName[kPathUnits + 1] = {};
-    if (unzGetCurrentFileInfo64(reader.zip, &info, storedName, sizeof storedName, nullptr, 0,
-                                nullptr, 0)
-        != UNZ_OK) {
-        reader.position = -1;
+    CentralRecord record;
+    if (!reader.directory.record(static_cast<std::uint64_t>(index), record))
         return ArchiveResult::ReadFailed;
-    }
-
-    // minizip compares the local header with the central record when it opens the entry.
-    const int opened = unzOpenCurrentFile3(reader.zip, nullptr, nullptr, 1, nullptr);
-    if (opened != UNZ_OK)
-        return opened == UNZ_BADZIPFILE ? ArchiveResult::Corrupt : ArchiveResult::ReadFailed;
     std::vector<std::uint8_t> extra;
-    const int extraSize = unzGetLocalExtrafield(reader.zip, nullptr, 0);
-    bool extraRead = extraSize >= 0;
-    if (extraSize > 0) {
-        extra.resize(static_cast<std::size_t>(extraSize));
-        extraRead =
-            unzGetLocalExtrafield(reader.zip, extra.data(), static_cast<unsigned>(extraSize))
-            == extraSize;
-    }
-    unzCloseCurrentFile(reader.zip);
-    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
-        return ArchiveResult::Corrupt;
-    if (!extraRead)
-        return ArchiveResult::ReadFailed;
+    std::uint64_t dataOffset = 0;
+    if (const ArchiveResult checked = checkLocalHeader(reader, record, extra, dataOffset);
+        checked != ArchiveResult::Ok)
+        return checked;
 
     // Names that cannot be held whole are refused rather than cut: a cut name is another name.
-    if (info.size_filename >= kPathUnits)
+    if (record.storedName.size() >= kPathUnits)
         return ArchiveResult::NoFile;
-    const std::u16string decoded =
-        platform::fromUtf8(std::string(storedName, std::strlen(storedName)));
-    const std::u16string name = cleanEntryName(decoded);
+    const std::string stored = record.storedName.substr(0, record.storedName.find('\0'));
+    const std::u16string name = cleanEntryName(platform::fromUtf8(stored));
     if (name.size() >= kPathUnits)
         return ArchiveResult::NoFile;
 
     ArchiveEntry described;
     described.index = index;
     std::copy(name.begin(), name.end(), described.name);
-    described.attributes = attributesOf(info);
-    described.compressedSize = static_cast<std::int32_t>(info.compressed_size);
-    described.uncompressedSize = static_cast<std::int32_t>(info.uncompressed_size);
-    setTimes(info, extra, described);
+    described.attributes = attributesOf(record);
+    described.compressedSize = static_cast<std::int32_t>(record.compressedSize);
+    described.uncompressedSize = static_cast<std::int32_t>(record.uncompressedSize);
+    setTimes(record, extra, described);
 
     entry = described;
     reader.cached = described;
-    reader.cachedInfo = info;
+    reader.cachedRecord = std::move(record);
+    reader.cachedDataOffset = dataOffset;
     reader.cachedIndex = index;
     return ArchiveResult::Ok;
 }
 
-void createDirectoryChain(const std::u16string *base, const std::u16string &dir)
+// Creates prefix itself (one level) when asked and missing, then each directory of dir from the
+// outermost in. With refuseLinks, false as soon as a directory below prefix is a link: nothing
+// of the archive is ever written through one.
+bool createDirectoryChain(const std::u16string &prefix, bool createPrefix, const std::u16string &dir,
+                          bool refuseLinks)
 {
-    const std::u16string prefix = base ? *base : std::u16string();
-    if (base && !platform::pathExists(prefix))
+    if (createPrefix && !platform::pathExists(prefix))
         platform::createDirectory(prefix);
-    if (dir.empty())
-        return;
-    const std::size_t last = dir.find_last_of(u"\\/");
-    if (last != std::u16string::npos && last > 0)
-        createDirectoryChain(base, dir.substr(0, last));
-    const std::u16string full = prefix + dir;
-    if (full.size() < kPathUnits && !platform::pathExists(full))
-        platform::createDirectory(full);
-}
-
-// The entry's stored bytes, read straight from the archive's handle in large blocks: going
-// through minizip's own 16 KiB reads and copies costs more than the inflating itself.
-class RawData
-{
-public:
-    RawData(platform::File &file, ZPOS64_T size)
-        : file(file)
-        , left(size)
-    {
-    }
-    long long read(std::uint8_t *buffer, std::size_t capacity)
-    {
-        const std::size_t wanted = static_cast<std::size_t>(std::min<ZPOS64_T>(left, capacity));
-        if (wanted == 0)
-            return 0;
-        const long long got = file.read(buffer, wanted);
-        if (got > 0)
-            left -= static_cast<ZPOS64_T>(got);
-        return got;
-    }
-
-private:
-    platform::File &file;
-    ZPOS64_T left;
-};
-
-bool writeInChunks(platform::File &out, const std::uint8_t *data, std::size_t size)
-{
-    for (std::size_t done = 0; done < size; done += kBufferBytes) {
-        if (!out.write(data + done, std::min(kBufferBytes, size - done)))
+    for (std::size_t end = 1; end <= dir.size(); ++end) {
+        if (end < dir.size() && !isSeparator(dir[end]))
+            continue;
+        const std::u16string path = prefix + dir.substr(0, end);
+        if (path.size() >= kPathUnits)
+            return true; // such a file's path does not fit either, and is refused
+        if (refuseLinks && platform::isLink(path))
             return false;
+        if (!platform::pathExists(path))
+            platform::createDirectory(path);
     }
     return true;
 }
 
-// Reads the entry's raw bytes, decrypts and inflates them and writes the result.
-ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
+// Writes the entry's data and checks that it is exactly as long as the directory says and
+// matches its CRC-32.
+class EntryWriter
 {
-    const unz_file_info64 &info = reader.cachedInfo;
-    // Opening the entry checks its local header once more and finds where its data begin.
-    if (unzOpenCurrentFile3(reader.zip, nullptr, nullptr, 1, nullptr) != UNZ_OK)
-        return ArchiveResult::ReadFailed;
-    const ZPOS64_T start = unzGetCurrentFileZStreamPos64(reader.zip);
-    unzCloseCurrentFile(reader.zip);
-    if (start == 0 || !reader.file.seek(static_cast<long long>(start), platform::SeekOrigin::Begin))
-        return ArchiveResult::ReadFailed;
-    RawData raw(reader.file, info.compressed_size);
-
-    if (!reader.output) {
-        reader.output.reset(new std::uint8_t[kBufferBytes]);
-        reader.input.reset(new std::uint8_t[kInputBytes]);
-    }
-    std::uint8_t *input = reader.input.get();
-    std::uint8_t *output = reader.output.get();
-
-    const bool encrypted = info.flag & kFlagEncrypted;
-    ZipCrypto cipher;
-    if (encrypted) {
-        std::uint8_t header[kEncryptionHeaderBytes];
-        if (raw.read(header, sizeof header) != static_cast<long long>(sizeof header))
-            return ArchiveResult::InflateFailed;
-        cipher.decrypt(header, sizeof header);
-        const std::uint8_t check = (info.flag & kFlagDataDescriptor)
-            ? static_cast<std::uint8_t>(info.dosDate >> 8)
-            : static_cast<std::uint8_t>(info.crc >> 24);
-        if (header[kEncryptionHeaderBytes - 1] != check)
-            return ArchiveResult::PasswordMismatch;
-    }
-
-    const bool deflated = info.compression_method == Z_DEFLATED;
-    z_stream inflater {};
-    if (deflated && inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
-        return ArchiveResult::InflateFailed;
-    struct InflateEnd
+public:
+    EntryWriter(platform::File &out, const CentralRecord &record)
+        : m_out(out)
+        , m_expected(record.crc)
+        , m_remaining(record.uncompressedSize)
     {
-        z_stream *stream;
-        bool active;
-        ~InflateEnd()
-        {
-            if (active)
-                inflateEnd(stream);
-        }
-    } inflateEnd {&inflater, deflated};
-
-    ZPOS64_T remaining = info.uncompressed_size;
-    bool ended = !deflated && remaining == 0;
-    while (!ended) {
-        const long long got = raw.read(input, kInputBytes);
-        if (got <= 0)
-            return ArchiveResult::InflateFailed;
-        if (encrypted)
-            cipher.decrypt(input, static_cast<std::size_t>(got));
-        if (!deflated) {
-            const std::size_t take = std::min<ZPOS64_T>(remaining, static_cast<ZPOS64_T>(got));
-            if (!writeInChunks(out, input, take))
-                return ArchiveResult::WriteFailed;
-            remaining -= take;
-            ended = remaining == 0;
-            continue;
-        }
-        inflater.next_in = input;
-        inflater.avail_in = static_cast<uInt>(got);
-        while (inflater.avail_in > 0 && !ended) {
-            inflater.next_out = output;
-            inflater.avail_out = kBufferBytes;
-            const int status = inflate(&inflater, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END)
-                return ArchiveResult::InflateFailed;
-            const std::size_t produced = kBufferBytes - inflater.avail_out;
-            if (produced > 0 && !out.write(output, produced))
-                return ArchiveResult::WriteFailed;
-            ended = status == Z_STREAM_END;
-        }
     }
-    return ArchiveResult::Ok;
+    // False on a write error; an entry longer than declared is cut there and marked too long.
+    bool write(const std::uint8_t *data, std::size_t size)
+    {
+        if (size > m_remaining) {
+            m_tooLong = true;
+            size = static_cast<std::size_t>(m_remaining);
+        }
+        if (size == 0)
+            return true;
+        m_crc = crc32(m_crc, data, static_cast<uInt>(size));
+        m_remaining -= size;
+        return m_out.write(data, size);
+    }
+    bool tooLong() const { return m_tooLong; }
+    bool complete() const { return m_remaining == 0; }
+    bool whole() const { return !m_tooLong && m_remaining == 0 && m_crc == m_expected; }
+
+private:
+    platform::File &m_out;
+    uLong m_crc = crc32(0, nullptr, 0);
+    const std::uint32_t m_expected;
+    std::uint64_t m_remaining;
+    bool m_tooLong = false;
+};
+
+// The entry's stored bytes from the archive, decrypted where the entry is encrypted.
+class EntryData
+{
+public:
+    EntryData(ArchiveReader &reader, std::uint64_t offset, std::uint64_t size)
+        : m_reader(reader)
+        , m_offset(offset)
+        , m_left(size)
+    {
+    }
+    std::uint64_t left() const { return m_left; }
+    // The next bytes: 0 when the entry's bytes are all read, -1 when the archive ends first.
+    long long next(const std::uint8_t *&data)
+    {
+        if (m_left == 0)
+            return 0;
+        const long long got = m_reader.input.peek(m_offset, data);
+        if (got <= 0)
+            return -1;
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(m_left, got));
+        m_offset += take;
+        m_left -= take;
+        if (m_cipher) {
+            m_reader.decrypted.assign(data, data + take);
+            m_cipher->decrypt(m_reader.decrypted.data(), take);
+            data = m_reader.decrypted.data();
+        }
+        return static_cast<long long>(take);
+    }
+    // Reads and checks the 12-byte encryption header; the data that follow are decrypted.
+    ArchiveResult startDecrypting(std::uint8_t check)
+    {
+        std::uint8_t header[kEncryptionHeaderBytes];
+        if (m_left < sizeof header || !m_reader.input.read(m_offset, header, sizeof header))
+            return ArchiveResult::InflateFailed;
+        m_offset += sizeof header;
+        m_left -= sizeof header;
+        m_cipher = std::make_unique<ZipCrypto>();
+        m_cipher->decrypt(header, sizeof header);
+        return header[kEncryptionHeaderBytes - 1] == check ? ArchiveResult::Ok
+                                                           : ArchiveResult::PasswordMismatch;
+    }
+
+private:
+    ArchiveReader &m_reader;
+    std::uint64_t m_offset;
+    std::uint64_t m_left;
+    std::unique_ptr<ZipCrypto> m_cipher;
+};
+
+ArchiveResult copyStored(EntryData &data, EntryWriter &writer)
+{
+    for (;;) {
+        const std::uint8_t *bytes = nullptr;
+        const long long got = data.next(bytes);
+        if (got < 0)
+            return ArchiveResult::InflateFailed;
+        if (got == 0)
+            return ArchiveResult::Ok;
+        if (!writer.write(bytes, static_cast<std::size_t>(got)))
+            return ArchiveResult::WriteFailed;
+        if (writer.tooLong())
+            return ArchiveResult::InflateFailed;
+    }
 }
 
-// minizip takes an end record at offset 0 for a missing one, so it refuses the archive of no
-// entries, which is nothing but that record (and perhaps a comment).
-bool isEmptyArchive(platform::File &file)
+ArchiveResult copyInflated(EntryData &data, EntryWriter &writer, std::uint8_t *output)
 {
-    std::uint8_t record[22];
-    if (!file.seek(0, platform::SeekOrigin::Begin) || file.read(record, sizeof record) != 22)
-        return false;
-    const auto read16 = [&record](int at) { return record[at] | record[at + 1] << 8; };
-    if (readInt32(record) != 0x06054B50 || read16(8) != 0 || read16(10) != 0
-        || readInt32(record + 12) != 0 || readInt32(record + 16) != 0)
-        return false;
-    const long long commentEnd = 22LL + read16(20);
-    return file.seek(0, platform::SeekOrigin::End) && file.tell() == commentEnd;
+    // Some writers store an empty file as no data at all rather than as an empty stream.
+    if (data.left() == 0)
+        return ArchiveResult::Ok;
+    z_stream inflater {};
+    if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
+        return ArchiveResult::InflateFailed;
+    const std::unique_ptr<z_stream, int (*)(z_stream *)> ending(&inflater, inflateEnd);
+    for (;;) {
+        if (inflater.avail_in == 0 && data.left() > 0) {
+            const std::uint8_t *bytes = nullptr;
+            const long long got = data.next(bytes);
+            if (got < 0)
+                return ArchiveResult::InflateFailed;
+            inflater.next_in = const_cast<Bytef *>(bytes);
+            inflater.avail_in = static_cast<uInt>(got);
+        }
+        inflater.next_out = output;
+        inflater.avail_out = kOutputBytes;
+        const int status = inflate(&inflater, Z_NO_FLUSH);
+        const std::size_t produced = kOutputBytes - inflater.avail_out;
+        if (!writer.write(output, produced))
+            return ArchiveResult::WriteFailed;
+        if (writer.tooLong())
+            return ArchiveResult::InflateFailed;
+        if (status == Z_STREAM_END)
+            return ArchiveResult::Ok;
+        const bool starved = inflater.avail_in == 0 && data.left() == 0;
+        if (status == Z_BUF_ERROR || (status == Z_OK && starved && produced < kOutputBytes)) {
+            // The input ran out before the stream's end: whole only if every byte came out.
+            if (starved)
+                return writer.complete() ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
+            continue;
+        }
+        if (status != Z_OK)
+            return ArchiveResult::InflateFailed;
+    }
+}
+
+ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
+{
+    const CentralRecord &record = reader.cachedRecord;
+    EntryData data(reader, reader.cachedDataOffset, record.compressedSize);
+    if (record.flags & kFlagEncrypted) {
+        const std::uint8_t check = (record.flags & kFlagDataDescriptor)
+            ? static_cast<std::uint8_t>(record.dosTime >> 8)
+            : static_cast<std::uint8_t>(record.crc >> 24);
+        if (const ArchiveResult started = data.startDecrypting(check); started != ArchiveResult::Ok)
+            return started;
+    }
+    if (!reader.output)
+        reader.output.reset(new std::uint8_t[kOutputBytes]);
+    EntryWriter writer(out, record);
+    const ArchiveResult copied = record.method == kMethodDeflated
+        ? copyInflated(data, writer, reader.output.get())
+        : copyStored(data, writer);
+    if (copied != ArchiveResult::Ok)
+        return copied;
+    return writer.whole() ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
 }
 
 } // namespace
@@ -401,28 +395,13 @@ ArchiveReader *openArchive(const std::u16string &path)
 {
     if (path.empty() || path.size() >= kPathUnits)
         return nullptr;
-    auto reader = std::make_unique<ArchiveReader>();
-    reader->file = platform::File::openForReading(path);
-    if (!reader->file.isOpen())
+    platform::File file = platform::File::openForReading(path);
+    if (!file.isOpen())
         return nullptr;
-
-    zlib_filefunc64_def functions {};
-    functions.zopen64_file = openStream;
-    functions.zread_file = readStream;
-    functions.zwrite_file = writeStream;
-    functions.ztell64_file = tellStream;
-    functions.zseek64_file = seekStream;
-    functions.zclose_file = closeStream;
-    functions.zerror_file = errorStream;
-    reader->zip = unzOpen2_64(&reader->file, &functions);
-    if (!reader->zip)
-        return isEmptyArchive(reader->file) ? reader.release() : nullptr;
-    unz_global_info64 global {};
-    if (unzGetGlobalInfo64(reader->zip, &global) != UNZ_OK || global.number_entry > 0x7FFFFFFF) {
-        unzClose(reader->zip);
+    auto reader = std::make_unique<ArchiveReader>(std::move(file));
+    if (!reader->directory.read(reader->file) || reader->directory.entryCount() > 0x7FFFFFFF)
         return nullptr;
-    }
-    reader->entryCount = static_cast<long>(global.number_entry);
+    reader->entryCount = static_cast<long>(reader->directory.entryCount());
     if (!withSeparator(platform::currentDirectory(), reader->base))
         reader->base.clear();
     return reader.release();
@@ -434,6 +413,7 @@ void setBaseDirectory(ArchiveReader *reader, const std::u16string &directory)
         return;
     if (!withSeparator(directory, reader->base))
         reader->base.clear();
+    reader->checkedDirectory.clear();
 }
 
 ArchiveResult describeEntry(ArchiveReader *reader, int index, ArchiveEntry &entry)
@@ -454,11 +434,11 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
 
     const std::u16string name = targetName.substr(0, targetName.find(u'\0'));
     if (entry.attributes & platform::AttributeDirectory) {
-        if (isAbsolutePath(name)) {
-            createDirectoryChain(nullptr, name);
-        } else if (!reader->base.empty() && reader->base.size() + name.size() < kPathUnits) {
-            createDirectoryChain(&reader->base, name);
-        }
+        if (isAbsolutePath(name))
+            createDirectoryChain(u"", false, name, false);
+        else if (!reader->base.empty() && reader->base.size() + name.size() < kPathUnits
+                 && !createDirectoryChain(reader->base, true, name, true))
+            return ArchiveResult::NoFile;
         return ArchiveResult::Ok;
     }
 
@@ -472,12 +452,16 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
     const std::u16string full = (absolute ? u"" : reader->base) + directory + leaf;
     if (full.size() >= kPathUnits)
         return ArchiveResult::NoFile;
-    if (absolute)
-        createDirectoryChain(nullptr, directory);
-    else
-        createDirectoryChain(&reader->base, directory);
+    if (absolute) {
+        createDirectoryChain(u"", false, directory, false);
+    } else if (directory.empty() || directory != reader->checkedDirectory) {
+        reader->checkedDirectory.clear();
+        if (!createDirectoryChain(reader->base, true, directory, true))
+            return ArchiveResult::NoFile;
+        reader->checkedDirectory = directory;
+    }
     // A leaf of "." or ".." would name a directory, never a file of the archive.
-    if (leaf.empty() || leaf == u"." || leaf == u"..")
+    if (leaf.empty() || leaf == u"." || leaf == u".." || (!absolute && platform::isLink(full)))
         return ArchiveResult::NoFile;
 
     platform::File out = platform::File::create(full, entry.attributes);
@@ -491,12 +475,6 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
 
 void closeArchive(ArchiveReader *reader)
 {
-    if (!reader)
-        return;
-    if (reader->zip) {
-        unzCloseCurrentFile(reader->zip);
-        unzClose(reader->zip);
-    }
     delete reader;
 }
 

@@ -1,0 +1,141 @@
+# The mingw-w64 toolchain for the Windows program: Qt's qtbase, minizip and libsodium, built from
+# Debian's own source packages. Sourced by the scripts in this folder. Each piece lands in a cache
+# outside the clone (BRIXELLE_TOOLCHAIN_CACHE, default ~/.cache/brixelle-setup/toolchain) under a
+# key made of its version and its options; a key that is present is never rebuilt.
+
+CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+    perl python3 xz-utils zip make patch autoconf automake libtool)
+MINGW_TRIPLE=x86_64-w64-mingw32
+MINGW_RUNTIME_DLLS="libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll"
+
+QT_VERSION=5.15.8
+MINIZIP_VERSION=1.1
+SODIUM_VERSION=1.0.18
+
+# Only what the program and its tests use: Core, Gui, Widgets, Network and Test, the windows,
+# offscreen and minimal platforms, the Vista style.
+QT_CONFIGURE_OPTIONS=(-xplatform win32-g++ -device-option CROSS_COMPILE=$MINGW_TRIPLE-
+    -release -opensource -confirm-license -nomake examples -nomake tests
+    -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -no-ico
+    -no-sql-sqlite -no-sql-odbc -no-feature-sql -no-feature-tabletevent -no-feature-xml
+    -no-feature-concurrent -no-direct2d -no-feature-printer -no-feature-bearermanagement
+    -no-feature-imageformatplugin)
+
+toolchain_cache=${BRIXELLE_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brixelle-setup/toolchain}
+options_key=$(printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
+QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-$options_key
+DEPS_PREFIX=$toolchain_cache/deps-minizip-$MINIZIP_VERSION-sodium-$SODIUM_VERSION
+
+# The runtime DLLs of Debian's posix-thread mingw-w64 g++.
+mingw_runtime_dll() {
+    local found
+    found=$($MINGW_TRIPLE-g++-posix -print-file-name="$1")
+    [ -f "$found" ] || found=/usr/$MINGW_TRIPLE/lib/$1
+    echo "$found"
+}
+
+# Debian's source package $1 into the current directory, without touching the system's lists.
+fetch_debian_source() {
+    local apt_dir=$toolchain_cache/apt
+    mkdir -p "$apt_dir/lists/partial"
+    echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
+    local apt=(apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list"
+        -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$apt_dir/lists")
+    [ -f "$apt_dir/lists/updated" ] || { "${apt[@]}" update >/dev/null && touch "$apt_dir/lists/updated"; }
+    "${apt[@]}" source --download-only "$1" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true
+    ls "$1"_*.orig.tar.* >/dev/null
+}
+
+# The cross compilers under the plain names that Qt's mkspec and libsodium's configure call.
+cross_tool_dir() {
+    local dir=$toolchain_cache/bin
+    mkdir -p "$dir"
+    for tool in gcc g++; do
+        ln -sf "$(command -v $MINGW_TRIPLE-$tool-posix)" "$dir/$MINGW_TRIPLE-$tool"
+    done
+    echo "$dir"
+}
+
+build_qt() {
+    [ -f "$QT_PREFIX/.complete" ] && return 0
+    echo "Building qtbase $QT_VERSION for mingw-w64 into $QT_PREFIX (about an hour on two cores)"
+    local work
+    work=$(mktemp -d "$toolchain_cache/qt-build-XXXXXX")
+    echo "Working in $work"
+    (
+        cd "$work"
+        fetch_debian_source qtbase-opensource-src
+        tar -xf qtbase-opensource-src_"$QT_VERSION"*.orig.tar.*
+        rm -rf "$QT_PREFIX"
+        cd qtbase-everywhere-src-"$QT_VERSION"
+        PATH="$(cross_tool_dir):$PATH" ./configure -prefix "$QT_PREFIX" "${QT_CONFIGURE_OPTIONS[@]}" \
+            >"$work/configure.log"
+        PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" >"$work/make.log"
+        PATH="$(cross_tool_dir):$PATH" make install >"$work/install.log"
+    )
+    touch "$QT_PREFIX/.complete"
+    rm -rf "$work"
+}
+
+build_minizip() {
+    [ -f "$DEPS_PREFIX/.minizip-complete" ] && return 0
+    local work
+    work=$(mktemp -d "$toolchain_cache/minizip-build-XXXXXX")
+    echo "Working in $work"
+    (
+        cd "$work"
+        fetch_debian_source minizip
+        tar -xf minizip_"$MINIZIP_VERSION".orig.tar.*
+        tar -xf minizip_"$MINIZIP_VERSION"-*.debian.tar.*
+        cd minizip
+        while read -r patch; do
+            [ -n "$patch" ] && patch -s -p1 <../debian/patches/"$patch"
+        done <../debian/patches/series
+        for source in ioapi unzip zip iowin32; do
+            $MINGW_TRIPLE-gcc-posix -O2 -c "$source.c" -o "$source.o"
+        done
+        mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include/minizip"
+        $MINGW_TRIPLE-ar rcs "$DEPS_PREFIX/lib/libminizip.a" ioapi.o unzip.o zip.o iowin32.o
+        cp ioapi.h unzip.h zip.h iowin32.h crypt.h "$DEPS_PREFIX/include/minizip/"
+        cat >"$DEPS_PREFIX/lib/pkgconfig/minizip.pc" <<EOF
+prefix=$DEPS_PREFIX
+includedir=\${prefix}/include
+libdir=\${prefix}/lib
+Name: minizip
+Description: Minizip zip file manipulation library
+Version: $MINIZIP_VERSION
+Libs: -L\${libdir} -lminizip -lz
+Cflags: -I\${includedir} -I\${includedir}/minizip
+EOF
+    )
+    touch "$DEPS_PREFIX/.minizip-complete"
+    rm -rf "$work"
+}
+
+build_sodium() {
+    [ -f "$DEPS_PREFIX/.sodium-complete" ] && return 0
+    local work
+    work=$(mktemp -d "$toolchain_cache/sodium-build-XXXXXX")
+    echo "Working in $work"
+    (
+        cd "$work"
+        fetch_debian_source libsodium
+        tar -xf libsodium_"$SODIUM_VERSION".orig.tar.*
+        cd libsodium-"$SODIUM_VERSION"
+        autoreconf -fi >"$work/autoreconf.log" 2>&1
+        PATH="$(cross_tool_dir):$PATH" ./configure --host=$MINGW_TRIPLE --prefix="$DEPS_PREFIX" \
+            --disable-shared --enable-static --disable-dependency-tracking >"$work/configure.log"
+        PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" install >"$work/make.log"
+    )
+    touch "$DEPS_PREFIX/.sodium-complete"
+    rm -rf "$work"
+}
+
+build_toolchain() {
+    mkdir -p "$toolchain_cache"
+    build_minizip
+    build_sodium
+    build_qt
+    export PKG_CONFIG_LIBDIR="$DEPS_PREFIX/lib/pkgconfig:/usr/$MINGW_TRIPLE/lib/pkgconfig"
+    export PKG_CONFIG_SYSROOT_DIR=
+}
