@@ -326,3 +326,95 @@ TEST_F(Extraction, BaseDirectoryDefaultsToTheCurrentDirectory)
     EXPECT_EQ(extract(2), ArchiveResult::Ok);
     EXPECT_EQ(readFile(cwd + "/rw.txt"), "writable");
 }
+
+// Every entry either lands whole, exactly as long as declared and with its CRC-32, or fails.
+TEST_F(Extraction, EntriesAreWholeOrReportedAsFailed)
+{
+    const struct
+    {
+        const char *archive;
+        int index;
+        const char *file;
+        ArchiveResult result;
+        long long size; // what is on disk afterwards
+    } cases[] = {
+        // inflate holds output after its input is used up
+        {"zero_tail.zip", 0, "zeros.bin", ArchiveResult::Ok, 16454},
+        {"zero_tail.zip", 1, "tail.bin", ArchiveResult::Ok, 100 + 262144 * 3 + 7},
+        // data ending before the declared size, or running past it
+        {"lengths.zip", 0, "short_deflated.bin", ArchiveResult::InflateFailed, 1000},
+        {"lengths.zip", 1, "long_deflated.bin", ArchiveResult::InflateFailed, 1000},
+        {"lengths.zip", 2, "short_stored.bin", ArchiveResult::InflateFailed, 1000},
+        {"lengths.zip", 3, "long_stored.bin", ArchiveResult::InflateFailed, 1000},
+        // a deflated empty file stored as no data at all
+        {"empty_deflated.zip", 0, "empty.bin", ArchiveResult::Ok, 0},
+        {"crc.zip", 0, "stored.txt", ArchiveResult::InflateFailed, 5},
+        {"crc.zip", 1, "deflated.txt", ArchiveResult::InflateFailed, 600},
+        {"crc.zip", 2, "good.txt", ArchiveResult::Ok, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + " " + c.file);
+        ASSERT_TRUE(open(c.archive));
+        EXPECT_EQ(extract(c.index), c.result);
+        EXPECT_EQ(statOf(base + "/" + c.file).st_size, c.size);
+        closeArchive(reader);
+        reader = nullptr;
+    }
+    ASSERT_TRUE(open("zero_tail.zip"));
+    EXPECT_EQ(readFile(base + "/zeros.bin"), std::string(16454, '\0'));
+    ASSERT_TRUE(open("empty_deflated.zip"));
+    EXPECT_EQ(statOf(base + "/empty.bin").st_mtime, 1600000000) << "the entry's own time";
+}
+
+TEST_F(Extraction, Zip64RecordsAndPrefixedArchivesAreRead)
+{
+    std::string second;
+    for (int i = 0; i < 5000; ++i)
+        second += "\1\2";
+    for (const char *name : {"zip64.zip", "zip64_prefixed.zip", "prefixed.zip"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(open(name));
+        EXPECT_EQ(describe(-1).index, 2);
+        EXPECT_EQ(describe(1).uncompressedSize, 10000);
+        EXPECT_EQ(extract(0), ArchiveResult::Ok);
+        EXPECT_EQ(extract(1), ArchiveResult::Ok);
+        EXPECT_EQ(readFile(base + "/first.txt"), "zip64 first");
+        EXPECT_EQ(readFile(base + "/dir/second.bin"), second);
+        closeArchive(reader);
+        reader = nullptr;
+        removeTree(base);
+    }
+}
+
+// A link below the base directory, to a directory or in place of the file, is never written
+// through and stays as it was.
+TEST_F(Extraction, NothingIsWrittenThroughALinkBelowTheBase)
+{
+    const std::string outside = scratch + "/outside";
+    const struct
+    {
+        const char *link; // below the base
+        const char *target; // what the link points at
+        int index; // of zip64.zip: 0 first.txt, 1 dir/second.bin
+    } cases[] = {
+        {"dir", "outside", 1},
+        {"first.txt", "outside/first.txt", 0},
+        {"dangling", "outside/none", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        run("rm -rf '" + base + "' '" + outside + "' && mkdir -p '" + base + "' '" + outside
+            + "' && echo keep > '" + outside + "/first.txt' && ln -s '" + scratch + "/"
+            + c.target + "' '" + base + "/" + c.link + "'");
+        ASSERT_TRUE(open("zip64.zip"));
+        if (c.index >= 0)
+            EXPECT_EQ(extract(c.index), ArchiveResult::NoFile);
+        else
+            EXPECT_EQ(extractEntry(reader, 1, u"dangling/x/second.bin"), ArchiveResult::NoFile);
+        EXPECT_EQ(run("test -L '" + base + "/" + c.link + "'"), 0);
+        EXPECT_EQ(run("ls -A '" + outside + "' | tr '\\n' ' ' | grep -qx 'first.txt '"), 0);
+        EXPECT_EQ(readFile(outside + "/first.txt"), "keep\n");
+        closeArchive(reader);
+        reader = nullptr;
+    }
+}

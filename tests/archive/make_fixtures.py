@@ -15,12 +15,13 @@ DOS_DATE = ((2021 - 1980) << 9) | (6 << 5) | 15  # 2021-06-15
 class Entry:
     def __init__(self, name, data=b"", method=0, host=3, external=0o100644 << 16, flag=0,
                  time=DOS_TIME, date=DOS_DATE, local_extra=b"", password=None,
-                 local_crc=None, local_method=None, raw=None):
+                 local_crc=None, local_method=None, raw=None, crc=None, size=None):
         self.name = name.encode("utf-8") if isinstance(name, str) else name
         self.data, self.method, self.host, self.external = data, method, host, external
         self.flag, self.time, self.date = flag, time, date
         self.local_extra, self.password = local_extra, password
         self.local_crc, self.local_method, self.raw = local_crc, local_method, raw
+        self.crc, self.size = crc, size  # declared values, when they are to differ from the data
 
 
 class ZipCrypto:
@@ -53,11 +54,14 @@ def compressed(entry):
     return entry.data
 
 
-def build(entries, count=None, damage_central=None):
+def build(entries, count=None, damage_central=None, zip64=False, prefix=b""):
+    """zip64 saturates every size and offset and gives them in zip64 extras and end records;
+    prefix is put in front, as a self-extractor's stub is, without moving the offsets."""
     out = bytearray()
     central = bytearray()
     for index, e in enumerate(entries):
-        crc = zlib.crc32(e.data) & 0xFFFFFFFF
+        crc = zlib.crc32(e.data) & 0xFFFFFFFF if e.crc is None else e.crc
+        size = len(e.data) if e.size is None else e.size
         body = compressed(e)
         flag = e.flag
         if e.password is not None:
@@ -67,20 +71,35 @@ def build(entries, count=None, damage_central=None):
         offset = len(out)
         local_crc = crc if e.local_crc is None else e.local_crc
         local_method = e.method if e.local_method is None else e.local_method
+        local_extra, central_extra = e.local_extra, b""
+        sizes = (len(body), size)
+        if zip64:
+            local_extra += struct.pack("<HHQQ", 1, 16, size, len(body))
+            central_extra = struct.pack("<HHQQQ", 1, 24, size, len(body), offset)
+            sizes, offset = (0xFFFFFFFF, 0xFFFFFFFF), 0xFFFFFFFF
         out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flag, local_method, e.time, e.date,
-                           local_crc, len(body), len(e.data), len(e.name), len(e.local_extra))
-        out += e.name + e.local_extra + body
-        record = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, (e.host << 8) | 20, 20, flag,
-                             e.method, e.time, e.date, crc, len(body), len(e.data), len(e.name),
-                             0, 0, 0, 0, e.external, offset) + e.name
+                           local_crc if e.crc is None else e.crc, *sizes, len(e.name),
+                           len(local_extra))
+        out += e.name + local_extra + body
+        record = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, (e.host << 8) | 45, 20, flag,
+                             e.method, e.time, e.date, crc, *sizes, len(e.name),
+                             len(central_extra), 0, 0, 0, e.external, offset)
+        record += e.name + central_extra
         if damage_central == index:
             record = b"XXXX" + record[4:]
         central += record
     start = len(out)
     out += central
     n = len(entries) if count is None else count
-    out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, n, n, len(central), start, 0)
-    return bytes(out)
+    if zip64:
+        end64 = len(out)
+        out += struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, n, n, len(central), start)
+        out += struct.pack("<IIQI", 0x07064B50, 0, end64, 1)
+        out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF,
+                           0xFFFFFFFF, 0)
+    else:
+        out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, n, n, len(central), start, 0)
+    return prefix + bytes(out)
 
 
 def ut_block(flags, *times, declared=None):
@@ -122,17 +141,34 @@ FIXTURES = {
                       Entry("deflated.txt", b"secret deflated " * 100, method=8, password=b"")],
     "encrypted_other.zip": [Entry("other.txt", b"secret", password=b"secret")],
     "long_names.zip": [Entry("n" * 300, b"long"), Entry("m" * 250, b"fits alone")],
-    "bad_central.zip": None,  # made below
+    # Inflate runs out of input while it still holds output for a full buffer.
+    "zero_tail.zip": [Entry("zeros.bin", b"\0" * 16454, method=8),
+                      Entry("tail.bin", b"\x5a" * 100 + b"\0" * (262144 * 3 + 7), method=8)],
+    "lengths.zip": [Entry("short_deflated.bin", b"a" * 1000, method=8, size=2000),
+                    Entry("long_deflated.bin", b"b" * 3000, method=8, size=1000,
+                          crc=zlib.crc32(b"b" * 1000)),
+                    Entry("short_stored.bin", b"c" * 1000, size=2000),
+                    Entry("long_stored.bin", b"d" * 3000, size=1000, crc=zlib.crc32(b"d" * 1000))],
+    "empty_deflated.zip": [Entry("empty.bin", b"", method=8, raw=b"",
+                                 local_extra=ut_block(1, 1600000000))],
+    "crc.zip": [Entry("stored.txt", b"hello", crc=0x12345678),
+                Entry("deflated.txt", b"hello " * 100, method=8, crc=0x12345678),
+                Entry("good.txt", b"good")],
+}
+ZIP64 = [Entry("first.txt", b"zip64 first"), Entry("dir/second.bin", b"\1\2" * 5000, method=8)]
+BUILT = {
+    "bad_central.zip": lambda: build([Entry("first.txt", b"1"), Entry("second.txt", b"2")],
+                                     damage_central=1),
+    "zip64.zip": lambda: build(ZIP64, zip64=True),
+    "zip64_prefixed.zip": lambda: build(ZIP64, zip64=True, prefix=b"MZ stub " * 100),
+    "prefixed.zip": lambda: build(ZIP64, prefix=b"MZ stub " * 100),
 }
 
 
 def main(directory):
     os.makedirs(directory, exist_ok=True)
-    for name, entries in FIXTURES.items():
-        if entries is None:
-            data = build([Entry("first.txt", b"1"), Entry("second.txt", b"2")], damage_central=1)
-        else:
-            data = build(entries)
+    for name in list(FIXTURES) + list(BUILT):
+        data = BUILT[name]() if name in BUILT else build(FIXTURES[name])
         with open(os.path.join(directory, name), "wb") as f:
             f.write(data)
 

@@ -1,7 +1,11 @@
 // Opens, describes and extracts arbitrary bytes as an archive in a scratch directory, and stops
-// at the first file or directory that appears anywhere but under the base directory.
+// at the first file or directory that appears anywhere but under the base directory, and at the
+// first entry reported whole whose bytes differ from what minizip over zlib's inflate reads.
 #include "archive/archivereader.h"
 #include "platform/textcodec.h"
+
+#include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,6 +57,57 @@ void checkNothingEscaped(const std::string &dir, const std::string &relative)
     closedir(listing);
 }
 
+std::string readFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Entry index as an independent reader sees it: minizip walking the central directory and
+// inflating with zlib, its CRC-32 check included. False when it cannot read the entry whole.
+bool referenceBytes(const std::string &archive, int index, std::string &bytes, uLong &crc)
+{
+    unzFile zip = unzOpen64(archive.c_str());
+    if (!zip)
+        return false;
+    bool whole = unzGoToFirstFile(zip) == UNZ_OK;
+    for (int i = 0; whole && i < index; ++i)
+        whole = unzGoToNextFile(zip) == UNZ_OK;
+    unz_file_info64 info {};
+    whole = whole && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+        && info.uncompressed_size < (1u << 24)
+        && unzOpenCurrentFilePassword(zip, (info.flag & 1) ? "" : nullptr) == UNZ_OK;
+    if (whole) {
+        std::vector<char> chunk(65536);
+        int got = 0;
+        while ((got = unzReadCurrentFile(zip, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
+            bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        whole = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK && bytes.size() == info.uncompressed_size;
+        crc = info.crc;
+    }
+    unzClose(zip);
+    return whole;
+}
+
+// What the layer reports as whole must be exactly what the declared CRC-32 describes, and what
+// the reference reader gives where it reads the entry at all.
+void checkAgainstReference(const std::string &archive, int index, const std::string &path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    const std::string written = readFile(path);
+    std::string reference;
+    uLong crc = 0;
+    if (!referenceBytes(archive, index, reference, crc))
+        return;
+    if (written != reference) {
+        std::fprintf(stderr, "entry %d: %zu bytes written, the reference reads %zu\n", index,
+                     written.size(), reference.size());
+        std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -86,8 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         archive::describeEntry(reader, -1, entry);
         const int count = entry.index < 64 ? entry.index : 64;
         for (int i = 0; i < count; ++i) {
-            if (archive::describeEntry(reader, i, entry) == archive::ArchiveResult::Ok)
-                archive::extractEntry(reader, i, entry.name);
+            if (archive::describeEntry(reader, i, entry) != archive::ArchiveResult::Ok)
+                continue;
+            if (archive::extractEntry(reader, i, entry.name) == archive::ArchiveResult::Ok
+                && !(entry.attributes & platform::AttributeDirectory)) {
+                std::string name = platform::toUtf8(entry.name);
+                for (char &c : name)
+                    c = c == '\\' ? '/' : c;
+                checkAgainstReference(input, i, base + "/" + name);
+            }
         }
         archive::closeArchive(reader);
     }
