@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 install_packages "${BUILD_PACKAGES[@]}" googletest g++-mingw-w64-x86-64-posix \
-    binutils-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev xvfb xauth
+    binutils-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev xvfb xauth libarchive-tools
 
 jobs=$(nproc)
 out=${BRIXELLE_BUILD_DIR:-$root/build}
