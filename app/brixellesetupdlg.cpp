@@ -3,6 +3,7 @@
 #include "backgroundwidget.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
+#include "common/setupreport.h"
 #include "install/installworker.h"
 #include "pages/endpage.h"
 #include "pages/startpage.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLayoutItem>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -108,7 +110,22 @@ void BrixelleSetupDlg::setVersion(QString ver)
 
 void BrixelleSetupDlg::copyfiles()
 {
-    InstallWorker(*this).run();
+    showOutcome(InstallWorker(installSelection, hosts).run(),
+                QStringLiteral(":/rc/images/install_finish.png"));
+}
+
+void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)
+{
+    if (report.failed()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Brixelle setup"),
+                        QStringLiteral("Not everything could be done:"), QMessageBox::Ok, this);
+        box.setInformativeText(report.summary());
+        box.exec();
+    }
+    if (report.stopped)
+        return;
+    background->setPicture(picture);
+    switchPage(EndPage);
 }
 
 void BrixelleSetupDlg::onStart()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosts/hostdiscovery.h"
+#include "install/installselection.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -9,9 +10,7 @@
 
 class backgroundWidget;
 class QVBoxLayout;
-
-// Row label (a version label, or "Library") to whether it is chosen and its directory.
-using InstallSelection = QMap<QString, QPair<bool, QDir>>;
+struct SetupReport;
 
 // The one frameless window of the setup. It owns what the pages share and shows one page at a
 // time in the band below its picture.
@@ -28,6 +27,9 @@ public:
     // this from one of its own slots.
     void switchPage(int index);
     QWidget *currentPage() const;
+    // Ends an installation or a removal: what failed is told first, then the end page shows
+    // with the given picture.
+    void showOutcome(const SetupReport &report, const QString &picture);
 
     int page = StartPage;
     backgroundWidget *background = nullptr;

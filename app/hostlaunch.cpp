@@ -1,6 +1,6 @@
 #include "hostlaunch.h"
 
-#include "hosts/localpath.h"
+#include "common/localpath.h"
 #include "platform/processes.h"
 #include "platform/shell.h"
 

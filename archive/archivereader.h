@@ -3,6 +3,7 @@
 #include "archiveentry.h"
 #include "archiveresult.h"
 
+#include <memory>
 #include <string>
 
 // Unpacking of the library archive: open it, set the directory that entries land under,
@@ -26,5 +27,12 @@ ArchiveResult describeEntry(ArchiveReader *reader, int index, ArchiveEntry &entr
 ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16string &targetName);
 
 void closeArchive(ArchiveReader *reader);
+
+// A reader that closes itself.
+struct ArchiveCloser
+{
+    void operator()(ArchiveReader *reader) const { closeArchive(reader); }
+};
+using ArchiveHandle = std::unique_ptr<ArchiveReader, ArchiveCloser>;
 
 } // namespace archive

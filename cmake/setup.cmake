@@ -2,36 +2,49 @@
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
+# The installation and removal workers with what they use: no window, no widgets.
+add_library(brixelle_workers STATIC
+    common/localpath.h common/localpath.cpp
+    common/librarymarker.h common/librarymarker.cpp
+    common/setupreport.h common/setupreport.cpp
+    hosts/pluginlayout.h hosts/pluginlayout.cpp
+    hosts/registrystrings.h hosts/registrystrings.cpp
+    hosts/hostdiscovery.h hosts/hostdiscovery.cpp
+    download/downloaddirectory.h download/downloaddirectory.cpp
+    install/installselection.h
+    install/downloadverifier.h install/downloadverifier.cpp
+    install/installworker.h install/installworker.cpp
+    uninstall/removalguard.h uninstall/removalguard.cpp
+    uninstall/uninstallworker.h uninstall/uninstallworker.cpp
+)
+target_include_directories(brixelle_workers PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(brixelle_workers
+    PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Core)
+target_compile_definitions(brixelle_workers PUBLIC QT_NO_FOREACH
+    PRIVATE BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}")
+
 add_library(brixelle_setup STATIC
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
     app/backgroundwidget.h app/backgroundwidget.cpp
     app/hostlaunch.h app/hostlaunch.cpp
     app/setupstart.h app/setupstart.cpp
-    hosts/localpath.h hosts/localpath.cpp
-    hosts/registrystrings.h hosts/registrystrings.cpp
-    hosts/hostdiscovery.h hosts/hostdiscovery.cpp
     pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
-    download/downloaddirectory.h download/downloaddirectory.cpp
     download/downloadprocesswidget.h download/downloadprocesswidget.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp
     install/installpath.h install/installpath.cpp
     install/installpage.h install/installpage.cpp
-    install/downloadverifier.h install/downloadverifier.cpp
-    install/installworker.h install/installworker.cpp
     uninstall/uninstallpath.h uninstall/uninstallpath.cpp
     uninstall/uninstallpage.h uninstall/uninstallpage.cpp
-    uninstall/uninstallworker.h uninstall/uninstallworker.cpp
     rc/resources.qrc
 )
 target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_setup
-    PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Widgets Qt5::Network)
-target_compile_definitions(brixelle_setup PUBLIC QT_NO_FOREACH
-    PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
-            BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}")
+    PUBLIC brixelle_workers Qt5::Widgets Qt5::Network)
+target_compile_definitions(brixelle_setup
+    PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)

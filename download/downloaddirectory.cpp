@@ -1,6 +1,6 @@
 #include "downloaddirectory.h"
 
-#include "hosts/localpath.h"
+#include "common/localpath.h"
 #include "platform/paths.h"
 
 #include <QDir>

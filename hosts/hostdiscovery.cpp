@@ -1,6 +1,6 @@
 #include "hostdiscovery.h"
 
-#include "localpath.h"
+#include "common/localpath.h"
 #include "registrystrings.h"
 
 void findHosts(HostTable &hosts)
@@ -11,7 +11,7 @@ void findHosts(HostTable &hosts)
 
     for (const QString &key : qAsConst(keys)) {
         const QDir dir(localPath(
-            readRegString(RegistryRoot::LocalMachine, key, QStringLiteral("Installdir"))));
+            readRegString(platform::RegistryRoot::LocalMachine, key, QStringLiteral("Installdir"))));
         if (!dir.exists())
             continue;
         const QString name = dir.dirName();

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-QString readRegString(RegistryRoot root, const QString &subKey, const QString &valueName)
+QString readRegString(platform::RegistryRoot root, const QString &subKey, const QString &valueName)
 {
     return QString::fromStdU16String(
         platform::readRegistryString(root, subKey.toStdU16String(), valueName.toStdU16String()));
@@ -12,6 +12,14 @@ void writeRegString(const QString &subKey, const QString &valueName, const QStri
 {
     platform::writeRegistryString(subKey.toStdU16String(), valueName.toStdU16String(),
                                   text.toStdU16String());
+}
+
+bool recordRegString(const QString &subKey, const QString &valueName, const QString &text)
+{
+    if (text.isEmpty() || text.size() > kMaxRecordedUnits || text.contains(QChar(0)))
+        return false;
+    writeRegString(subKey, valueName, text);
+    return readRegString(platform::RegistryRoot::CurrentUser, subKey, valueName) == text;
 }
 
 void listRegSubKeys(const QString &subKey, QList<QString> &paths)
@@ -24,15 +32,5 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths)
 
 bool deleteRegTree(const QString &subKey)
 {
-    return platform::deleteRegistryTree(RegistryRoot::CurrentUser, subKey.toStdU16String());
-}
-
-QString pluginKey()
-{
-    return QStringLiteral("Software\\Vantorix\\Brixelle");
-}
-
-QString pluginVersionKey(const QString &label)
-{
-    return pluginKey() + QLatin1Char('\\') + label;
+    return platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, subKey.toStdU16String());
 }

@@ -10,20 +10,21 @@ namespace {
 constexpr qint64 kMaxSignatureBytes = 16384;
 } // namespace
 
-bool isAuthenticDownload(const QString &path, const QString &fileName)
+DownloadCheck checkDownload(const QString &path, const QString &fileName)
 {
     QFile signature(signaturePath(path));
-    if (!signature.open(QIODevice::ReadOnly) || signature.size() > kMaxSignatureBytes)
-        return false;
-    const QByteArray signatureText = signature.readAll();
-
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!signature.open(QIODevice::ReadOnly) || !file.open(QIODevice::ReadOnly))
+        return DownloadCheck::Missing;
+    if (signature.size() > kMaxSignatureBytes)
+        return DownloadCheck::Refused;
+    const QByteArray signatureText = signature.readAll();
     const auto read = [&file](unsigned char *buffer, std::size_t capacity) -> long long {
         return file.read(reinterpret_cast<char *>(buffer), static_cast<qint64>(capacity));
     };
     return verify::checkSignature(read, signatureText.toStdString(), BRIXELLE_TRUSTED_KEY,
                                   fileName.toStdString())
-        == verify::Verdict::Authentic;
+            == verify::Verdict::Authentic
+        ? DownloadCheck::Authentic
+        : DownloadCheck::Refused;
 }

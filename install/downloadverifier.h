@@ -2,6 +2,12 @@
 
 #include <QString>
 
+enum class DownloadCheck {
+    Authentic,
+    Missing, // no file, or no signature beside it: the download did not end whole
+    Refused, // the signature does not hold for this file of this name under the trusted key
+};
+
 // Whether the downloaded file at path is authentic: signed, in the signature file beside it, by
 // the trusted key, for a file of this name. Anything else counts as no download at all.
-bool isAuthenticDownload(const QString &path, const QString &fileName);
+DownloadCheck checkDownload(const QString &path, const QString &fileName);

@@ -2,8 +2,10 @@
 
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
+#include "archive/archiveentry.h"
+#include "common/localpath.h"
 #include "download/downloadmanager.h"
-#include "hosts/localpath.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "installpath.h"
 #include "pages/pagelayout.h"
@@ -11,13 +13,13 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
 const QString kRowName = QStringLiteral("INSTALLPATHWIDGET");
-const QString kLibrary = QStringLiteral("Library");
 
 installPath *rowAt(QLayout *layout, int index)
 {
@@ -50,8 +52,8 @@ installPage::installPage(BrixelleSetupDlg *window)
         auto *row = new installPath(label, this);
         row->window = window;
         connect(row, &installPath::onSetOff, this, &installPage::setAllOff);
-        const QString recorded = readRegString(RegistryRoot::CurrentUser, pluginVersionKey(label),
-                                               QStringLiteral("Installdir"));
+        const QString recorded = readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                                               pluginlayout::installDirValue());
         if (!recorded.isEmpty()) {
             row->pathEdit->setText(recorded);
             row->checkBox->setChecked(true);
@@ -70,18 +72,18 @@ installPage::installPage(BrixelleSetupDlg *window)
     }
     rowsLayout->addSpacing(20);
 
-    auto *library = new installPath(kLibrary, this);
+    auto *library = new installPath(pluginlayout::libraryLabel(), this);
     library->window = window;
     connect(library, &installPath::onSetOff, this, &installPage::setAllOff);
     library->checkBox->setChecked(true);
     library->checkBox->setStyleSheet(
         QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
     const QString libraryDir =
-        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), pluginlayout::libraryDirValue());
     library->pathEdit->setText(!libraryDir.isEmpty()
                                    ? libraryDir
                                    : localPath(QDir::homePath() + QStringLiteral("\\Brixelle/")));
-    window->installSelection[kLibrary] =
+    window->installSelection[pluginlayout::libraryLabel()] =
         qMakePair(true, QDir(localPath(library->pathEdit->text())));
     rowsLayout->addWidget(library, 0);
 
@@ -108,7 +110,7 @@ void installPage::onAllclicked()
         return;
     for (int i = 0; i < rowsLayout->count(); ++i) {
         installPath *row = rowAt(rowsLayout, i);
-        if (row && row->checkBox->text() != kLibrary)
+        if (row && row->checkBox->text() != pluginlayout::libraryLabel())
             row->checkBox->setChecked(allBox->isChecked());
     }
 }
@@ -116,17 +118,58 @@ void installPage::onAllclicked()
 QString installPage::downloadBaseAddress()
 {
     QString base =
-        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallHostPath"));
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), pluginlayout::hostPathValue());
     if (base.isEmpty()) {
         base = QStringLiteral("http://%1/homedir/").arg(QStringLiteral(BRIXELLE_DOWNLOAD_HOST));
-        writeRegString(pluginKey(), QStringLiteral("InstallHostPath"), base);
+        writeRegString(pluginKey(), pluginlayout::hostPathValue(), base);
     }
     return base;
 }
 
+QString installPage::directoryProblem(const QString &label, const QString &text)
+{
+    const QString path = localPath(text.trimmed());
+    if (path.isEmpty())
+        return QStringLiteral("Please choose a directory for %1.").arg(label);
+    if (!QDir::isAbsolutePath(path))
+        return QStringLiteral("The directory for %1 must be a full path, such as %2.")
+            .arg(label, QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Brixelle")));
+    // What is recorded must read back whole, and the library's files must fit the paths of
+    // the archive layer.
+    const QString absolute = QDir(path).absolutePath();
+    const int limit = label == pluginlayout::libraryLabel()
+        ? qMin(kMaxRecordedUnits, int(archive::kPathUnits) - 2)
+        : kMaxRecordedUnits;
+    if (absolute.size() > limit)
+        return QStringLiteral("The directory for %1 is too long: at most %2 characters.")
+            .arg(label)
+            .arg(limit);
+    return QString();
+}
+
 void installPage::onDownload()
 {
+    // A dialog whose downloads still run comes back rather than a second set starting over it.
+    if (activeDialog) {
+        activeDialog->exec();
+        return;
+    }
+
+    QList<installPath *> chosen;
+    for (int i = 0; i < rowsLayout->count(); ++i) {
+        installPath *row = rowAt(rowsLayout, i);
+        if (!row || !row->checkBox->isChecked())
+            continue;
+        const QString problem = directoryProblem(row->checkBox->text(), row->pathEdit->text());
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, QStringLiteral("Brixelle setup"), problem);
+            return;
+        }
+        chosen.append(row);
+    }
+
     auto *dialog = new DownloadManager(this);
+    activeDialog = dialog;
     connect(dialog, &DownloadManager::finished, window, &BrixelleSetupDlg::copyfiles);
 
     const QString base = downloadBaseAddress();
@@ -135,16 +178,14 @@ void installPage::onDownload()
         if (!row)
             continue;
         const QString label = row->checkBox->text();
-        const bool chosen = row->checkBox->isChecked();
-        window->installSelection[label].first = chosen;
-        window->installSelection[label].second = QDir(localPath(row->pathEdit->text()));
-        if (!chosen)
+        window->installSelection[label].first = chosen.contains(row);
+        window->installSelection[label].second = QDir(localPath(row->pathEdit->text().trimmed()));
+        if (!chosen.contains(row))
             continue;
-        if (label != kLibrary)
-            dialog->requestDownload(QUrl(base + QStringLiteral("plugins/")
-                                         + QStringLiteral("Brixelle_%1x64.dlt").arg(label)));
+        if (label != pluginlayout::libraryLabel())
+            dialog->requestDownload(QUrl(base + pluginlayout::modulePathOnServer(label)));
         else
-            dialog->requestDownload(QUrl(base + QStringLiteral("home.zip")));
+            dialog->requestDownload(QUrl(base + pluginlayout::archiveName()));
     }
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

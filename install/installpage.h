@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class BrixelleSetupDlg;
+class DownloadManager;
 class QCheckBox;
 class QVBoxLayout;
 
@@ -20,6 +22,8 @@ public:
 
     // The download base address: the recorded one, or the built-in default, which is recorded.
     static QString downloadBaseAddress();
+    // Why a row's directory cannot be used, or empty when it can.
+    static QString directoryProblem(const QString &label, const QString &text);
 
 public slots:
     void setAllOff();
@@ -31,4 +35,5 @@ private:
     QVBoxLayout *rowsLayout = nullptr;
     QCheckBox *allBox = nullptr;
     bool guard = false;
+    QPointer<DownloadManager> activeDialog;
 };

@@ -1,98 +1,114 @@
 #include "installworker.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
 #include "archive/archivereader.h"
+#include "common/localpath.h"
 #include "download/downloaddirectory.h"
 #include "downloadverifier.h"
-#include "hosts/localpath.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "common/librarymarker.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace {
-const QString kLibrary = QStringLiteral("Library");
-} // namespace
+using namespace pluginlayout;
 
-const InstallWorker::HostFile InstallWorker::hostFiles[10] = {
-    {"\\MacroScripts\\Macro_bx_lister.mcr", "\\Macro_bx_lister.mcr"},
-    {"\\scripts\\Startup\\bx_lister.ms", "\\bx_lister.ms"},
-    {"\\UI_ln\\Icons\\bx_lister_16a.bmp", "\\icons\\bx_lister_16a.bmp"},
-    {"\\UI_ln\\Icons\\bx_lister_16i.bmp", "\\icons\\bx_lister_16i.bmp"},
-    {"\\UI_ln\\Icons\\bx_lister_24a.bmp", "\\icons\\bx_lister_24a.bmp"},
-    {"\\UI_ln\\Icons\\bx_lister_24i.bmp", "\\icons\\bx_lister_24i.bmp"},
-    {"\\UI_ln\\IconsDark\\bx_lister_16a.bmp", "\\icons\\bx_lister_16a.bmp"},
-    {"\\UI_ln\\IconsDark\\bx_lister_16i.bmp", "\\icons\\bx_lister_16i.bmp"},
-    {"\\UI_ln\\IconsDark\\bx_lister_24a.bmp", "\\icons\\bx_lister_24a.bmp"},
-    {"\\UI_ln\\IconsDark\\bx_lister_24i.bmp", "\\icons\\bx_lister_24i.bmp"},
-};
-
-InstallWorker::InstallWorker(BrixelleSetupDlg &window)
-    : window(window)
+InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
+    : selection(selection)
+    , hosts(hosts)
     , downloads(downloadDirectory())
 {
 }
 
-QString InstallWorker::moduleName(const QString &label)
+SetupReport InstallWorker::run()
 {
-    return QStringLiteral("Brixelle_%1x64.dlt").arg(label);
-}
+    libraryDir = selection.value(libraryLabel()).second.absolutePath();
+    if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
+        report.fail(libraryLabel(), QStringLiteral("the directory %1 could not be made").arg(libraryDir));
+        report.stopped = true;
+        return report;
+    }
+    if (unpackLibrary())
+        report.done.append(libraryLabel());
 
-void InstallWorker::run()
-{
-    libraryDir = window.installSelection[kLibrary].second.absolutePath();
-    if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir))
-        return;
-
-    unpackLibrary();
-
-    const InstallSelection selection = window.installSelection;
     for (auto row = selection.cbegin(); row != selection.cend(); ++row) {
-        if (row.value().first && row.key() != kLibrary)
+        if (row.value().first && row.key() != libraryLabel())
             installVersion(row.key(), row.value().second.absolutePath());
     }
-
-    window.background->setPicture(QStringLiteral(":/rc/images/install_finish.png"));
-    window.switchPage(BrixelleSetupDlg::EndPage);
+    return report;
 }
 
-void InstallWorker::unpackLibrary()
+bool InstallWorker::isAuthentic(const QString &path, const QString &what, const QString &name)
 {
-    const QString archivePath = localPath(downloads + QStringLiteral("\\home.zip"));
+    switch (downloads.isEmpty() ? DownloadCheck::Missing : checkDownload(path, name)) {
+    case DownloadCheck::Authentic:
+        return true;
+    case DownloadCheck::Missing:
+        report.fail(what, QStringLiteral("the download did not arrive whole"));
+        return false;
+    case DownloadCheck::Refused:
+        report.fail(what, QStringLiteral("the download's signature was refused"));
+        return false;
+    }
+    return false;
+}
+
+bool InstallWorker::unpackLibrary()
+{
+    // A library row left unticked unpacks what an earlier download left, if anything.
+    const bool chosen = selection.value(libraryLabel()).first;
+    const QString archivePath = localPath(downloads + QLatin1Char('\\') + archiveName());
+    if (!chosen && !QFile::exists(archivePath))
+        return false;
     // The archive layer holds paths of fewer than 260 units, its base directory's separator
     // included; what does not fit is refused here, before anything is unpacked or recorded.
     const std::u16string base = libraryDir.toStdU16String();
-    if (downloads.isEmpty() || base.size() >= archive::kPathUnits - 1
-        || !isAuthenticDownload(archivePath, QStringLiteral("home.zip")))
-        return;
-    archive::ArchiveReader *reader = archive::openArchive(archivePath.toStdU16String());
-    if (!reader)
-        return;
-    archive::setBaseDirectory(reader, base);
-    archive::ArchiveEntry entry;
-    archive::describeEntry(reader, -1, entry);
-    const int count = entry.index;
-    for (int i = 0; i < count; ++i) {
-        archive::describeEntry(reader, i, entry);
-        archive::extractEntry(reader, i, entry.name);
+    if (base.size() >= archive::kPathUnits - 1 || libraryDir.size() > kMaxRecordedUnits) {
+        report.fail(libraryLabel(), QStringLiteral("the directory's path is too long"));
+        return false;
     }
-    archive::closeArchive(reader);
-    writeRegString(pluginKey(), QStringLiteral("InstallLibdir"), libraryDir);
+    if (!isAuthentic(archivePath, libraryLabel(), archiveName()))
+        return false;
+    const archive::ArchiveHandle reader(archive::openArchive(archivePath.toStdU16String()));
+    if (!reader) {
+        report.fail(libraryLabel(), QStringLiteral("the archive could not be read"));
+        return false;
+    }
+    archive::setBaseDirectory(reader.get(), base);
+    archive::ArchiveEntry entry;
+    archive::describeEntry(reader.get(), -1, entry);
+    const int count = entry.index;
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
+        if (result == archive::ArchiveResult::Ok)
+            result = archive::extractEntry(reader.get(), i, entry.name);
+        failed += result == archive::ArchiveResult::Ok ? 0 : 1;
+    }
+    if (!markAsLibrary(libraryDir)
+        || !recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
+        report.fail(libraryLabel(), QStringLiteral("the library directory could not be recorded"));
+        return false;
+    }
+    if (failed > 0) {
+        report.fail(libraryLabel(),
+                    QStringLiteral("%1 of %2 files could not be unpacked").arg(failed).arg(count));
+        return false;
+    }
+    return true;
 }
 
-bool InstallWorker::replaceModule(const QString &source, const QString &target, const QString &name)
+bool InstallWorker::replaceModule(const QString &source, const QString &target)
 {
-    if (downloads.isEmpty() || !isAuthenticDownload(source, name))
-        return false;
     // The new module is copied beside the old one first, so that a failed copy never leaves a
     // broken module, or none, where a working one was.
-    const QString incoming = target + QStringLiteral(".new");
-    QFile::remove(incoming);
-    if (!QFile::copy(source, incoming))
+    const std::u16string incoming = (target + QStringLiteral(".new")).toStdU16String();
+    platform::removeFile(incoming);
+    if (!platform::copyFile(source.toStdU16String(), incoming))
         return false;
-    if ((QFile::exists(target) && !QFile::remove(target)) || !QFile::rename(incoming, target)) {
-        QFile::remove(incoming);
+    if (!platform::replaceFile(incoming, target.toStdU16String())) {
+        platform::removeFile(incoming);
         return false;
     }
     return true;
@@ -100,28 +116,44 @@ bool InstallWorker::replaceModule(const QString &source, const QString &target, 
 
 void InstallWorker::installVersion(const QString &label, const QString &pluginDir)
 {
-    if (!QDir(pluginDir).exists() && !QDir().mkpath(pluginDir))
+    if (!QDir(pluginDir).exists() && !QDir().mkpath(pluginDir)) {
+        report.fail(label, QStringLiteral("the directory %1 could not be made").arg(pluginDir));
         return;
-
+    }
     const QString name = moduleName(label);
     const QString source = localPath(downloads + QLatin1Char('\\') + name);
     const QString target = localPath(pluginDir + QLatin1Char('\\') + name);
-    if (replaceModule(source, target, name)) {
-        const QString key = pluginVersionKey(label);
-        writeRegString(key, QStringLiteral("Installdir"), pluginDir);
-        if (readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"))
-                .isEmpty())
-            writeRegString(key, QStringLiteral("autocheckversion"), QStringLiteral("1"));
+    bool whole = false;
+    if (pluginDir.size() > kMaxRecordedUnits) {
+        report.fail(label, QStringLiteral("the directory's path is too long"));
+    } else if (isAuthentic(source, label, name)) {
+        if (!replaceModule(source, target)) {
+            report.fail(label, QStringLiteral("the module could not be copied to %1").arg(pluginDir));
+        } else {
+            const QString key = pluginVersionKey(label);
+            whole = recordRegString(key, installDirValue(), pluginDir);
+            if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
+                writeRegString(key, autoCheckValue(), QStringLiteral("1"));
+            if (!whole)
+                report.fail(label, QStringLiteral("the installation could not be recorded"));
+        }
     }
 
-    if (!window.hosts.contains(label))
+    if (!hosts.contains(label))
         return;
-    const QString hostDir = window.hosts.value(label).absolutePath();
+    const QString hostDir = hosts.value(label).absolutePath();
+    int failed = 0;
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
         const QString from = localPath(libraryDir + QLatin1String(file.source));
-        if (QFile::exists(to))
-            QFile::remove(to);
-        QFile::copy(from, to);
+        failed += platform::copyFile(from.toStdU16String(), to.toStdU16String()) ? 0 : 1;
     }
+    if (failed > 0) {
+        whole = false;
+        report.fail(label, QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
+                               .arg(failed)
+                               .arg(kHostFileCount));
+    }
+    if (whole)
+        report.done.append(label);
 }

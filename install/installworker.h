@@ -1,32 +1,29 @@
 #pragma once
 
+#include "common/setupreport.h"
+#include "hosts/hostdiscovery.h"
+#include "installselection.h"
+
 #include <QString>
 
-class BrixelleSetupDlg;
-
 // The installation proper, run once the downloads have ended: unpacks the library, installs the
-// module, scripts and icons of every chosen version, records them and shows the end page.
+// module, scripts and icons of every chosen version and records them. It reports what it did and
+// what failed; showing that is left to the window.
 class InstallWorker
 {
 public:
-    explicit InstallWorker(BrixelleSetupDlg &window);
-    void run();
-
-    // Files that go from the library into a 3ds Max directory, as (target, source) suffixes.
-    struct HostFile
-    {
-        const char *target;
-        const char *source;
-    };
-    static const HostFile hostFiles[10];
-    static QString moduleName(const QString &label);
+    InstallWorker(const InstallSelection &selection, const HostTable &hosts);
+    SetupReport run();
 
 private:
-    void unpackLibrary();
+    bool unpackLibrary();
     void installVersion(const QString &label, const QString &pluginDir);
-    bool replaceModule(const QString &source, const QString &target, const QString &name);
+    bool replaceModule(const QString &source, const QString &target);
+    bool isAuthentic(const QString &path, const QString &what, const QString &name);
 
-    BrixelleSetupDlg &window;
+    const InstallSelection selection;
+    const HostTable hosts;
     QString downloads;
     QString libraryDir;
+    SetupReport report;
 };

@@ -58,6 +58,17 @@ constexpr std::uint32_t kNoAttributes = 0xFFFFFFFFu;
 std::uint32_t fileAttributes(const std::u16string &path);
 bool fileTimes(const std::u16string &path, FileTime &access, FileTime &modification);
 bool createDirectory(const std::u16string &path);
+
+// The file operations of the installation and the removal, with Windows' rules on both systems:
+// a read-only file is never removed or replaced, and a link is removed as itself, never
+// followed. Each returns whether it did what it says.
+bool removeFile(const std::u16string &path);
+// Copies the bytes of a regular file; to is replaced unless it is read-only.
+bool copyFile(const std::u16string &from, const std::u16string &to);
+// Moves a file of the same directory over to, unless to is read-only.
+bool replaceFile(const std::u16string &from, const std::u16string &to);
+// Removes an empty directory, or a link to one as itself.
+bool removeDirectory(const std::u16string &path);
 std::u16string currentDirectory();
 
 // A calendar time read as local time, converted to UTC. False when it is not a valid time.

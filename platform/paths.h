@@ -10,6 +10,7 @@ bool backslashIsSeparator();
 } // namespace platform
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +18,15 @@ namespace platform {
 // where it belongs to the user alone (Windows), a private sub-directory of it elsewhere. Empty
 // when no such directory can be had safely (for example one that another user planted).
 std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDirectory);
+
+// Directories of the system itself, which no removal of a setup ever takes whole: on Windows the
+// Windows and program directories, elsewhere the top-level directories of the file system's
+// hierarchy. With `within` those whose whole content belongs to the system as well.
+struct SystemDirectory
+{
+    std::u16string path;
+    bool within; // everything below it is the system's too
+};
+std::vector<SystemDirectory> systemDirectories();
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "pages/pagelayout.h"
 #include "uninstallpath.h"
@@ -43,7 +44,7 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     rowsLayout->addSpacing(10);
     for (auto host = window->hosts.cbegin(); host != window->hosts.cend(); ++host) {
         const QString recorded = readRegString(
-            RegistryRoot::CurrentUser, pluginVersionKey(host.key()), QStringLiteral("Installdir"));
+            platform::RegistryRoot::CurrentUser, pluginVersionKey(host.key()), pluginlayout::installDirValue());
         if (recorded.isEmpty())
             continue;
         auto *row = new unInstallPath(host.key(), this);
@@ -106,5 +107,6 @@ void unInstallPage::onUnInstall()
     choice.pluginLibraries = pluginLibraries->isChecked();
     choice.userLibraries = userLibraries->isChecked();
     choice.tempFiles = tempFiles->isChecked();
-    UninstallWorker(*window).run(choice);
+    window->showOutcome(UninstallWorker(window->hosts).run(choice),
+                        QStringLiteral(":/rc/images/uninstall_finish.png"));
 }

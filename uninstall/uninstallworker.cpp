@@ -1,87 +1,145 @@
 #include "uninstallworker.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
+#include "common/librarymarker.h"
+#include "common/localpath.h"
 #include "download/downloaddirectory.h"
-#include "hosts/localpath.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "install/installworker.h"
+#include "platform/files.h"
+#include "removalguard.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <functional>
+using namespace pluginlayout;
 
 namespace {
-void removeMatching(const QDir &dir, const QString &wildcard,
-                    const std::function<bool(const QFileInfo &)> &accept)
+bool removeFile(const QString &path)
 {
-    const QFileInfoList files = dir.entryInfoList(
-        QStringList {wildcard}, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-    for (const QFileInfo &file : files) {
-        if (accept(file))
-            QFile::remove(file.absoluteFilePath());
-    }
+    return platform::removeFile(path.toStdU16String());
+}
+
+// Gone already counts as removed.
+bool removeIfPresent(const QString &path)
+{
+    const QFileInfo info(path);
+    return (!info.exists() && !info.isSymLink()) || removeFile(path);
 }
 } // namespace
 
-UninstallWorker::UninstallWorker(BrixelleSetupDlg &window)
-    : window(window)
+UninstallWorker::UninstallWorker(const HostTable &hosts)
+    : hosts(hosts)
 {
 }
 
-void UninstallWorker::run(const UninstallChoice &choice)
+SetupReport UninstallWorker::run(const UninstallChoice &choice)
 {
     for (const UninstallChoice::Version &version : choice.versions) {
         if (version.ticked || choice.uninstallAll)
             removeVersion(version);
     }
 
-    const QString libraryDir =
-        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+    const QString libraryDir = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                                             libraryDirValue());
     if (!libraryDir.isEmpty())
         clearLibrary(libraryDir, choice);
-
-    window.background->setPicture(QStringLiteral(":/rc/images/uninstall_finish.png"));
-    window.switchPage(BrixelleSetupDlg::EndPage);
+    if (choice.uninstallAll) {
+        deleteRegTree(pluginKey());
+        removeDownloads();
+    }
+    return report;
 }
 
 void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
 {
     const QString pluginDir = QDir(localPath(version.pluginDir)).absolutePath();
-    QFile::remove(
-        localPath(pluginDir + QLatin1Char('\\') + InstallWorker::moduleName(version.label)));
-    deleteRegTree(pluginVersionKey(version.label));
+    const bool moduleGone =
+        removeIfPresent(localPath(pluginDir + QLatin1Char('\\') + moduleName(version.label)));
+    if (moduleGone)
+        deleteRegTree(pluginVersionKey(version.label));
+    else
+        report.fail(version.label,
+                    QStringLiteral("the module in %1 could not be removed").arg(pluginDir));
 
     // The scripts and icons went into the 3ds Max directory, not into the plug-in directory.
-    if (!window.hosts.contains(version.label))
-        return;
-    const QString hostDir = window.hosts.value(version.label).absolutePath();
-    for (const InstallWorker::HostFile &file : InstallWorker::hostFiles)
-        QFile::remove(localPath(hostDir + QLatin1String(file.target)));
+    int failed = 0;
+    if (hosts.contains(version.label)) {
+        const QString hostDir = hosts.value(version.label).absolutePath();
+        for (const HostFile &file : hostFiles)
+            failed += removeIfPresent(localPath(hostDir + QLatin1String(file.target))) ? 0 : 1;
+    }
+    if (failed > 0)
+        report.fail(version.label, QStringLiteral("%1 of %2 scripts and icons could not be removed")
+                                       .arg(failed)
+                                       .arg(kHostFileCount));
+    if (moduleGone && failed == 0)
+        report.done.append(version.label);
 }
 
 void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallChoice &choice)
 {
     QDir library(localPath(libraryDir));
+    int failed = 0;
     if (choice.uninstallAll) {
-        if (!isProtectedDirectory(library.absolutePath()))
-            library.removeRecursively();
-        deleteRegTree(pluginKey());
-        removeDownloads();
-        return;
+        switch (libraryRemoval(libraryDir, hosts)) {
+        case LibraryRemoval::Whole:
+            failed = removeTree(library.absolutePath());
+            break;
+        case LibraryRemoval::OwnFilesOnly:
+            failed = removeMatching(library, QStringLiteral("base_*.db"))
+                + removeMatching(library, libraryMarkerName());
+            break;
+        case LibraryRemoval::Nothing:
+            break;
+        }
+    } else {
+        if (choice.pluginLibraries)
+            failed += removeMatching(library, QStringLiteral("base_*.db"));
+        if (choice.userLibraries)
+            failed += removeMatching(library, QStringLiteral("*.db"), true);
+        const QFileInfo temp(library.absoluteFilePath(QStringLiteral("temp")));
+        if (choice.tempFiles && !temp.isSymLink() && library.cd(QStringLiteral("temp")))
+            failed += removeMatching(library, QStringLiteral("*.*"));
     }
-    if (choice.pluginLibraries)
-        removeMatching(library, QStringLiteral("base_*.db"),
-                       [](const QFileInfo &) { return true; });
-    if (choice.userLibraries) {
-        removeMatching(library, QStringLiteral("*.db"), [](const QFileInfo &file) {
-            return file.fileName().indexOf(QLatin1String("base"), 0, Qt::CaseSensitive) < 0;
-        });
+    if (failed > 0)
+        report.fail(libraryLabel(), QStringLiteral("%1 files in %2 could not be removed")
+                                        .arg(failed)
+                                        .arg(library.absolutePath()));
+    else
+        report.done.append(libraryLabel());
+}
+
+int UninstallWorker::removeMatching(const QDir &dir, const QString &wildcard,
+                                    bool userLibrariesOnly)
+{
+    int failed = 0;
+    const QFileInfoList files =
+        dir.entryInfoList(QStringList {wildcard},
+                          QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files) {
+        if (userLibrariesOnly && file.fileName().contains(QLatin1String("base")))
+            continue;
+        failed += removeFile(file.absoluteFilePath()) ? 0 : 1;
     }
-    if (choice.tempFiles && library.cd(QStringLiteral("temp")))
-        removeMatching(library, QStringLiteral("*.*"), [](const QFileInfo &) { return true; });
+    return failed;
+}
+
+int UninstallWorker::removeTree(const QString &path)
+{
+    // A link anywhere below is removed as itself; what it points at is never listed.
+    int failed = 0;
+    const QFileInfoList entries = QDir(path).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString child = entry.absoluteFilePath();
+        if (entry.isSymLink())
+            failed += removeFile(child) || platform::removeDirectory(child.toStdU16String()) ? 0 : 1;
+        else if (entry.isDir())
+            failed += removeTree(child);
+        else
+            failed += removeFile(child) ? 0 : 1;
+    }
+    return failed + (platform::removeDirectory(path.toStdU16String()) ? 0 : 1);
 }
 
 void UninstallWorker::removeDownloads()
@@ -91,22 +149,6 @@ void UninstallWorker::removeDownloads()
     if (directory.isEmpty())
         return;
     const QDir downloads(directory);
-    for (const QString &pattern :
-         {QStringLiteral("home.zip*"), QStringLiteral("Brixelle_*x64.dlt*")})
-        removeMatching(downloads, pattern, [](const QFileInfo &) { return true; });
-}
-
-bool UninstallWorker::isProtectedDirectory(const QString &path)
-{
-    const auto resolved = [](const QString &p) {
-        const QFileInfo info(p);
-        return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
-    };
-    const QString target = resolved(path);
-    if (target.isEmpty() || QDir(target).isRoot())
-        return true;
-    // Case is ignored on purpose: sparing a directory too many costs nothing.
-    const QString home = resolved(QDir::homePath());
-    return target.compare(home, Qt::CaseInsensitive) == 0
-        || home.startsWith(target + QLatin1Char('/'), Qt::CaseInsensitive);
+    for (const QString &pattern : {archiveName() + QLatin1Char('*'), moduleName(QStringLiteral("*")) + QLatin1Char('*')})
+        removeMatching(downloads, pattern);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/setupreport.h"
+#include "hosts/hostdiscovery.h"
+
 #include <QList>
 #include <QString>
 
-class BrixelleSetupDlg;
+class QDir;
 
 // What the uninstall page asks for when Uninstall is pressed.
 struct UninstallChoice
@@ -21,22 +24,22 @@ struct UninstallChoice
     bool tempFiles = false;
 };
 
-// Removes the plug-in from the chosen versions, clears the library as asked and shows the end
-// page. Nothing is confirmed or reported: what cannot be removed stays.
+// Removes the plug-in from the chosen versions and clears the library as asked. Nothing is
+// confirmed; what cannot be removed stays, and the report says so.
 class UninstallWorker
 {
 public:
-    explicit UninstallWorker(BrixelleSetupDlg &window);
-    void run(const UninstallChoice &choice);
-
-    // Whether removing this directory with everything in it could take the user's own data:
-    // a file-system root, the home directory or one of its ancestors.
-    static bool isProtectedDirectory(const QString &path);
+    explicit UninstallWorker(const HostTable &hosts);
+    SetupReport run(const UninstallChoice &choice);
 
 private:
     void removeVersion(const UninstallChoice::Version &version);
     void clearLibrary(const QString &libraryDir, const UninstallChoice &choice);
-    static void removeDownloads();
+    // Counts the files that could not be removed.
+    int removeMatching(const QDir &dir, const QString &wildcard, bool userLibrariesOnly = false);
+    int removeTree(const QString &path);
+    void removeDownloads();
 
-    BrixelleSetupDlg &window;
+    const HostTable hosts;
+    SetupReport report;
 };

@@ -6,6 +6,7 @@
 #include <climits>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +191,85 @@ bool createDirectory(const std::u16string &path)
 {
     std::string local;
     return localPath(path, local) && mkdir(local.c_str(), 0777) == 0;
+}
+
+namespace {
+// Windows refuses to remove or replace a read-only file whoever asks; root would not be stopped
+// by the permissions alone.
+bool isReadOnlyFile(const std::string &local)
+{
+    struct stat info
+    {
+    };
+    return lstat(local.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & 0222) == 0;
+}
+} // namespace
+
+bool removeFile(const std::u16string &path)
+{
+    std::string local;
+    struct stat info
+    {
+    };
+    if (!localPath(path, local) || lstat(local.c_str(), &info) != 0 || S_ISDIR(info.st_mode)
+        || isReadOnlyFile(local))
+        return false;
+    return unlink(local.c_str()) == 0;
+}
+
+bool copyFile(const std::u16string &from, const std::u16string &to)
+{
+    std::string source;
+    if (!localPath(from, source))
+        return false;
+    const int in = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info
+    {
+    };
+    File out;
+    if (fstat(in, &info) == 0 && S_ISREG(info.st_mode))
+        out = File::create(to, AttributeArchive);
+    bool copied = out.isOpen();
+    static constexpr std::size_t kBlock = 256 * 1024;
+    std::unique_ptr<char[]> buffer(copied ? new char[kBlock] : nullptr);
+    for (ssize_t got = 0; copied;) {
+        got = ::read(in, buffer.get(), kBlock);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = out.write(buffer.get(), static_cast<std::size_t>(got));
+    }
+    ::close(in);
+    if (out.isOpen()) {
+        out.close();
+        if (!copied)
+            removeFile(to); // a cut copy must not pass for the file
+    }
+    return copied;
+}
+
+bool replaceFile(const std::u16string &from, const std::u16string &to)
+{
+    std::string source;
+    std::string target;
+    return localPath(from, source) && localPath(to, target) && !isReadOnlyFile(target)
+        && rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool removeDirectory(const std::u16string &path)
+{
+    std::string local;
+    struct stat info
+    {
+    };
+    if (!localPath(path, local) || lstat(local.c_str(), &info) != 0)
+        return false;
+    return S_ISLNK(info.st_mode) ? unlink(local.c_str()) == 0 : rmdir(local.c_str()) == 0;
 }
 
 std::u16string currentDirectory()

@@ -28,4 +28,16 @@ std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDi
     return fromUtf8(path);
 }
 
+std::vector<SystemDirectory> systemDirectories()
+{
+    std::vector<SystemDirectory> directories;
+    for (const char *path : {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32",
+                             "/proc", "/sbin", "/sys", "/usr"})
+        directories.push_back({fromUtf8(path), true});
+    for (const char *path : {"/home", "/media", "/mnt", "/opt", "/root", "/run", "/srv", "/tmp",
+                             "/var", "/var/tmp"})
+        directories.push_back({fromUtf8(path), false});
+    return directories;
+}
+
 } // namespace platform

@@ -143,6 +143,26 @@ bool createDirectory(const std::u16string &path)
     return CreateDirectoryW(wide(path).c_str(), nullptr);
 }
 
+bool removeFile(const std::u16string &path)
+{
+    return DeleteFileW(wide(path).c_str());
+}
+
+bool copyFile(const std::u16string &from, const std::u16string &to)
+{
+    return CopyFileW(wide(from).c_str(), wide(to).c_str(), FALSE);
+}
+
+bool replaceFile(const std::u16string &from, const std::u16string &to)
+{
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool removeDirectory(const std::u16string &path)
+{
+    return RemoveDirectoryW(wide(path).c_str());
+}
+
 std::u16string currentDirectory()
 {
     wchar_t buffer[MAX_PATH] = {};

@@ -12,7 +12,7 @@
 #include "hosts/registrystrings.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
-#include "install/installworker.h"
+#include "hosts/pluginlayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -93,12 +93,12 @@ qint64 modificationNanoseconds(const QString &path)
 
 QString recorded(const QString &label, const char *value)
 {
-    return readRegString(RegistryRoot::CurrentUser, pluginVersionKey(label), value);
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label), value);
 }
 
 QString libraryRecorded()
 {
-    return readRegString(RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir");
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir");
 }
 
 // A sandbox with 3ds Max 2019 and 2021 (and 2020 when asked), a signed library and signed
@@ -115,7 +115,7 @@ struct Installation
         int key = 21;
         for (const QString &label : labels) {
             hosts.insert(label, sandbox.addHost(label, QString::number(key++) + ".0"));
-            server.publish("plugins/" + InstallWorker::moduleName(label),
+            server.publish("plugins/" + pluginlayout::moduleName(label),
                            "module for 3ds Max " + label.toLatin1() + QByteArray(5000, 'm'));
         }
         server.publishLibrary(SignedServer::sampleLibrary());
@@ -135,7 +135,7 @@ struct Installation
     QString plugins(const QString &label) const { return hosts.value(label) + "/plugins"; }
     QString module(const QString &label) const
     {
-        return plugins(label) + "/" + InstallWorker::moduleName(label);
+        return plugins(label) + "/" + pluginlayout::moduleName(label);
     }
     QString library() const { return sandbox.path("home/ann/Brixelle"); }
     void pressInstall()
@@ -146,7 +146,7 @@ struct Installation
     bool hostFilesInstalled(const QString &label) const
     {
         const QMap<QString, QByteArray> library = SignedServer::sampleLibrary();
-        for (const InstallWorker::HostFile &file : InstallWorker::hostFiles) {
+        for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
             const QString target = hosts.value(label) + QString(file.target).replace('\\', '/');
             const QString source = QString(file.source).mid(1).replace('\\', '/');
             if (readFile(target) != library.value(source))
@@ -296,7 +296,7 @@ void InstallTest::defaultBaseAddressIsRecorded()
     DialogWatch watch;
     watch.arm();
     setup.pressInstall();
-    const QString stored = readRegString(RegistryRoot::CurrentUser, pluginKey(), "InstallHostPath");
+    const QString stored = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallHostPath");
     QVERIFY(stored.startsWith("http://"));
     QVERIFY(stored.endsWith("/homedir/"));
     QCOMPARE(installPage::downloadBaseAddress(), stored);
@@ -309,7 +309,7 @@ void InstallTest::requestOrderAndPlainPrefix()
     writeRegString(pluginKey(), "InstallHostPath", plain.baseUrl() + "base");
     BrixelleSetupDlg &window = setup.open();
     tick(installAll(window), true);
-    ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
+    ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
     DialogWatch watch;
     watch.closeWhenIdle = false;
     watch.arm();
@@ -320,7 +320,9 @@ void InstallTest::requestOrderAndPlainPrefix()
     QCOMPARE(plain.requested,
              (QStringList {"/basehome.zip", "/baseplugins/Brixelle_2019x64.dlt",
                            "/baseplugins/Brixelle_2021x64.dlt"}));
-    QCOMPARE(answers.texts.size(), 3);
+    // One box per failed download, then what could not be done.
+    QCOMPARE(answers.texts.size(), 4);
+    QCOMPARE(answers.texts.last(), QString("Not everything could be done:"));
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage)); // failed downloads still end there
 }
 
@@ -346,7 +348,7 @@ void InstallTest::installsTickedVersions()
                  .convertToFormat(window.background->currentPicture().toImage().format()));
     for (const char *label : {"2019", "2021"}) {
         QCOMPARE(readFile(setup.module(label)),
-                 readFile(setup.server.homedir() + "/plugins/" + InstallWorker::moduleName(label)));
+                 readFile(setup.server.homedir() + "/plugins/" + pluginlayout::moduleName(label)));
         QVERIFY(setup.hostFilesInstalled(label));
         QCOMPARE(recorded(label, "Installdir"), setup.plugins(label));
     }
@@ -382,7 +384,7 @@ void InstallTest::installsTickedVersions()
             continue;
         bool allowed = std::any_of(owned.begin(), owned.end(),
                                    [&](const QString &p) { return file.key().startsWith(p); });
-        for (const InstallWorker::HostFile &host : InstallWorker::hostFiles) {
+        for (const pluginlayout::HostFile &host : pluginlayout::hostFiles) {
             const QString suffix = QString(host.target).replace('\\', '/');
             allowed = allowed || file.key() == "Autodesk/3ds Max 2019" + suffix
                 || file.key() == "Autodesk/3ds Max 2021" + suffix;
@@ -417,9 +419,9 @@ void InstallTest::failedModuleKeepsTheInstalledOne()
     writeRegString(pluginVersionKey("2019"), "Installdir", setup.plugins("2019"));
     writeRegString(pluginVersionKey("2019"), "autocheckversion", "0");
     BrixelleSetupDlg &window = setup.open();
-    ModalAnswers answers({QMessageBox::Ok});
+    ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok});
     setup.pressInstall();
-    QCOMPARE(answers.texts.size(), 1);
+    QCOMPARE(answers.texts.size(), 2);
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QCOMPARE(readFile(setup.module("2019")),
              QByteArray("working module of an earlier installation"));
@@ -448,7 +450,9 @@ void InstallTest::uncreatableLibraryKeepsThePage()
     BrixelleSetupDlg &window = setup.open();
     row(window, "Library")->pathEdit->setText(setup.sandbox.path("a-file/library"));
     tick(row(window, "2019")->checkBox, true);
+    ModalAnswers answers({QMessageBox::Ok});
     setup.pressInstall();
+    QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
     QVERIFY(!QFile::exists(setup.module("2019")));
     QVERIFY(recorded("2019", "Installdir").isEmpty());
@@ -502,7 +506,9 @@ void InstallTest::tamperedDownloadsAreRefused()
     }
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "2019")->checkBox, true);
+    ModalAnswers answers({QMessageBox::Ok});
     setup.pressInstall();
+    QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QVERIFY(!QFile::exists(setup.module("2019")));
     QVERIFY(recorded("2019", "Installdir").isEmpty());
@@ -519,11 +525,17 @@ void InstallTest::pathsTooLongForTheArchiveLayer()
     BrixelleSetupDlg &window = setup.open();
     row(window, "Library")->pathEdit->setText(deep);
     tick(row(window, "2019")->checkBox, true);
-    setup.pressInstall();
-    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
-    QVERIFY(QDir(deep).isEmpty());
+    {
+        // Refused on the page, before anything is downloaded.
+        ModalAnswers answers({QMessageBox::Ok});
+        setup.pressInstall();
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts.first().contains("too long"));
+    }
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+    QVERIFY(!QDir(deep).exists());
     QVERIFY(libraryRecorded().isEmpty());
-    QVERIFY(QFile::exists(setup.module("2019")));
+    QVERIFY(!QFile::exists(setup.module("2019")));
 
     // The same with the archive's own path past the limit.
     QByteArray tmp = setup.sandbox.path("t").toLocal8Bit();
@@ -533,7 +545,9 @@ void InstallTest::pathsTooLongForTheArchiveLayer()
     qputenv("TMPDIR", tmp);
     window.switchPage(BrixelleSetupDlg::InstallPage);
     settle();
+    ModalAnswers answers({QMessageBox::Ok});
     setup.pressInstall();
+    QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QVERIFY(!QFile::exists(setup.library() + "/base_bricks.db"));
     QVERIFY(libraryRecorded().isEmpty());

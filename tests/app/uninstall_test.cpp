@@ -7,9 +7,12 @@
 #include "hosts/registrystrings.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
-#include "install/installworker.h"
+#include "common/librarymarker.h"
+#include "modalanswer.h"
+#include "hosts/pluginlayout.h"
 #include "uninstall/uninstallpage.h"
 #include "uninstall/uninstallpath.h"
+#include "uninstall/removalguard.h"
 #include "uninstall/uninstallworker.h"
 
 #include <QCheckBox>
@@ -33,7 +36,7 @@ QStringList filesBelow(const QString &root)
 
 QString recorded(const QString &label)
 {
-    return readRegString(RegistryRoot::CurrentUser, pluginVersionKey(label), "Installdir");
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label), "Installdir");
 }
 
 // A sandbox with 3ds Max 2018, 2020 and 2022 in which the plug-in is installed as the
@@ -51,12 +54,13 @@ struct Installed
             hosts.insert(label, sandbox.addHost(label, QString::number(key++) + ".0"));
         for (const QString &label : installed) {
             writeFile(module(label), "module");
-            for (const InstallWorker::HostFile &file : InstallWorker::hostFiles)
+            for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)
                 writeFile(hosts.value(label) + QString(file.target).replace('\\', '/'), "file");
             writeRegString(pluginVersionKey(label), "Installdir", plugins(label));
             writeRegString(pluginVersionKey(label), "autocheckversion", "1");
         }
         writeFile(library() + "/base_bricks.db", "bricks");
+        markAsLibrary(library());
         writeRegString(pluginKey(), "InstallLibdir", library());
         writeRegString(pluginKey(), "InstallHostPath", "http://127.0.0.1:9/homedir/");
     }
@@ -65,12 +69,12 @@ struct Installed
     QString plugins(const QString &label) const { return hosts.value(label) + "/plugins"; }
     QString module(const QString &label) const
     {
-        return plugins(label) + "/" + InstallWorker::moduleName(label);
+        return plugins(label) + "/" + pluginlayout::moduleName(label);
     }
     QString library() const { return sandbox.path("home/ann/Brixelle"); }
     bool hostFilesPresent(const QString &label) const
     {
-        for (const InstallWorker::HostFile &file : InstallWorker::hostFiles) {
+        for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
             if (!QFile::exists(hosts.value(label) + QString(file.target).replace('\\', '/')))
                 return false;
         }
@@ -215,13 +219,13 @@ void UninstallTest::onlyTickedVersionsGo()
     setup.pressUninstall();
     QVERIFY(!QFile::exists(setup.module("2018")));
     QVERIFY(recorded("2018").isEmpty());
-    QVERIFY(readRegString(RegistryRoot::CurrentUser, pluginVersionKey("2018"), "autocheckversion")
+    QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey("2018"), "autocheckversion")
                 .isEmpty());
     QVERIFY(filesBelow(setup.hosts.value("2018")).isEmpty());
     QVERIFY(QFile::exists(setup.module("2022")));
     QVERIFY(setup.hostFilesPresent("2022"));
     QCOMPARE(recorded("2022"), setup.plugins("2022"));
-    QVERIFY(!readRegString(RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
+    QVERIFY(!readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
 }
 
 void UninstallTest::libraryOptions_data()
@@ -301,10 +305,14 @@ void UninstallTest::moduleThatCannotBeRemovedStays()
     QFile::remove(setup.module("2018"));
     writeFile(setup.module("2018") + "/in use", "a directory in the module's place");
     setup.open();
+    ModalAnswers answers({QMessageBox::Ok});
     setup.pressUninstall();
+    QCOMPARE(answers.texts.size(), 1);
     QVERIFY(QFileInfo::exists(setup.module("2018")));
-    QVERIFY(recorded("2018").isEmpty());
+    // Still recorded, so that the removal can be tried again.
+    QCOMPARE(recorded("2018"), setup.plugins("2018"));
     QVERIFY(!setup.hostFilesPresent("2018"));
+    QVERIFY(!QFile::exists(setup.module("2022")));
 }
 
 void UninstallTest::userDataIsNeverWiped_data()
@@ -322,14 +330,14 @@ void UninstallTest::userDataIsNeverWiped()
     const QString path = libraryDir == "/" ? libraryDir : setup.sandbox.path(libraryDir);
     writeFile(setup.sandbox.path("home/ann/Documents/thesis.max"), "years of work");
     writeRegString(pluginKey(), "InstallLibdir", path);
-    QVERIFY(UninstallWorker::isProtectedDirectory(path));
+    QVERIFY(isProtectedDirectory(path, HostTable()));
     unInstallPage *page = setup.open();
     tick(page->uninstallAllBox(), true);
     setup.pressUninstall();
     QCOMPARE(readFile(setup.sandbox.path("home/ann/Documents/thesis.max")),
              QByteArray("years of work"));
-    QVERIFY(readRegString(RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
-    QVERIFY(!UninstallWorker::isProtectedDirectory(setup.library()));
+    QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
+    QVERIFY(!isProtectedDirectory(setup.library(), HostTable()));
 }
 
 void UninstallTest::installThenRemoveLeavesNothing()
@@ -340,7 +348,7 @@ void UninstallTest::installThenRemoveLeavesNothing()
     hosts.insert("2019", sandbox.addHost("2019", "21.0"));
     hosts.insert("2021", sandbox.addHost("2021", "23.0"));
     for (const QString &label : hosts.keys())
-        server.publish("plugins/" + InstallWorker::moduleName(label), "module " + label.toLatin1());
+        server.publish("plugins/" + pluginlayout::moduleName(label), "module " + label.toLatin1());
     server.publishLibrary(SignedServer::sampleLibrary());
     writeRegString(pluginKey(), "InstallHostPath", server.baseAddress());
     const QStringList hostFilesBefore = filesBelow(sandbox.path("Autodesk"));

@@ -7,6 +7,7 @@
 #include "app/hostlaunch.h"
 #include "app/setupstart.h"
 #include "hosts/hostdiscovery.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "pages/endpage.h"
 #include "pages/startpage.h"

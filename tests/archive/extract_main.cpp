@@ -4,7 +4,6 @@
 #include "platform/textcodec.h"
 
 #include <cstdio>
-#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -12,8 +11,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s ARCHIVE DIRECTORY\n", argv[0]);
         return 2;
     }
-    const std::unique_ptr<archive::ArchiveReader, void (*)(archive::ArchiveReader *)> reader(
-        archive::openArchive(platform::fromUtf8(argv[1])), archive::closeArchive);
+    const archive::ArchiveHandle reader(archive::openArchive(platform::fromUtf8(argv[1])));
     if (!reader) {
         std::fprintf(stderr, "not an archive: %s\n", argv[1]);
         return 1;

@@ -4,7 +4,7 @@
 #include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
 #include "hosts/registrystrings.h"
-#include "install/installworker.h"
+#include "hosts/pluginlayout.h"
 #include "pages/startpage.h"
 
 #include <QAbstractButton>
@@ -116,25 +116,25 @@ int check(bool installed)
     for (auto host = hosts.cbegin(); host != hosts.cend(); ++host) {
         const QString dir = host.value().absolutePath();
         const QString plugins = dir + QStringLiteral("/plugins");
-        const QString module = plugins + QLatin1Char('/') + InstallWorker::moduleName(host.key());
+        const QString module = plugins + QLatin1Char('/') + pluginlayout::moduleName(host.key());
         expect(QFile::exists(module) == installed, QStringLiteral("module ") + module);
-        for (const InstallWorker::HostFile &file : InstallWorker::hostFiles) {
+        for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
             const QString path =
                 dir + QString::fromLatin1(file.target).replace(QLatin1Char('\\'), QLatin1Char('/'));
             expect(QFile::exists(path) == installed, path);
         }
         const QString key = pluginVersionKey(host.key());
         const QString recorded =
-            readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
+            readRegString(platform::RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
         expect(installed ? recorded == plugins : recorded.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 Installdir = \"%2\"").arg(key, recorded));
         const QString check =
-            readRegString(RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"));
+            readRegString(platform::RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"));
         expect(installed ? check == QLatin1String("1") : check.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 autocheckversion = \"%2\"").arg(key, check));
     }
     const QString recordedLibrary =
-        readRegString(RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
     expect(installed ? recordedLibrary == libraryDir : recordedLibrary.isEmpty(),
            QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"")
                .arg(pluginKey(), recordedLibrary));

@@ -1,0 +1,11 @@
+#include "setupreport.h"
+
+void SetupReport::fail(const QString &what, const QString &why)
+{
+    failures.append(QStringLiteral("%1: %2").arg(what, why));
+}
+
+QString SetupReport::summary() const
+{
+    return failures.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,68 @@
+#include "pluginlayout.h"
+
+namespace pluginlayout {
+
+const HostFile hostFiles[kHostFileCount] = {
+    {"\\MacroScripts\\Macro_bx_lister.mcr", "\\Macro_bx_lister.mcr"},
+    {"\\scripts\\Startup\\bx_lister.ms", "\\bx_lister.ms"},
+    {"\\UI_ln\\Icons\\bx_lister_16a.bmp", "\\icons\\bx_lister_16a.bmp"},
+    {"\\UI_ln\\Icons\\bx_lister_16i.bmp", "\\icons\\bx_lister_16i.bmp"},
+    {"\\UI_ln\\Icons\\bx_lister_24a.bmp", "\\icons\\bx_lister_24a.bmp"},
+    {"\\UI_ln\\Icons\\bx_lister_24i.bmp", "\\icons\\bx_lister_24i.bmp"},
+    {"\\UI_ln\\IconsDark\\bx_lister_16a.bmp", "\\icons\\bx_lister_16a.bmp"},
+    {"\\UI_ln\\IconsDark\\bx_lister_16i.bmp", "\\icons\\bx_lister_16i.bmp"},
+    {"\\UI_ln\\IconsDark\\bx_lister_24a.bmp", "\\icons\\bx_lister_24a.bmp"},
+    {"\\UI_ln\\IconsDark\\bx_lister_24i.bmp", "\\icons\\bx_lister_24i.bmp"},
+};
+
+QString libraryLabel()
+{
+    return QStringLiteral("Library");
+}
+
+QString archiveName()
+{
+    return QStringLiteral("home.zip");
+}
+
+QString moduleName(const QString &label)
+{
+    return QStringLiteral("Brixelle_%1x64.dlt").arg(label);
+}
+
+QString modulePathOnServer(const QString &label)
+{
+    return QStringLiteral("plugins/") + moduleName(label);
+}
+
+QString hostPathValue()
+{
+    return QStringLiteral("InstallHostPath");
+}
+
+QString libraryDirValue()
+{
+    return QStringLiteral("InstallLibdir");
+}
+
+QString installDirValue()
+{
+    return QStringLiteral("Installdir");
+}
+
+QString autoCheckValue()
+{
+    return QStringLiteral("autocheckversion");
+}
+
+} // namespace pluginlayout
+
+QString pluginKey()
+{
+    return QStringLiteral("Software\\Vantorix\\Brixelle");
+}
+
+QString pluginVersionKey(const QString &label)
+{
+    return pluginKey() + QLatin1Char('\\') + label;
+}

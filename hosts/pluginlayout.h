@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// Where the plug-in lives: its download names, its registry key and values, and the files it
+// installs into each 3ds Max. The installation, the removal, the pages and the tests all take
+// them from here.
+namespace pluginlayout {
+
+// The install page's row of the library, beside the version labels.
+QString libraryLabel();
+// The library archive, under the download base address and in the download directory.
+QString archiveName();
+// The module of one 3ds Max version, under "plugins/" of the download base address.
+QString moduleName(const QString &label);
+QString modulePathOnServer(const QString &label);
+
+// The values under pluginKey() ...
+QString hostPathValue(); // the download base address
+QString libraryDirValue(); // the library directory
+// ... and under pluginVersionKey(label).
+QString installDirValue(); // the plug-in directory of that version
+QString autoCheckValue();
+
+// A file that goes from the library into a 3ds Max directory, as (target, source) suffixes.
+struct HostFile
+{
+    const char *target;
+    const char *source;
+};
+constexpr int kHostFileCount = 10;
+extern const HostFile hostFiles[kHostFileCount];
+
+} // namespace pluginlayout
+
+// The plug-in's key under the current user's root, and the key of one 3ds Max version in it.
+QString pluginKey();
+QString pluginVersionKey(const QString &label);
