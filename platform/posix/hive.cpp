@@ -27,16 +27,30 @@ std::u16string trimmedPath(std::u16string path)
     return path;
 }
 
+std::u16string decodeUtf16(const std::string &bytes, std::size_t start, bool bigEndian)
+{
+    std::u16string out;
+    for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
+        const unsigned first = static_cast<unsigned char>(bytes[i]);
+        const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
+        out.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+    }
+    return out;
+}
+
+// UTF-16 with or without byte-order mark (a file that starts with an ASCII character in either
+// byte order), or UTF-8 with or without one.
 std::u16string decodeText(const std::string &bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        std::u16string out;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i])
-                                                | static_cast<unsigned char>(bytes[i + 1]) << 8));
-        return out;
-    }
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE)
+        return decodeUtf16(bytes, 2, false);
+    if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF)
+        return decodeUtf16(bytes, 2, true);
+    if (bytes.size() >= 2 && byte(0) != 0 && byte(1) == 0)
+        return decodeUtf16(bytes, 0, false);
+    if (bytes.size() >= 2 && byte(0) == 0 && byte(1) != 0)
+        return decodeUtf16(bytes, 0, true);
     if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         return fromUtf8(bytes.substr(3));
     return fromUtf8(bytes);
@@ -225,6 +239,20 @@ std::string hexData(const std::string &prefix, const std::vector<std::uint8_t> &
 }
 
 } // namespace
+
+bool Hive::isReadable(const std::string &bytes)
+{
+    // Only blank space, or a registry export's header line first.
+    for (const std::u16string &line : splitLines(decodeText(bytes))) {
+        const std::size_t start = line.find_first_not_of(u" \t\r");
+        if (start == std::u16string::npos)
+            continue;
+        const std::u16string header = line.substr(start);
+        return header.rfind(u"Windows Registry Editor Version 5.00", 0) == 0
+            || header.rfind(u"REGEDIT4", 0) == 0;
+    }
+    return true;
+}
 
 Hive Hive::parse(const std::string &bytes, const std::u16string &rootName)
 {

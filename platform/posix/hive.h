@@ -26,9 +26,11 @@ struct HiveKey
 class Hive
 {
 public:
-    // Accepts UTF-8 (with or without byte-order mark) and UTF-16LE with byte-order mark, CR LF or
+    // Accepts UTF-8 and UTF-16 (either byte order), with or without byte-order mark, CR LF or
     // LF. Sections of another root are ignored.
     static Hive parse(const std::string &bytes, const std::u16string &rootName);
+    // Whether the bytes are a registry export (or empty): what is not must never be rewritten.
+    static bool isReadable(const std::string &bytes);
     std::string serialize(const std::u16string &rootName) const;
 
     const HiveKey *findKey(const std::u16string &path) const;

@@ -63,13 +63,25 @@ bool writeWhole(int fd, const std::string &bytes)
     return true;
 }
 
+// Waits a few seconds at most: a lock that another process holds longer fails the operation
+// rather than freezing the window.
 class LockFile
 {
 public:
     explicit LockFile(const std::string &path)
-        : m_fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+        : m_fd(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
-        if (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0) {
+        constexpr int kAttempts = 60;
+        constexpr useconds_t kPause = 50000;
+        bool locked = false;
+        for (int attempt = 0; m_fd >= 0 && !locked && attempt < kAttempts; ++attempt) {
+            locked = flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+            if (!locked && errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            if (!locked)
+                usleep(kPause);
+        }
+        if (m_fd >= 0 && !locked) {
             close(m_fd);
             m_fd = -1;
         }
@@ -126,14 +138,23 @@ bool HiveStore::update(RegistryRoot root, const std::function<bool(Hive &)> &cha
         return false;
 
     std::string bytes;
-    if (!readWhole(path, bytes))
+    if (!readWhole(path, bytes) || !Hive::isReadable(bytes))
         return false;
     Hive hive = Hive::parse(bytes, rootName(root));
     if (!change(hive))
         return true;
 
+    // A leftover of a crashed write is replaced; anything else in its place (a link planted to
+    // make this write land elsewhere) is refused.
     const std::string temporary = path + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    struct stat leftover
+    {
+    };
+    if (lstat(temporary.c_str(), &leftover) == 0
+        && (!S_ISREG(leftover.st_mode) || unlink(temporary.c_str()) != 0))
+        return false;
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const bool written = writeWhole(fd, hive.serialize(rootName(root))) && fsync(fd) == 0;

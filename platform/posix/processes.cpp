@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <dirent.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <fstream>
 
 namespace platform {
@@ -28,6 +30,19 @@ bool isProcessRunning(const std::u16string &executableName)
     }
     closedir(proc);
     return found;
+}
+
+unsigned long long peakResidentBytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<unsigned long long>(usage.ru_maxrss) * 1024;
+}
+
+void resetOnClose(long long socketDescriptor)
+{
+    const linger reset {1, 0};
+    setsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
 }
 
 } // namespace platform

@@ -32,8 +32,10 @@ std::u16string readRegistryString(RegistryRoot root, const std::u16string &subKe
     if (!value || value->value.data.size() > kValueDataBytes)
         return result;
     const auto &data = value->value.data;
-    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-        const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
+    // An odd last byte reads as a unit whose high byte is zero, as Windows hands it over.
+    for (std::size_t i = 0; i < data.size(); i += 2) {
+        const unsigned high = i + 1 < data.size() ? data[i + 1] : 0u;
+        const char16_t unit = static_cast<char16_t>(data[i] | high << 8);
         if (unit == 0)
             break;
         result.push_back(unit);

@@ -1,8 +1,11 @@
 #include "../processes.h"
 #include "widestring.h"
 
+#include <winsock2.h>
+// after winsock2.h, which must come first
 #include <windows.h>
-// after windows.h, which it builds on
+// after windows.h, which they build on
+#include <psapi.h>
 #include <tlhelp32.h>
 
 namespace platform {
@@ -21,6 +24,22 @@ bool isProcessRunning(const std::u16string &executableName)
         found = lstrcmpW(entry.szExeFile, wanted.c_str()) == 0;
     CloseHandle(snapshot);
     return found;
+}
+
+unsigned long long peakResidentBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return counters.PeakWorkingSetSize;
+}
+
+void resetOnClose(long long socketDescriptor)
+{
+    const linger reset {1, 0};
+    setsockopt(static_cast<SOCKET>(socketDescriptor), SOL_SOCKET, SO_LINGER,
+               reinterpret_cast<const char *>(&reset), sizeof reset);
 }
 
 } // namespace platform

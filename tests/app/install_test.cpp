@@ -13,6 +13,7 @@
 #include "install/installpage.h"
 #include "install/installpath.h"
 #include "hosts/pluginlayout.h"
+#include "platform/files.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -82,13 +82,13 @@ QMap<QString, QString> snapshot(const QString &root)
     return files;
 }
 
-qint64 modificationNanoseconds(const QString &path)
+// In the file system's own resolution, so that a rewrite within the same second shows.
+qint64 modificationTime(const QString &path)
 {
-    struct stat info
-    {
-    };
-    stat(QFile::encodeName(path).constData(), &info);
-    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    platform::FileTime access = 0;
+    platform::FileTime modification = 0;
+    platform::fileTimes(path.toStdU16String(), access, modification);
+    return qint64(modification);
 }
 
 QString recorded(const QString &label, const char *value)
@@ -355,8 +355,8 @@ void InstallTest::installsTickedVersions()
     // 2019 is done whole (module, then its scripts and icons) before 2021 begins.
     QList<qint64> order;
     for (const char *label : {"2019", "2021"}) {
-        order.append(modificationNanoseconds(setup.module(label)));
-        order.append(modificationNanoseconds(setup.hosts.value(label)
+        order.append(modificationTime(setup.module(label)));
+        order.append(modificationTime(setup.hosts.value(label)
                                              + "/UI_ln/IconsDark/bx_lister_24i.bmp"));
     }
     QVERIFY(std::is_sorted(order.begin(), order.end()));

@@ -92,6 +92,12 @@ TEST_F(RegistryAccess, BehavesAsTheWindowsRegistry)
                                           {RegSz, utf16Bytes(exact, false)}));
              EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key, u"Full"), exact);
          }},
+        {"odd-length string reads its last byte as a whole unit",
+         [&] {
+             ASSERT_TRUE(setRegistryValue(RegistryRoot::CurrentUser, key, u"Odd",
+                                          {RegSz, {0x41, 0x00, 0x42}}));
+             EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, key, u"Odd"), u"AB");
+         }},
         {"trailing backslash kept",
          [&] {
              const std::u16string path = u"C:\\Program Files\\Autodesk\\3ds Max 2019\\";

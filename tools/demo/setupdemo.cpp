@@ -6,6 +6,7 @@
 #include "hosts/registrystrings.h"
 #include "hosts/pluginlayout.h"
 #include "pages/startpage.h"
+#include "platform/processes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
@@ -71,10 +71,8 @@ void install()
     timer.start();
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
     const double took = timer.elapsed() / 1000.0;
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("from Install to the end page: %.3f s, peak memory %ld MB\n", took,
-                usage.ru_maxrss / 1024);
+    std::printf("from Install to the end page: %.3f s, peak memory %llu MB\n", took,
+                platform::peakResidentBytes() >> 20);
     settle();
     save(&window, QStringLiteral("install_finish"));
     std::printf("installation ended on page %d\n", window.page);

@@ -3,7 +3,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <sys/socket.h>
+#include "platform/processes.h"
 
 TestHttpServer::TestHttpServer(int ports)
 {
@@ -64,8 +64,7 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path)
         socket->flush();
         socket->waitForBytesWritten(1000);
         // Linger 0 turns the close into a reset, as a dropped connection looks to the client.
-        const linger reset {1, 0};
-        setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        platform::resetOnClose(socket->socketDescriptor());
         socket->abort();
         return;
     }

@@ -7,12 +7,14 @@ using platform::posix::Hive;
 
 namespace {
 
-std::string utf16leWithBom(const std::string &ascii)
+std::string utf16(const std::string &ascii, bool bigEndian, bool withMark)
 {
-    std::string out = "\xFF\xFE";
+    std::string out;
+    if (withMark)
+        out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (char c : ascii) {
-        out.push_back(c);
-        out.push_back('\0');
+        out.push_back(bigEndian ? '\0' : c);
+        out.push_back(bigEndian ? c : '\0');
     }
     return out;
 }
@@ -50,7 +52,9 @@ const char *const kExport =
 TEST(HiveFormat, ReadsRegeditExportsInUtf8AndUtf16)
 {
     for (const std::string &bytes :
-         {std::string(kExport), utf16leWithBom(kExport), std::string("\xEF\xBB\xBF") + kExport}) {
+         {std::string(kExport), utf16(kExport, false, true), std::string("\xEF\xBB\xBF") + kExport,
+          utf16(kExport, false, false), utf16(kExport, true, false), utf16(kExport, true, true)}) {
+        EXPECT_TRUE(Hive::isReadable(bytes));
         const Hive hive = Hive::parse(bytes, u"HKEY_LOCAL_MACHINE");
         EXPECT_EQ(stringOf(hive, u"software\\autodesk\\3DSMAX\\21.0", u"installdir"),
                   u"C:\\Program Files\\Autodesk\\3ds Max 2019\\");

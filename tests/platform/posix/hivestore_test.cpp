@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -94,4 +97,61 @@ TEST(HiveStore, MissingHiveIsEmptyAndUnwritableOneChangesNothing)
     EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, u"Software\\Vantorix\\Brixelle",
                                  u"InstallHostPath"),
               u"http://a/");
+}
+
+namespace {
+std::string contentsOf(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+} // namespace
+
+// A write that cannot be done safely fails and leaves every file as it was.
+TEST(HiveStore, UnsafeWritesFailAndChangeNothing)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const std::string &dir)> stage;
+    } cases[] = {
+        {"hive that is not a registry export",
+         [](const std::string &dir) {
+             std::ofstream(dir + "/HKEY_CURRENT_USER.reg") << "some other program's notes\n";
+         }},
+        {"link in place of the temporary file",
+         [](const std::string &dir) {
+             ASSERT_EQ(symlink((dir + "/outside").c_str(), (dir + "/HKEY_CURRENT_USER.reg.new").c_str()), 0);
+         }},
+        {"link in place of the lock file",
+         [](const std::string &dir) {
+             ASSERT_EQ(symlink((dir + "/outside").c_str(), (dir + "/HKEY_CURRENT_USER.reg.lock").c_str()), 0);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = freshDirectory();
+        std::ofstream(dir + "/outside") << "a file of someone else";
+        c.stage(dir);
+        const std::string before = contentsOf(dir + "/HKEY_CURRENT_USER.reg");
+        writeRegistryString(u"Software\\Vantorix\\Brixelle", u"InstallLibdir", u"/home/ann/x");
+        EXPECT_EQ(contentsOf(dir + "/HKEY_CURRENT_USER.reg"), before);
+        EXPECT_EQ(contentsOf(dir + "/outside"), "a file of someone else");
+    }
+}
+
+TEST(HiveStore, LockHeldElsewhereFailsTheWriteInsteadOfWaiting)
+{
+    const std::string dir = freshDirectory();
+    writeRegistryString(u"Software\\Brixelle", u"a", u"first");
+    const int holder = open((dir + "/HKEY_CURRENT_USER.reg.lock").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    writeRegistryString(u"Software\\Brixelle", u"a", u"second");
+    close(holder);
+    EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, u"Software\\Brixelle", u"a"), u"first");
+    writeRegistryString(u"Software\\Brixelle", u"a", u"third");
+    EXPECT_EQ(readRegistryString(RegistryRoot::CurrentUser, u"Software\\Brixelle", u"a"), u"third");
 }
