@@ -32,6 +32,7 @@ add_library(brixelle_setup STATIC
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
     download/downloadprocesswidget.h download/downloadprocesswidget.cpp
+    download/downloadtask.h download/downloadtask.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp
     install/installpath.h install/installpath.cpp
@@ -44,7 +45,10 @@ target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_setup
     PUBLIC brixelle_workers Qt5::Widgets Qt5::Network)
 target_compile_definitions(brixelle_setup
-    PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
+    PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
+            BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
+            BRIXELLE_MAX_DOWNLOAD_BYTES=${BRIXELLE_MAX_DOWNLOAD_BYTES}LL
+            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS})
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)

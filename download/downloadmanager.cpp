@@ -1,15 +1,11 @@
 #include "downloadmanager.h"
 
-#include "downloaddirectory.h"
 #include "downloadwidget.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -31,6 +27,8 @@ DownloadManager::DownloadManager(QWidget *parent, int logicalProcessors)
     maxParallel = std::max(1, std::min(logicalProcessors, 10));
     rowsLayout->addSpacerItem(
         new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+    limits.maxBytes = BRIXELLE_MAX_DOWNLOAD_BYTES;
+    limits.stallMs = BRIXELLE_DOWNLOAD_STALL_SECONDS * 1000;
 
     connect(&network, &QNetworkAccessManager::finished, this, &DownloadManager::downloadFinished);
 
@@ -43,113 +41,80 @@ DownloadManager::DownloadManager(QWidget *parent, int logicalProcessors)
     setMinimumWidth(600);
 }
 
+QList<DownloadWidget *> DownloadManager::runningRows() const
+{
+    QList<DownloadWidget *> widgets;
+    for (const Row &row : rows)
+        widgets.append(row.widget);
+    return widgets;
+}
+
 void DownloadManager::requestDownload(const QUrl &url)
 {
-    if (activeRows.size() < maxParallel)
+    const bool known = pendingUrls.contains(url)
+        || std::any_of(rows.cbegin(), rows.cend(),
+                       [&url](const Row &row) { return row.task->url() == url; });
+    if (known)
+        return;
+    if (rows.size() < maxParallel)
         start(url);
-    else if (!pendingUrls.contains(url))
+    else
         pendingUrls.append(url);
 }
 
 void DownloadManager::start(const QUrl &url)
 {
-    // A file left by an earlier run must never pass for this run's download.
-    const QString target = downloadedFilePath(QFileInfo(url.path()).fileName());
-    if (!target.isEmpty()) {
-        QFile::remove(target);
-        QFile::remove(signaturePath(target));
-    }
-    QNetworkReply *reply = network.get(QNetworkRequest(url));
-    if (!reply)
-        return;
-    auto *row = new DownloadWidget(reply, this);
-    activeRows.append(row);
-    rowsLayout->insertWidget(0, row, 0);
-}
-
-DownloadWidget *DownloadManager::rowOf(QNetworkReply *reply) const
-{
-    for (DownloadWidget *row : activeRows) {
-        if (row->reply == reply || row->signatureReply == reply)
-            return row;
-    }
-    return nullptr;
-}
-
-bool DownloadManager::handleEnd(DownloadWidget *row, QNetworkReply *reply)
-{
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error == QNetworkReply::OperationCanceledError)
-        return true;
-    if (error != QNetworkReply::NoError) {
-        reportError(reply);
-        return true;
-    }
-    if (reply == row->reply) {
-        row->body = reply->readAll();
-        QUrl signatureUrl = reply->url();
-        signatureUrl.setPath(signatureUrl.path() + QStringLiteral(".minisig"));
-        if (QNetworkReply *signature = network.get(QNetworkRequest(signatureUrl))) {
-            row->signatureReply = signature;
-            return false;
-        }
-        return true;
-    }
-    save(row);
-    return true;
-}
-
-void DownloadManager::save(DownloadWidget *row)
-{
-    const QString path = downloadedFilePath(row->fileName());
-    if (path.isEmpty())
-        return;
-    QFile signature(signaturePath(path));
-    if (!signature.open(QIODevice::WriteOnly))
-        return;
-    signature.write(row->signatureReply->readAll());
-    signature.close();
-
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(row->body);
-    file.close();
-    row->body.clear();
-    emit downloaded(path);
-}
-
-void DownloadManager::reportError(QNetworkReply *reply)
-{
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Download"), reply->errorString(),
-                    QMessageBox::Ok, this);
-    box.exec();
+    auto *task = new DownloadTask(network, url, limits, this);
+    auto *widget = new DownloadWidget(task->fileName(), this);
+    connect(task, &DownloadTask::progress, widget, &DownloadWidget::updateInfo);
+    connect(widget, &DownloadWidget::cancelRequested, task, &DownloadTask::cancel);
+    connect(task, &DownloadTask::saved, this, [this, task](const QString &path) {
+        emit downloaded(path);
+        rowEnded(task);
+    });
+    connect(task, &DownloadTask::failed, this, [this, task](const QString &message) {
+        if (!message.isEmpty())
+            reportError(message);
+        rowEnded(task);
+    });
+    rows.append({task, widget});
+    rowsLayout->insertWidget(0, widget, 0);
+    task->start();
 }
 
 void DownloadManager::downloadFinished(QNetworkReply *reply)
 {
-    if (reply) {
-        DownloadWidget *row = rowOf(reply);
-        if (!row) {
-            reply->deleteLater();
-        } else if (handleEnd(row, reply)) {
-            activeRows.removeOne(row);
-            rowsLayout->removeWidget(row);
-            row->hide();
-            row->deleteLater();
-            row->reply->deleteLater();
-            if (row->signatureReply)
-                row->signatureReply->deleteLater();
-        } else {
-            return; // its signature is on the way
-        }
+    for (const Row &row : qAsConst(rows)) {
+        if (row.task->owns(reply))
+            return row.task->handleFinished(reply);
     }
-    while (activeRows.size() < maxParallel && !pendingUrls.isEmpty())
+    reply->deleteLater();
+}
+
+void DownloadManager::rowEnded(DownloadTask *task)
+{
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [task](const Row &r) { return r.task == task; });
+    if (row == rows.end())
+        return;
+    rowsLayout->removeWidget(row->widget);
+    row->widget->hide();
+    row->widget->deleteLater();
+    task->deleteLater();
+    rows.erase(row);
+
+    while (rows.size() < maxParallel && !pendingUrls.isEmpty())
         start(pendingUrls.takeFirst());
     adjustSize();
-    if (activeRows.isEmpty()) {
+    if (rows.isEmpty()) {
         emit finished();
         close();
     }
+}
+
+void DownloadManager::reportError(const QString &message)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Download"), message,
+                    QMessageBox::Ok, this);
+    box.exec();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloadtask.h"
+
 #include <QDialog>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -12,7 +14,7 @@ class QVBoxLayout;
 
 // The download dialog: runs at most min(logical processors, 10) downloads at once, queues the
 // rest, saves each file with its detached signature (URL + ".minisig") into the download
-// directory, and emits finished() once the last one has ended.
+// directory once both have arrived and agree, and emits finished() once the last one has ended.
 class DownloadManager : public QDialog
 {
     Q_OBJECT
@@ -23,8 +25,11 @@ public:
     void requestDownload(const QUrl &url);
 
     int parallelLimit() const { return maxParallel; }
-    const QList<DownloadWidget *> &runningRows() const { return activeRows; }
+    QList<DownloadWidget *> runningRows() const;
     const QList<QUrl> &waitingUrls() const { return pendingUrls; }
+
+    // The build's limits unless changed before the first request.
+    DownloadLimits limits;
 
 signals:
     void downloaded(QString path);
@@ -34,16 +39,19 @@ public slots:
     void downloadFinished(QNetworkReply *reply);
 
 private:
+    struct Row
+    {
+        DownloadTask *task;
+        DownloadWidget *widget;
+    };
+
     void start(const QUrl &url);
-    DownloadWidget *rowOf(QNetworkReply *reply) const;
-    // Whether the row is done: both its file and its signature have ended, one way or another.
-    bool handleEnd(DownloadWidget *row, QNetworkReply *reply);
-    void save(DownloadWidget *row);
-    void reportError(QNetworkReply *reply);
+    void rowEnded(DownloadTask *task);
+    void reportError(const QString &message);
 
     QNetworkAccessManager network;
     QVBoxLayout *rowsLayout = nullptr;
-    QList<DownloadWidget *> activeRows;
+    QList<Row> rows;
     QList<QUrl> pendingUrls;
     int maxParallel = 1;
 };

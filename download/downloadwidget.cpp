@@ -2,23 +2,20 @@
 
 #include "downloadprocesswidget.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-DownloadWidget::DownloadWidget(QNetworkReply *reply, QWidget *parent)
+DownloadWidget::DownloadWidget(const QString &fileName, QWidget *parent)
     : QWidget(parent)
-    , reply(reply)
 {
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     rows->setSizeConstraint(QLayout::SetMinimumSize);
 
-    name = new QLabel(QFileInfo(reply->url().path()).fileName(), this);
+    name = new QLabel(fileName, this);
     rows->addWidget(name);
 
     auto *line = new QHBoxLayout;
@@ -35,9 +32,7 @@ DownloadWidget::DownloadWidget(QNetworkReply *reply, QWidget *parent)
     line->addWidget(cancel);
     rows->addLayout(line, 0);
 
-    connect(reply, &QNetworkReply::downloadProgress, progress, &DownloadProcessWidget::onDownload);
-    connect(reply, &QNetworkReply::downloadProgress, this, &DownloadWidget::updateInfo);
-    connect(cancel, &QPushButton::clicked, this, &DownloadWidget::abortRunning);
+    connect(cancel, &QPushButton::clicked, this, &DownloadWidget::cancelRequested);
 }
 
 QString DownloadWidget::fileName() const
@@ -55,12 +50,5 @@ QString DownloadWidget::percentageText(qint64 bytesReceived, qint64 bytesTotal)
 void DownloadWidget::updateInfo(qint64 bytesReceived, qint64 bytesTotal)
 {
     percentage->setText(percentageText(bytesReceived, bytesTotal));
-}
-
-void DownloadWidget::abortRunning()
-{
-    if (signatureReply)
-        signatureReply->abort();
-    else
-        reply->abort();
+    progress->onDownload(bytesReceived, bytesTotal);
 }

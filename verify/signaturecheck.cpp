@@ -66,75 +66,144 @@ bool namesFile(const std::string &comment, const std::string &fileName)
 
 } // namespace
 
-Verdict checkSignature(const ReadFunction &readFile, const std::string &signatureText,
-                       const std::string &publicKey, const std::string &expectedFileName)
+// A legacy signature covers the file itself, which must then be held whole.
+constexpr std::size_t kMaxLegacyBytes = 256u << 20;
+
+struct StreamingCheck::State
+{
+    Verdict verdict = Verdict::Authentic;
+    bool prehashed = false;
+    std::vector<unsigned char> key;
+    std::vector<unsigned char> signature;
+    std::vector<unsigned char> global;
+    std::string comment;
+    std::string expectedFileName;
+    std::vector<unsigned char> message; // legacy signatures only
+    crypto_generichash_state hash;
+
+    const unsigned char *publicKeyBytes() const { return key.data() + kAlgorithmBytes + kKeyIdBytes; }
+    const unsigned char *signatureBytes() const
+    {
+        return signature.data() + kAlgorithmBytes + kKeyIdBytes;
+    }
+    Verdict parse(const std::string &signatureText, const std::string &publicKey);
+};
+
+Verdict StreamingCheck::State::parse(const std::string &signatureText, const std::string &publicKey)
 {
     if (sodium_init() < 0)
-        return Verdict::Unreadable;
-
+        return Verdict::CryptoUnavailable;
     // The key: its last non-comment line.
     std::string keyLine;
     for (const std::string &line : lines(publicKey)) {
         if (!line.empty() && line.compare(0, 18, "untrusted comment:") != 0)
             keyLine = line;
     }
-    std::vector<unsigned char> key;
     if (!decodeBase64(keyLine, key, kPublicKeyBytes) || key[0] != 'E' || key[1] != 'd')
         return Verdict::MalformedKey;
-
-    const std::vector<std::string> signature = lines(signatureText);
+    const std::vector<std::string> text = lines(signatureText);
     const std::string trustedPrefix = "trusted comment: ";
-    if (signatureText.size() > 4 * kMaxLineBytes || signature.size() < 4
-        || signature[0].compare(0, 18, "untrusted comment:") != 0
-        || signature[2].compare(0, trustedPrefix.size(), trustedPrefix) != 0)
+    if (signatureText.size() > 4 * kMaxLineBytes || text.size() < 4
+        || text[0].compare(0, 18, "untrusted comment:") != 0
+        || text[2].compare(0, trustedPrefix.size(), trustedPrefix) != 0)
         return Verdict::MalformedSignature;
-    std::vector<unsigned char> sig;
-    std::vector<unsigned char> global;
-    if (!decodeBase64(signature[1], sig, kSignatureBytes)
-        || !decodeBase64(signature[3], global, crypto_sign_BYTES))
+    if (!decodeBase64(text[1], signature, kSignatureBytes)
+        || !decodeBase64(text[3], global, crypto_sign_BYTES))
         return Verdict::MalformedSignature;
-
-    const bool prehashed = sig[0] == 'E' && sig[1] == 'D';
-    if (!prehashed && !(sig[0] == 'E' && sig[1] == 'd'))
+    prehashed = signature[0] == 'E' && signature[1] == 'D';
+    if (!prehashed && !(signature[0] == 'E' && signature[1] == 'd'))
         return Verdict::UnknownAlgorithm;
-    if (std::memcmp(sig.data() + kAlgorithmBytes, key.data() + kAlgorithmBytes, kKeyIdBytes) != 0)
+    if (std::memcmp(signature.data() + kAlgorithmBytes, key.data() + kAlgorithmBytes, kKeyIdBytes)
+        != 0)
         return Verdict::OtherKey;
-    const unsigned char *publicKeyBytes = key.data() + kAlgorithmBytes + kKeyIdBytes;
-    const unsigned char *signatureBytes = sig.data() + kAlgorithmBytes + kKeyIdBytes;
+    comment = text[2].substr(trustedPrefix.size());
+    return Verdict::Authentic;
+}
 
-    std::vector<unsigned char> message;
+StreamingCheck::StreamingCheck(const std::string &signatureText, const std::string &publicKey,
+                               const std::string &expectedFileName)
+    : m_state(new State)
+{
+    m_state->expectedFileName = expectedFileName;
+    m_state->verdict = m_state->parse(signatureText, publicKey);
+    restart();
+}
+
+StreamingCheck::~StreamingCheck()
+{
+    delete m_state;
+}
+
+Verdict StreamingCheck::early() const
+{
+    return m_state->verdict;
+}
+
+void StreamingCheck::restart()
+{
+    m_state->message.clear();
+    if (m_state->verdict == Verdict::TooLarge)
+        m_state->verdict = Verdict::Authentic;
+    if (m_state->verdict == Verdict::Authentic && m_state->prehashed)
+        crypto_generichash_init(&m_state->hash, nullptr, 0, crypto_generichash_BYTES_MAX);
+}
+
+void StreamingCheck::update(const unsigned char *data, std::size_t size)
+{
+    State &s = *m_state;
+    if (s.verdict != Verdict::Authentic)
+        return;
+    if (s.prehashed) {
+        crypto_generichash_update(&s.hash, data, size);
+    } else if (s.message.size() + size > kMaxLegacyBytes) {
+        s.verdict = Verdict::TooLarge;
+        std::vector<unsigned char>().swap(s.message);
+    } else {
+        s.message.insert(s.message.end(), data, data + size);
+    }
+}
+
+Verdict StreamingCheck::finish()
+{
+    State &s = *m_state;
+    if (s.verdict != Verdict::Authentic)
+        return s.verdict;
+    if (s.prehashed) {
+        s.message.assign(crypto_generichash_BYTES_MAX, 0);
+        crypto_generichash_final(&s.hash, s.message.data(), s.message.size());
+    }
+    if (crypto_sign_verify_detached(s.signatureBytes(), s.message.data(), s.message.size(),
+                                    s.publicKeyBytes())
+        != 0)
+        return Verdict::BadSignature;
+    std::vector<unsigned char> signedComment(s.signatureBytes(),
+                                             s.signatureBytes() + crypto_sign_BYTES);
+    signedComment.insert(signedComment.end(), s.comment.begin(), s.comment.end());
+    if (crypto_sign_verify_detached(s.global.data(), signedComment.data(), signedComment.size(),
+                                    s.publicKeyBytes())
+        != 0)
+        return Verdict::BadTrustedComment;
+    if (!namesFile(s.comment, s.expectedFileName))
+        return Verdict::OtherFile;
+    return Verdict::Authentic;
+}
+
+Verdict checkSignature(const ReadFunction &readFile, const std::string &signatureText,
+                       const std::string &publicKey, const std::string &expectedFileName)
+{
+    StreamingCheck check(signatureText, publicKey, expectedFileName);
+    if (check.early() != Verdict::Authentic)
+        return check.early();
     std::array<unsigned char, 65536> buffer;
-    crypto_generichash_state hash;
-    crypto_generichash_init(&hash, nullptr, 0, crypto_generichash_BYTES_MAX);
     for (;;) {
         const long long got = readFile(buffer.data(), buffer.size());
         if (got < 0)
             return Verdict::Unreadable;
         if (got == 0)
             break;
-        if (prehashed)
-            crypto_generichash_update(&hash, buffer.data(), static_cast<std::size_t>(got));
-        else
-            message.insert(message.end(), buffer.begin(), buffer.begin() + got);
+        check.update(buffer.data(), static_cast<std::size_t>(got));
     }
-    if (prehashed) {
-        message.assign(crypto_generichash_BYTES_MAX, 0);
-        crypto_generichash_final(&hash, message.data(), message.size());
-    }
-    if (crypto_sign_verify_detached(signatureBytes, message.data(), message.size(), publicKeyBytes)
-        != 0)
-        return Verdict::BadSignature;
-
-    const std::string comment = signature[2].substr(trustedPrefix.size());
-    std::vector<unsigned char> signedComment(signatureBytes, signatureBytes + crypto_sign_BYTES);
-    signedComment.insert(signedComment.end(), comment.begin(), comment.end());
-    if (crypto_sign_verify_detached(global.data(), signedComment.data(), signedComment.size(),
-                                    publicKeyBytes)
-        != 0)
-        return Verdict::BadTrustedComment;
-    if (!namesFile(comment, expectedFileName))
-        return Verdict::OtherFile;
-    return Verdict::Authentic;
+    return check.finish();
 }
 
 const char *describe(Verdict verdict)
@@ -158,6 +227,10 @@ const char *describe(Verdict verdict)
         return "the signature belongs to another file";
     case Verdict::Unreadable:
         return "the file cannot be read";
+    case Verdict::TooLarge:
+        return "the file is too large for its kind of signature";
+    case Verdict::CryptoUnavailable:
+        return "the cryptography library could not start";
     }
     return "unknown";
 }

@@ -17,6 +17,8 @@ enum class Verdict {
     BadTrustedComment, // the global signature over the trusted comment does not hold
     OtherFile, // the trusted comment names another file
     Unreadable, // the file could not be read
+    TooLarge, // a legacy signature, which needs the whole file at once, over a file too large
+    CryptoUnavailable, // the cryptography library could not start
 };
 
 // Reads up to `capacity` bytes into `buffer`; returns the count, 0 at the end, or a negative
@@ -27,6 +29,28 @@ using ReadFunction = std::function<long long(unsigned char *buffer, std::size_t 
 // .minisig file; the trusted comment must carry "file:<expectedFileName>".
 Verdict checkSignature(const ReadFunction &readFile, const std::string &signatureText,
                        const std::string &publicKey, const std::string &expectedFileName);
+
+// The same check fed with the file's bytes as they arrive, so that it ends when they do.
+class StreamingCheck
+{
+public:
+    StreamingCheck(const std::string &signatureText, const std::string &publicKey,
+                   const std::string &expectedFileName);
+    ~StreamingCheck();
+    StreamingCheck(const StreamingCheck &) = delete;
+    StreamingCheck &operator=(const StreamingCheck &) = delete;
+
+    // What the signature and key alone already tell: Authentic while nothing is known wrong.
+    Verdict early() const;
+    void update(const unsigned char *data, std::size_t size);
+    // Starts over, for a body sent again from its beginning.
+    void restart();
+    Verdict finish();
+
+private:
+    struct State;
+    State *m_state;
+};
 
 const char *describe(Verdict verdict);
 

@@ -1,5 +1,6 @@
 #include "modalanswer.h"
 #include "sandbox.h"
+#include "signedserver.h"
 #include "testhttpserver.h"
 
 #include "download/downloaddirectory.h"
@@ -28,6 +29,13 @@ QByteArray payload(int size, char seed)
     return bytes;
 }
 
+// Serves a body with its real signature beside it.
+void serveSigned(TestHttpServer &server, const QString &path, const QByteArray &body)
+{
+    server.serve(path, body);
+    server.serve(path + ".minisig", SignedServer::signatureFor(path.mid(path.lastIndexOf('/') + 1), body));
+}
+
 // Runs the dialog's downloads to their end and checks that finished() came exactly once.
 void waitForFinished(QSignalSpy &finished)
 {
@@ -52,7 +60,6 @@ private slots:
     void tenAtMostOnSixteenProcessors();
     void waitingUrlQueuedOnce();
     void newestRowOnTop();
-    void faults_data();
     void faults();
     void cancel();
 };
@@ -118,10 +125,12 @@ void DownloadTest::filesAndSignaturesArriveWhole()
     Sandbox sandbox;
     const QByteArray archive = payload(3 * 1024 * 1024 + 17, 'a');
     const QByteArray module = payload(70000, 'm');
+    const QByteArray archiveSignature = SignedServer::signatureFor("home.zip", archive);
+    const QByteArray moduleSignature = SignedServer::signatureFor("Brixelle_2020x64.dlt", module);
     writeFile(sandbox.path("server/homedir/home.zip"), archive);
-    writeFile(sandbox.path("server/homedir/home.zip.minisig"), "signature of the archive");
+    writeFile(sandbox.path("server/homedir/home.zip.minisig"), archiveSignature);
     writeFile(sandbox.path("server/homedir/plugins/Brixelle_2020x64.dlt"), module);
-    writeFile(sandbox.path("server/homedir/plugins/Brixelle_2020x64.dlt.minisig"), "module sig");
+    writeFile(sandbox.path("server/homedir/plugins/Brixelle_2020x64.dlt.minisig"), moduleSignature);
     // An earlier run's files of the same names must be replaced.
     writeFile(downloadedFilePath("home.zip"), "stale");
     writeFile(signaturePath(downloadedFilePath("home.zip")), "stale signature");
@@ -144,11 +153,11 @@ void DownloadTest::filesAndSignaturesArriveWhole()
     server.waitForFinished();
 
     QCOMPARE(readFile(downloadedFilePath("home.zip")), archive);
-    QCOMPARE(readFile(signaturePath(downloadedFilePath("home.zip"))),
-             QByteArray("signature of the archive"));
+    QCOMPARE(readFile(signaturePath(downloadedFilePath("home.zip"))), archiveSignature);
     QCOMPARE(readFile(downloadedFilePath("Brixelle_2020x64.dlt")), module);
-    QCOMPARE(readFile(signaturePath(downloadedFilePath("Brixelle_2020x64.dlt"))),
-             QByteArray("module sig"));
+    QCOMPARE(readFile(signaturePath(downloadedFilePath("Brixelle_2020x64.dlt"))), moduleSignature);
+    // Nothing of a download is left under a name other than its own and its signature's.
+    QCOMPARE(QDir(downloadDirectory()).entryList(QDir::Files).size(), 4);
     QCOMPARE(downloaded.count(), 2);
     QStringList paths {downloaded.at(0).at(0).toString(), downloaded.at(1).at(0).toString()};
     paths.sort();
@@ -166,8 +175,7 @@ void DownloadTest::oneAtATimeInOrder()
     TestHttpServer server;
     server.delayMs = 50;
     for (const char *name : {"/a.bin", "/b.bin", "/c.bin"}) {
-        server.serve(name, payload(1000, name[1]));
-        server.serve(QString(name) + ".minisig", "sig");
+        serveSigned(server, name, payload(1000, name[1]));
     }
     DownloadManager dialog(nullptr, 1);
     QCOMPARE(dialog.parallelLimit(), 1);
@@ -178,8 +186,8 @@ void DownloadTest::oneAtATimeInOrder()
     QCOMPARE(dialog.waitingUrls().size(), 2);
     waitForFinished(finished);
     QCOMPARE(server.requested,
-             (QStringList {"/a.bin", "/a.bin.minisig", "/b.bin", "/b.bin.minisig", "/c.bin",
-                           "/c.bin.minisig"}));
+             (QStringList {"/a.bin.minisig", "/a.bin", "/b.bin.minisig", "/b.bin", "/c.bin.minisig",
+                           "/c.bin"}));
     QCOMPARE(server.maxConcurrent, 1);
 }
 
@@ -193,8 +201,7 @@ void DownloadTest::tenAtMostOnSixteenProcessors()
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     for (int i = 0; i < 16; ++i) {
         const QString name = QString("/f%1.bin").arg(i);
-        server.serve(name, payload(2000, char(i)));
-        server.serve(name + ".minisig", "sig");
+        serveSigned(server, name, payload(2000, char(i)));
         dialog.requestDownload(QUrl(server.baseUrl(i) + name.mid(1)));
     }
     QCOMPARE(dialog.runningRows().size(), 10);
@@ -209,22 +216,20 @@ void DownloadTest::waitingUrlQueuedOnce()
     Sandbox sandbox;
     TestHttpServer server;
     server.delayMs = 50;
-    server.serve("/busy.bin", "busy");
-    server.serve("/busy.bin.minisig", "sig");
-    server.serve("/twice.bin", "twice");
-    server.serve("/twice.bin.minisig", "sig");
+    serveSigned(server, "/busy.bin", "busy");
+    serveSigned(server, "/twice.bin", "twice");
     DownloadManager dialog(nullptr, 1);
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     dialog.requestDownload(QUrl(server.baseUrl() + "busy.bin"));
     dialog.requestDownload(QUrl(server.baseUrl() + "twice.bin"));
     dialog.requestDownload(QUrl(server.baseUrl() + "twice.bin"));
     QCOMPARE(dialog.waitingUrls().size(), 1);
-    // A URL equal to a running one is queued again: only waiting ones are compared.
+    // Nor is a URL that is running: a second download would remove what the first saves.
     dialog.requestDownload(QUrl(server.baseUrl() + "busy.bin"));
-    QCOMPARE(dialog.waitingUrls().size(), 2);
+    QCOMPARE(dialog.waitingUrls().size(), 1);
     waitForFinished(finished);
     QCOMPARE(server.requested.count("/twice.bin"), 1);
-    QCOMPARE(server.requested.count("/busy.bin"), 2);
+    QCOMPARE(server.requested.count("/busy.bin"), 1);
 }
 
 void DownloadTest::newestRowOnTop()
@@ -252,66 +257,77 @@ void DownloadTest::newestRowOnTop()
     waitForFinished(finished);
 }
 
-void DownloadTest::faults_data()
-{
-    QTest::addColumn<QString>("fault");
-    QTest::addColumn<int>("boxes");
-    QTest::addColumn<QByteArray>("saved"); // what the file holds afterwards; empty: no file
-    QTest::newRow("not found") << "404" << 1 << QByteArray();
-    QTest::newRow("connection refused") << "refused" << 1 << QByteArray();
-    QTest::newRow("reset in the middle of the body") << "reset" << 1 << QByteArray();
-    QTest::newRow("body shorter than its length") << "short" << 1 << QByteArray();
-    QTest::newRow("signature missing") << "nosig" << 1 << QByteArray();
-    QTest::newRow("redirect saved as its body") << "redirect" << 0 << QByteArray("moved here");
-    QTest::newRow("no length given") << "nolength" << 0 << payload(50000, 'n');
-}
-
 void DownloadTest::faults()
 {
-    QFETCH(QString, fault);
-    QFETCH(int, boxes);
-    QFETCH(QByteArray, saved);
-    Sandbox sandbox;
-    TestHttpServer server;
     const QByteArray body = payload(200000, 'x');
-    Route route {200, body, Fault::None, {}};
-    Route signature {200, "sig", Fault::None, {}};
-    QString base = server.baseUrl();
-    if (fault == "404") {
-        route = Route {404, "missing", Fault::None, {}};
-    } else if (fault == "refused") {
+    const QByteArray sixMegabytes = payload(6 << 20, 's');
+    enum Signature { Signed, Missing, Redirected };
+    const struct
+    {
+        const char *name;
+        Route file;
+        Signature signature;
+        QString address; // instead of the server's, when set
+        int boxes;
+        QByteArray saved; // what the file holds afterwards; empty: no file
+    } cases[] = {
+        {"not found", {404, "missing", Fault::None, {}}, Signed, {}, 1, {}},
+        {"connection refused", {200, body, Fault::None, {}}, Signed, "refused", 1, {}},
+        {"reset every time in the middle of the body", {200, body, Fault::ResetMidBody, {}}, Signed,
+         {}, 1, {}},
+        {"reset once, then resumed with a range", {200, sixMegabytes, Fault::ResetOnce, {}}, Signed,
+         {}, 0, sixMegabytes},
+        {"body shorter than its length", {200, body, Fault::ShortBody, {}}, Signed, {}, 1, {}},
+        {"body longer than its length", {200, body, Fault::LongBody, {}}, Signed, {}, 1, {}},
+        {"signature missing", {200, body, Fault::None, {}}, Missing, {}, 1, {}},
+        {"redirect is not followed, and its body is not signed",
+         {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"}, Redirected, {}, 1, {}},
+        {"no length given", {200, body, Fault::NoLength, {}}, Signed, {}, 0, body},
+        {"silent server", {200, body, Fault::Silent, {}}, Signed, {}, 1, {}},
+        {"a byte at a time", {200, body, Fault::Drip, {}}, Signed, {}, 1, {}},
+        {"endless body stopped by the size limit", {200, {}, Fault::Endless, {}}, Signed, {}, 1, {}},
+        {"another scheme", {200, body, Fault::None, {}}, Signed, "ftp://127.0.0.1:1/", 1, {}},
+    };
+    for (const auto &c : cases) {
+        qInfo("case: %s", c.name);
+        Sandbox sandbox;
+        TestHttpServer server;
+        QString base = server.baseUrl();
         QTcpServer closed;
-        closed.listen(QHostAddress::LocalHost);
-        base = QString("http://127.0.0.1:%1/").arg(closed.serverPort());
-    } else if (fault == "reset") {
-        route.fault = Fault::ResetMidBody;
-    } else if (fault == "short") {
-        route.fault = Fault::ShortBody;
-    } else if (fault == "nosig") {
-        signature = Route {404, "missing", Fault::None, {}};
-    } else if (fault == "redirect") {
-        route = Route {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"};
-        signature = Route {302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"};
-    } else if (fault == "nolength") {
-        route = Route {200, saved, Fault::NoLength, {}};
-    }
-    server.route("/file.bin", route);
-    server.route("/file.bin.minisig", signature);
-    writeFile(downloadedFilePath("file.bin"), "from an earlier run");
-    writeFile(signaturePath(downloadedFilePath("file.bin")), "from an earlier run");
+        if (c.address == "refused") {
+            closed.listen(QHostAddress::LocalHost);
+            base = QString("http://127.0.0.1:%1/").arg(closed.serverPort());
+            closed.close();
+        } else if (!c.address.isEmpty()) {
+            base = c.address;
+        }
+        server.route("/file.bin", c.file);
+        if (c.signature == Signed)
+            server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", c.file.body));
+        else if (c.signature == Redirected)
+            server.route("/file.bin.minisig",
+                         {302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"});
+        writeFile(downloadedFilePath("file.bin"), "from an earlier run");
+        writeFile(signaturePath(downloadedFilePath("file.bin")), "from an earlier run");
 
-    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
-    DownloadManager dialog(nullptr);
-    QSignalSpy finished(&dialog, &DownloadManager::finished);
-    dialog.requestDownload(QUrl(base + "file.bin"));
-    waitForFinished(finished);
-    QCOMPARE(answers.texts.size(), boxes);
-    for (const QString &title : qAsConst(answers.titles))
-        QCOMPARE(title, QString("Download"));
-    if (boxes)
-        QVERIFY(!answers.texts.first().isEmpty());
-    QCOMPARE(QFile::exists(downloadedFilePath("file.bin")), !saved.isEmpty());
-    QCOMPARE(readFile(downloadedFilePath("file.bin")), saved);
+        ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+        DownloadManager dialog(nullptr);
+        dialog.limits.stallMs = 600;
+        dialog.limits.maxBytes = 8 << 20;
+        QSignalSpy finished(&dialog, &DownloadManager::finished);
+        dialog.requestDownload(QUrl(base + "file.bin"));
+        waitForFinished(finished);
+        QCOMPARE(answers.texts.size(), c.boxes);
+        for (const QString &title : qAsConst(answers.titles))
+            QCOMPARE(title, QString("Download"));
+        if (c.boxes)
+            QVERIFY(!answers.texts.first().isEmpty());
+        QCOMPARE(QFile::exists(downloadedFilePath("file.bin")), !c.saved.isEmpty());
+        QCOMPARE(readFile(downloadedFilePath("file.bin")), c.saved);
+        QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+        if (c.file.fault == Fault::ResetOnce)
+            QCOMPARE(server.requested.count("/file.bin"), 2);
+    }
 }
 
 void DownloadTest::cancel()

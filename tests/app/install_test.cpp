@@ -317,9 +317,10 @@ void InstallTest::requestOrderAndPlainPrefix()
     QCOMPARE(watch.requests,
              (QStringList {"Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt", "basehome.zip"}));
     plain.requested.sort();
+    // Each signature is asked for first; without one, its file is not fetched at all.
     QCOMPARE(plain.requested,
-             (QStringList {"/basehome.zip", "/baseplugins/Brixelle_2019x64.dlt",
-                           "/baseplugins/Brixelle_2021x64.dlt"}));
+             (QStringList {"/basehome.zip.minisig", "/baseplugins/Brixelle_2019x64.dlt.minisig",
+                           "/baseplugins/Brixelle_2021x64.dlt.minisig"}));
     // One box per failed download, then what could not be done.
     QCOMPARE(answers.texts.size(), 4);
     QCOMPARE(answers.texts.last(), QString("Not everything could be done:"));
@@ -506,11 +507,13 @@ void InstallTest::tamperedDownloadsAreRefused()
     }
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "2019")->checkBox, true);
-    ModalAnswers answers({QMessageBox::Ok});
+    // The dialog refuses both downloads, then the summary says what could not be done.
+    ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
     setup.pressInstall();
-    QCOMPARE(answers.texts.size(), 1);
+    QCOMPARE(answers.texts.size(), 3);
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QVERIFY(!QFile::exists(setup.module("2019")));
+    QVERIFY(!QFile::exists(downloadedFilePath("Brixelle_2019x64.dlt")));
     QVERIFY(recorded("2019", "Installdir").isEmpty());
     QVERIFY(!QFile::exists(setup.library() + "/base_bricks.db"));
     QVERIFY(libraryRecorded().isEmpty());

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 SignedServer::SignedServer(Sandbox &sandbox)
@@ -41,6 +43,16 @@ bool SignedServer::sign(const QString &file, const QString &secretKey)
     QProcess minisign;
     minisign.start("minisign", {"-S", "-s", key, "-m", file});
     return minisign.waitForFinished(30000) && minisign.exitCode() == 0;
+}
+
+QByteArray SignedServer::signatureFor(const QString &fileName, const QByteArray &body)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QLatin1Char('/') + fileName;
+    writeFile(path, body);
+    if (!sign(path))
+        return QByteArray();
+    return readFile(path + QStringLiteral(".minisig"));
 }
 
 void SignedServer::publish(const QString &relative, const QByteArray &contents,

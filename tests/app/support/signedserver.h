@@ -20,6 +20,8 @@ public:
     void publish(const QString &relative, const QByteArray &contents,
                  const QString &secretKey = QString());
     static bool sign(const QString &file, const QString &secretKey = QString());
+    // The minisign signature of a body published under this file name.
+    static QByteArray signatureFor(const QString &fileName, const QByteArray &body);
 
     // A library archive made by Info-ZIP from the given files (relative path to contents).
     void publishLibrary(const QMap<QString, QByteArray> &files);

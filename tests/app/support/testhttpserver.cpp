@@ -31,9 +31,14 @@ void TestHttpServer::accept(QTcpServer *server)
                 return;
             socket->setProperty("seen", true);
             const QString path = QString::fromLatin1(buffer->split(' ').value(1));
+            qint64 rangeStart = -1;
+            const int range = buffer->indexOf("Range: bytes=");
+            if (range >= 0)
+                rangeStart = buffer->mid(range + 13, buffer->indexOf('-', range + 13) - range - 13).toLongLong();
             requested.append(path);
             maxConcurrent = qMax(maxConcurrent, ++open);
-            QTimer::singleShot(delayMs, socket, [this, socket, path] { answer(socket, path); });
+            QTimer::singleShot(delayMs, socket,
+                               [this, socket, path, rangeStart] { answer(socket, path, rangeStart); });
         });
         connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
             delete buffer;
@@ -42,24 +47,60 @@ void TestHttpServer::accept(QTcpServer *server)
     }
 }
 
-void TestHttpServer::answer(QTcpSocket *socket, const QString &path)
+void TestHttpServer::keepSending(QTcpSocket *socket, const QByteArray &chunk, int intervalMs)
+{
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, chunk] {
+        if (socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    });
+    timer->start(intervalMs);
+}
+
+void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rangeStart)
 {
     --open;
-    const Route route = routes.value(path, Route {404, "not found", Fault::None, {}});
-    QByteArray head = "HTTP/1.0 " + QByteArray::number(route.status)
-        + (route.status == 200       ? " OK"
-               : route.status == 302 ? " Found"
-                                     : " Not Found")
+    Route route = routes.value(path, Route {404, "not found", Fault::None, {}});
+    const bool firstTime = answered[path]++ == 0;
+    const bool ranged = rangeStart > 0 && rangeStart < route.body.size()
+        && (route.fault == Fault::None || (route.fault == Fault::ResetOnce && !firstTime));
+    if (route.fault == Fault::ResetOnce && !firstTime)
+        route.fault = Fault::None;
+    const int status = ranged ? 206 : route.status;
+    QByteArray head = "HTTP/1.0 " + QByteArray::number(status)
+        + (status == 200       ? " OK"
+               : status == 206 ? " Partial Content"
+               : status == 302 ? " Found"
+                               : " Not Found")
         + "\r\n";
     if (!route.location.isEmpty())
         head += "Location: " + route.location + "\r\n";
-    if (route.fault != Fault::NoLength) {
-        const qint64 length = route.body.size() + (route.fault == Fault::ShortBody ? 1000 : 0);
+    if (ranged) {
+        head += "Content-Range: bytes " + QByteArray::number(rangeStart) + '-'
+            + QByteArray::number(route.body.size() - 1) + '/' + QByteArray::number(route.body.size())
+            + "\r\n";
+        route.body = route.body.mid(int(rangeStart));
+    }
+    if (route.fault != Fault::NoLength && route.fault != Fault::Endless) {
+        const qint64 length = route.body.size() + (route.fault == Fault::ShortBody ? 1000 : 0)
+            - (route.fault == Fault::LongBody ? route.body.size() / 2 : 0);
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
     head += "Connection: close\r\n\r\n";
     socket->write(head);
-    if (route.fault == Fault::ResetMidBody) {
+    switch (route.fault) {
+    case Fault::Silent:
+        return;
+    case Fault::Drip:
+        keepSending(socket, "x", 200);
+        return;
+    case Fault::Endless:
+        keepSending(socket, QByteArray(64 * 1024, 'e'), 1);
+        return;
+    default:
+        break;
+    }
+    if (route.fault == Fault::ResetMidBody || route.fault == Fault::ResetOnce) {
         socket->write(route.body.left(route.body.size() / 2));
         socket->flush();
         socket->waitForBytesWritten(1000);

@@ -16,7 +16,17 @@ class TestHttpServer : public QObject
     Q_OBJECT
 
 public:
-    enum class Fault { None, ResetMidBody, ShortBody, NoLength };
+    enum class Fault {
+        None,
+        ResetMidBody, // every time
+        ResetOnce, // the first time; later requests get the rest as a range
+        ShortBody, // announces more than it sends
+        LongBody, // sends more than it announces
+        NoLength,
+        Silent, // headers, then nothing
+        Drip, // a byte every 200 ms
+        Endless, // no length, and a body that never ends
+    };
 
     struct Route
     {
@@ -42,9 +52,11 @@ public:
 
 private:
     void accept(QTcpServer *server);
-    void answer(QTcpSocket *socket, const QString &path);
+    void answer(QTcpSocket *socket, const QString &path, qint64 rangeStart);
+    void keepSending(QTcpSocket *socket, const QByteArray &chunk, int intervalMs);
 
     QList<QTcpServer *> servers;
     QHash<QString, Route> routes;
+    QHash<QString, int> answered;
     int open = 0;
 };

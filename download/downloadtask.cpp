@@ -1,0 +1,321 @@
+#include "downloadtask.h"
+
+#include "downloaddirectory.h"
+
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace {
+// A minisign signature file is a few hundred bytes; anything much larger is not one.
+constexpr qint64 kMaxSignatureBytes = 16384;
+// What Qt may hold of a body before the task has written it: the memory bound of a download.
+constexpr qint64 kReadBufferBytes = 4 << 20;
+constexpr qint64 kChunkBytes = 1 << 20;
+// Less than this in a whole stall period counts as a stall: a drip of a byte a second never
+// ends otherwise.
+constexpr qint64 kMinBytesPerPeriod = 1024;
+
+QString partPath(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+bool isRetriable(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::RemoteHostClosedError
+        || error == QNetworkReply::TemporaryNetworkFailureError
+        || error == QNetworkReply::NetworkSessionFailedError
+        || error == QNetworkReply::UnknownNetworkError;
+}
+} // namespace
+
+DownloadTask::DownloadTask(QNetworkAccessManager &network, const QUrl &url,
+                           const DownloadLimits &limits, QObject *parent)
+    : QObject(parent)
+    , network(network)
+    , address(url)
+    , name(QFileInfo(url.path()).fileName())
+    , limits(limits)
+    , retriesLeft(limits.retries)
+{
+    stallTimer.setInterval(limits.stallMs);
+    connect(&stallTimer, &QTimer::timeout, this, [this] {
+        if (bytesThisPeriod < kMinBytesPerPeriod)
+            stalled();
+        bytesThisPeriod = 0;
+    });
+}
+
+DownloadTask::~DownloadTask()
+{
+    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+    discardPart();
+}
+
+bool DownloadTask::owns(const QNetworkReply *reply) const
+{
+    return reply && (reply == signatureReply || reply == bodyReply);
+}
+
+void DownloadTask::start()
+{
+    running = true;
+    target = downloadedFilePath(name);
+    // A file left by an earlier run must never pass for this run's download.
+    if (!target.isEmpty() && !name.isEmpty()) {
+        QFile::remove(target);
+        QFile::remove(signaturePath(target));
+        discardPart();
+    }
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        // Reported once the dialog runs, as every other failure is.
+        QTimer::singleShot(0, this, [this] {
+            fail(QStringLiteral("Only http and https addresses can be downloaded: %1")
+                     .arg(address.toDisplayString()));
+        });
+        return;
+    }
+    if (target.isEmpty() || name.isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            fail(QStringLiteral("There is no safe place to save %1.").arg(name));
+        });
+        return;
+    }
+
+    QUrl signatureUrl = address;
+    signatureUrl.setPath(signatureUrl.path() + QStringLiteral(".minisig"));
+    signatureReply = network.get(QNetworkRequest(signatureUrl));
+    connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
+        const qint64 before = signatureText.size();
+        signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
+        bytesThisPeriod += signatureText.size() - before;
+        if (signatureText.size() > kMaxSignatureBytes) {
+            stopReason = QStringLiteral("The signature of %1 is too large.").arg(name);
+            signatureReply->abort();
+        }
+    });
+    bytesThisPeriod = 0;
+    stallTimer.start();
+}
+
+void DownloadTask::cancel()
+{
+    cancelled = true;
+    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+        if (reply)
+            reply->abort();
+    }
+}
+
+void DownloadTask::handleFinished(QNetworkReply *reply)
+{
+    if (!running) {
+        // Aborted after the task had already ended.
+        if (reply == signatureReply)
+            signatureReply = nullptr;
+        if (reply == bodyReply)
+            bodyReply = nullptr;
+        reply->deleteLater();
+        return;
+    }
+    if (reply == signatureReply) {
+        signatureArrived();
+    } else if (reply == bodyReply) {
+        bodyEnded();
+    }
+}
+
+void DownloadTask::signatureArrived()
+{
+    QNetworkReply *reply = signatureReply;
+    signatureReply = nullptr;
+    reply->deleteLater();
+    if (cancelled)
+        return finishWith(false, QString());
+    if (timedOut)
+        return fail(QStringLiteral("The download of %1 stalled: %2 sent almost nothing for %3 s.")
+                        .arg(name, address.host())
+                        .arg(limits.stallMs / 1000.0));
+    if (!stopReason.isEmpty())
+        return fail(stopReason);
+    if (reply->error() != QNetworkReply::NoError)
+        return fail(reply->errorString());
+    signatureText += reply->readAll();
+    check = std::make_unique<verify::StreamingCheck>(
+        signatureText.toStdString(), BRIXELLE_TRUSTED_KEY, name.toStdString());
+    if (check->early() != verify::Verdict::Authentic)
+        return fail(QStringLiteral("%1 cannot be trusted: %2.")
+                        .arg(name, QString::fromLatin1(verify::describe(check->early()))));
+    part.setFileName(partPath(target));
+    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+    requestBody();
+}
+
+void DownloadTask::requestBody()
+{
+    QNetworkRequest request(address);
+    // A body cut short earlier continues where it stopped, where the server allows it.
+    if (received > 0)
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(received) + '-');
+    bodyReply = network.get(request);
+    bodyReply->setReadBufferSize(kReadBufferBytes);
+    connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
+    connect(bodyReply, &QNetworkReply::readyRead, this, &DownloadTask::readBody);
+    bytesThisPeriod = 0;
+    stallTimer.start();
+}
+
+void DownloadTask::checkHeaders()
+{
+    const int status = bodyReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()
+        ? bodyReply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
+        : -1;
+    if (received > 0) {
+        static const QRegularExpression range(QStringLiteral("^bytes (\\d+)-\\d+/(\\d+|\\*)$"));
+        const QRegularExpressionMatch match =
+            range.match(QString::fromLatin1(bodyReply->rawHeader("Content-Range")));
+        if (status == 206 && match.hasMatch() && match.captured(1).toLongLong() == received) {
+            total = length >= 0 ? received + length : -1;
+        } else {
+            // The server sends the whole body again: start over.
+            part.resize(0);
+            part.seek(0);
+            check->restart();
+            received = 0;
+            total = length;
+        }
+    } else {
+        total = length;
+    }
+    if (total > limits.maxBytes) {
+        stopReason = QStringLiteral("%1 is larger than a download may be.").arg(name);
+        bodyReply->abort();
+    }
+}
+
+void DownloadTask::readBody()
+{
+    QByteArray chunk;
+    while (bodyReply && bodyReply->bytesAvailable() > 0) {
+        chunk = bodyReply->read(kChunkBytes);
+        if (chunk.isEmpty())
+            break;
+        const qint64 announced = total >= 0 ? total : limits.maxBytes;
+        if (received + chunk.size() > announced) {
+            stopReason = total >= 0
+                ? QStringLiteral("%1 is longer than the server announced.").arg(name)
+                : QStringLiteral("%1 is larger than a download may be.").arg(name);
+            bodyReply->abort();
+            return;
+        }
+        if (part.write(chunk) != chunk.size()) {
+            stopReason = QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString());
+            bodyReply->abort();
+            return;
+        }
+        check->update(reinterpret_cast<const unsigned char *>(chunk.constData()),
+                      static_cast<std::size_t>(chunk.size()));
+        received += chunk.size();
+        bytesThisPeriod += chunk.size();
+    }
+    emit progress(received, total);
+}
+
+void DownloadTask::stalled()
+{
+    timedOut = true;
+    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+        if (reply)
+            reply->abort();
+    }
+}
+
+void DownloadTask::bodyEnded()
+{
+    QNetworkReply *reply = bodyReply;
+    readBody();
+    bodyReply = nullptr;
+    reply->deleteLater();
+    if (cancelled)
+        return finishWith(false, QString());
+    if (timedOut)
+        return fail(QStringLiteral("The download of %1 stalled: %2 sent almost nothing for %3 s.")
+                        .arg(name, address.host())
+                        .arg(limits.stallMs / 1000.0));
+    if (!stopReason.isEmpty())
+        return fail(stopReason);
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error != QNetworkReply::NoError) {
+        if (isRetriable(error) && retriesLeft > 0) {
+            --retriesLeft;
+            return requestBody();
+        }
+        return fail(reply->errorString());
+    }
+    if (total >= 0 && received != total)
+        return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
+
+    part.close();
+    const verify::Verdict verdict = check->finish();
+    if (verdict != verify::Verdict::Authentic)
+        return fail(QStringLiteral("%1 cannot be trusted: %2.")
+                        .arg(name, QString::fromLatin1(verify::describe(verdict))));
+    QFile signature(signaturePath(target));
+    if (!signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || signature.write(signatureText) != signatureText.size() || !signature.flush()) {
+        signature.remove();
+        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, signature.errorString()));
+    }
+    signature.close();
+    QFile::remove(target);
+    if (!part.rename(target)) {
+        signature.remove();
+        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+    }
+    finishWith(true, target);
+}
+
+void DownloadTask::fail(const QString &message)
+{
+    finishWith(false, message);
+}
+
+void DownloadTask::finishWith(bool wasSaved, const QString &message)
+{
+    if (!running)
+        return;
+    running = false;
+    stallTimer.stop();
+    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+        if (reply) {
+            reply->disconnect(this);
+            reply->abort();
+        }
+    }
+    if (!wasSaved)
+        discardPart();
+    if (wasSaved)
+        emit saved(message);
+    else
+        emit failed(cancelled ? QString() : message);
+}
+
+void DownloadTask::discardPart()
+{
+    if (part.isOpen())
+        part.close();
+    if (!target.isEmpty())
+        QFile::remove(partPath(target));
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "verify/signaturecheck.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Limits that keep a download from hanging or growing without end, whatever the server does.
+struct DownloadLimits
+{
+    qint64 maxBytes = 0; // a body larger than this is stopped
+    int stallMs = 0; // no byte for this long ends the download
+    int retries = 2; // a connection dropped mid-body is resumed this often
+};
+
+// One file of the download dialog: its detached signature first, then its body, streamed to
+// "<name>.part" and checked against the signature as it arrives. The file takes its own name,
+// with the signature beside it, only when the body ended whole and the signature holds.
+class DownloadTask : public QObject
+{
+    Q_OBJECT
+
+public:
+    DownloadTask(QNetworkAccessManager &network, const QUrl &url, const DownloadLimits &limits,
+                 QObject *parent = nullptr);
+    ~DownloadTask() override;
+
+    QUrl url() const { return address; }
+    QString fileName() const { return name; }
+    bool isRunning() const { return running; }
+
+    void start();
+    void cancel();
+    // The manager hands every reply that ends back to the task that owns it.
+    bool owns(const QNetworkReply *reply) const;
+    void handleFinished(QNetworkReply *reply);
+
+signals:
+    void progress(qint64 bytesReceived, qint64 bytesTotal);
+    void saved(const QString &path);
+    // Ended without a file: message says why, empty after Cancel.
+    void failed(const QString &message);
+
+private:
+    void requestBody();
+    void readBody();
+    void checkHeaders();
+    void signatureArrived();
+    void bodyEnded();
+    void stalled();
+    void fail(const QString &message);
+    void finishWith(bool saved, const QString &message);
+    void discardPart();
+
+    QNetworkAccessManager &network;
+    const QUrl address;
+    const QString name;
+    const DownloadLimits limits;
+    QString target; // the final path; empty when there is no safe download directory
+    QNetworkReply *signatureReply = nullptr;
+    QNetworkReply *bodyReply = nullptr;
+    QByteArray signatureText;
+    std::unique_ptr<verify::StreamingCheck> check;
+    QFile part;
+    qint64 received = 0; // bytes of the body on disk
+    qint64 total = -1; // the whole body's size, when the server says
+    qint64 bytesThisPeriod = 0;
+    int retriesLeft = 0;
+    bool running = false;
+    bool cancelled = false;
+    bool timedOut = false;
+    QString stopReason; // why the task itself aborted the body
+    QTimer stallTimer;
+};
