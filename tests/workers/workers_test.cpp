@@ -1,0 +1,246 @@
+// The installation and removal workers on their own, without the window: a sandbox machine,
+// downloads laid out as the download dialog leaves them, and the reports the workers return.
+#include "sandbox.h"
+#include "signedserver.h"
+
+#include "common/librarymarker.h"
+#include "download/downloaddirectory.h"
+#include "hosts/hostdiscovery.h"
+#include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
+#include "install/installworker.h"
+#include "uninstall/removalguard.h"
+#include "uninstall/uninstallworker.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include <functional>
+
+using namespace pluginlayout;
+
+namespace {
+
+QString recorded(const QString &key, const QString &value)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, key, value);
+}
+
+void makeReadOnly(const QString &path)
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser);
+}
+
+// A machine with 3ds Max 2019 and 2021, and what the download dialog saved for both versions
+// and the library: real archives and real signatures.
+struct Machine
+{
+    Sandbox sandbox;
+    HostTable hosts;
+
+    Machine()
+    {
+        sandbox.addHost("2019", "21.0");
+        sandbox.addHost("2021", "23.0");
+        findHosts(hosts);
+        QDir().mkpath(downloadDirectory());
+        for (const QString label : {"2019", "2021"})
+            download(moduleName(label), "module for " + label.toLatin1());
+        QTemporaryDir source;
+        const QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            writeFile(source.path() + '/' + file.key(), file.value());
+        QProcess zip;
+        zip.setWorkingDirectory(source.path());
+        zip.start("zip", {"-q", "-r", downloadedFilePath(archiveName()), "."});
+        zip.waitForFinished();
+        SignedServer::sign(downloadedFilePath(archiveName()));
+    }
+    void download(const QString &name, const QByteArray &body)
+    {
+        writeFile(downloadedFilePath(name), body);
+        writeFile(signaturePath(downloadedFilePath(name)), SignedServer::signatureFor(name, body));
+    }
+    QString library() const { return sandbox.path("home/ann/Brixelle"); }
+    QString plugins(const QString &label) const { return hosts.value(label).absolutePath() + "/plugins"; }
+    QString module(const QString &label) const { return plugins(label) + '/' + moduleName(label); }
+    InstallSelection selection(const QStringList &labels) const
+    {
+        InstallSelection chosen;
+        chosen[libraryLabel()] = qMakePair(true, QDir(library()));
+        for (const QString &label : hosts.keys())
+            chosen[label] = qMakePair(labels.contains(label), QDir(plugins(label)));
+        return chosen;
+    }
+    SetupReport install(const QStringList &labels = {"2019", "2021"})
+    {
+        return InstallWorker(selection(labels), hosts).run();
+    }
+    SetupReport uninstall(const std::function<void(UninstallChoice &)> &choose)
+    {
+        UninstallChoice choice;
+        for (const QString &label : hosts.keys())
+            choice.versions.append({label, true, recorded(pluginVersionKey(label), installDirValue())});
+        choose(choice);
+        return UninstallWorker(hosts).run(choice);
+    }
+};
+
+} // namespace
+
+class WorkersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void installReportsWhatItDidAndWhy();
+    void removalReportsAndKeepsWhatIsNotOurs();
+    void libraryRemovalDecision();
+};
+
+void WorkersTest::installReportsWhatItDidAndWhy()
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Machine &)> stage;
+        QStringList done;
+        QString failure; // part of the one failure expected; empty: none
+        bool module2019; // whether 2019's module is the new one, and recorded, afterwards
+    } cases[] = {
+        {"everything whole", [](Machine &) {}, {"2019", "2021", "Library"}, {}, true},
+        {"a module changed after it was saved",
+         [](Machine &) { writeFile(downloadedFilePath(moduleName("2019")), "tampered"); },
+         {"2021", "Library"}, "2019: the download's signature was refused", false},
+        {"a module that never arrived",
+         [](Machine &) { QFile::remove(downloadedFilePath(moduleName("2019"))); },
+         {"2021", "Library"}, "2019: the download did not arrive whole", false},
+        {"a read-only module in the way",
+         [](Machine &m) {
+             writeFile(m.module("2019"), "kept");
+             makeReadOnly(m.module("2019"));
+         },
+         {"2021", "Library"}, "2019: the module could not be copied", false},
+        {"a read-only icon in 3ds Max",
+         [](Machine &m) {
+             const QString icon = m.hosts.value("2019").absolutePath() + "/UI_ln/Icons/bx_lister_16a.bmp";
+             writeFile(icon, "kept");
+             makeReadOnly(icon);
+         },
+         {"2021", "Library"}, "2019: 1 of 10 scripts and icons could not be copied", true},
+    };
+    for (const auto &c : cases) {
+        qInfo("case: %s", c.name);
+        Machine machine;
+        c.stage(machine);
+        const SetupReport report = machine.install();
+        QStringList done = report.done;
+        done.sort();
+        QStringList expected = c.done;
+        expected.sort();
+        QCOMPARE(done, expected);
+        QCOMPARE(report.failures.size(), c.failure.isEmpty() ? 0 : 1);
+        if (!c.failure.isEmpty())
+            QVERIFY2(report.failures.first().startsWith(c.failure), qPrintable(report.failures.first()));
+        QCOMPARE(readFile(machine.module("2019")) == "module for 2019", c.module2019);
+        QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()).isEmpty(), !c.module2019);
+        QVERIFY(isMarkedLibrary(machine.library()));
+        QCOMPARE(recorded(pluginKey(), libraryDirValue()), machine.library());
+    }
+}
+
+void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Machine &)> stage;
+        std::function<void(UninstallChoice &)> choose;
+        QStringList kept; // relative to the sandbox
+        QStringList gone;
+        int failures;
+    } cases[] = {
+        {"uninstall all of a marked library", [](Machine &m) { writeFile(m.library() + "/mine.max", "own"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; }, {}, {"home/ann/Brixelle"}, 0},
+        {"uninstall all of a library without the marker",
+         [](Machine &m) {
+             writeFile(m.library() + "/mine.max", "own");
+             QFile::remove(m.library() + '/' + libraryMarkerName());
+         },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {"home/ann/Brixelle/mine.max", "home/ann/Brixelle/bx_lister.ms"},
+         {"home/ann/Brixelle/base_bricks.db"}, 0},
+        {"uninstall all through a recorded link",
+         [](Machine &m) {
+             writeFile(m.sandbox.path("elsewhere/base_x.db"), "not ours");
+             QFile::link(m.sandbox.path("elsewhere"), m.sandbox.path("link"));
+             writeRegString(pluginKey(), libraryDirValue(), m.sandbox.path("link"));
+         },
+         [](UninstallChoice &c) { c.uninstallAll = true; }, {"elsewhere/base_x.db", "link"}, {}, 0},
+        {"temp files when temp is a link",
+         [](Machine &m) {
+             QDir(m.library() + "/temp").removeRecursively();
+             writeFile(m.sandbox.path("outside/notes.txt"), "not ours");
+             QFile::link(m.sandbox.path("outside"), m.library() + "/temp");
+         },
+         [](UninstallChoice &c) { c.tempFiles = true; }, {"outside/notes.txt"}, {}, 0},
+        {"a read-only module stays, and so does its record",
+         [](Machine &m) { makeReadOnly(m.module("2019")); },
+         [](UninstallChoice &) {}, {"Autodesk/3ds Max 2019/plugins/Brixelle_2019x64.dlt"},
+         {"Autodesk/3ds Max 2021/plugins/Brixelle_2021x64.dlt"}, 1},
+    };
+    for (const auto &c : cases) {
+        qInfo("case: %s", c.name);
+        Machine machine;
+        QVERIFY(!machine.install().failed());
+        c.stage(machine);
+        const SetupReport report = machine.uninstall(c.choose);
+        QCOMPARE(report.failures.size(), c.failures);
+        for (const QString &path : c.kept)
+            QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists() || QFileInfo(machine.sandbox.path(path)).isSymLink(), qPrintable(path));
+        for (const QString &path : c.gone)
+            QVERIFY2(!QFileInfo::exists(machine.sandbox.path(path)), qPrintable(path));
+        if (c.failures)
+            QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()), machine.plugins("2019"));
+    }
+}
+
+void WorkersTest::libraryRemovalDecision()
+{
+    Machine machine;
+    machine.install();
+    const QString maxDir = machine.hosts.value("2019").absolutePath();
+    QFile::link(machine.library(), machine.sandbox.path("library-link"));
+    const struct
+    {
+        QString path;
+        LibraryRemoval expected;
+    } cases[] = {
+        {machine.library(), LibraryRemoval::Whole},
+        {machine.sandbox.path("library-link"), LibraryRemoval::Nothing},
+        {machine.library() + "/..", LibraryRemoval::Nothing},
+        {".", LibraryRemoval::Nothing},
+        {"Brixelle", LibraryRemoval::Nothing},
+        {"/", LibraryRemoval::Nothing},
+        {"/etc", LibraryRemoval::Nothing},
+        {"/usr", LibraryRemoval::Nothing},
+        {"/usr/share", LibraryRemoval::Nothing},
+        {"/var", LibraryRemoval::Nothing},
+        {"/opt", LibraryRemoval::Nothing},
+        {maxDir, LibraryRemoval::OwnFilesOnly},
+        {machine.sandbox.path("Autodesk"), LibraryRemoval::OwnFilesOnly},
+        {machine.sandbox.path("home/ann"), LibraryRemoval::OwnFilesOnly},
+        {machine.sandbox.path("home"), LibraryRemoval::OwnFilesOnly},
+    };
+    // Marked as a library, a 3ds Max directory, its parent, home or home's parent still are
+    // not removed whole.
+    for (const auto &c : cases)
+        markAsLibrary(c.path);
+    for (const auto &c : cases)
+        QVERIFY2(libraryRemoval(c.path, machine.hosts) == c.expected, qPrintable(c.path));
+}
+
+QTEST_GUILESS_MAIN(WorkersTest)
+#include "workers_test.moc"
