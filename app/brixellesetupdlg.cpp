@@ -1,9 +1,9 @@
 #include "brixellesetupdlg.h"
 
 #include "backgroundwidget.h"
+#include "common/setupreport.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
-#include "common/setupreport.h"
 #include "install/installworker.h"
 #include "pages/endpage.h"
 #include "pages/startpage.h"

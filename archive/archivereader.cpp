@@ -148,7 +148,8 @@ ArchiveResult checkLocalHeader(ArchiveReader &reader, const CentralRecord &recor
         || !agrees(read32(local + 22), record.uncompressedSize)
         || read16(local + 26) != record.storedName.size())
         return ArchiveResult::Corrupt;
-    const std::uint64_t extraOffset = record.localHeaderOffset + kLocalHeaderBytes + read16(local + 26);
+    const std::uint64_t extraOffset =
+        record.localHeaderOffset + kLocalHeaderBytes + read16(local + 26);
     extra.resize(read16(local + 28));
     if (!extra.empty() && !reader.input.read(extraOffset, extra.data(), extra.size()))
         return ArchiveResult::ReadFailed;
@@ -206,8 +207,8 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
 // Creates prefix itself (one level) when asked and missing, then each directory of dir from the
 // outermost in. With refuseLinks, false as soon as a directory below prefix is a link: nothing
 // of the archive is ever written through one.
-bool createDirectoryChain(const std::u16string &prefix, bool createPrefix, const std::u16string &dir,
-                          bool refuseLinks)
+bool createDirectoryChain(const std::u16string &prefix, bool createPrefix,
+                          const std::u16string &dir, bool refuseLinks)
 {
     if (createPrefix && !platform::pathExists(prefix))
         platform::createDirectory(prefix);

@@ -12,12 +12,14 @@ inline std::uint16_t read16(const std::uint8_t *bytes)
 
 inline std::uint32_t read32(const std::uint8_t *bytes)
 {
-    return static_cast<std::uint32_t>(read16(bytes)) | static_cast<std::uint32_t>(read16(bytes + 2)) << 16;
+    return static_cast<std::uint32_t>(read16(bytes))
+        | static_cast<std::uint32_t>(read16(bytes + 2)) << 16;
 }
 
 inline std::uint64_t read64(const std::uint8_t *bytes)
 {
-    return static_cast<std::uint64_t>(read32(bytes)) | static_cast<std::uint64_t>(read32(bytes + 4)) << 32;
+    return static_cast<std::uint64_t>(read32(bytes))
+        | static_cast<std::uint64_t>(read32(bytes + 4)) << 32;
 }
 
 } // namespace archive

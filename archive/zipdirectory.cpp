@@ -122,8 +122,7 @@ bool ZipDirectory::findEndRecord(platform::File &file, long long fileSize)
             : adjacent;
         if (!readAt(file, position, end64, sizeof end64) || read32(end64) != kZip64EndSignature) {
             position = adjacent;
-            if (!readAt(file, position, end64, sizeof end64)
-                || read32(end64) != kZip64EndSignature)
+            if (!readAt(file, position, end64, sizeof end64) || read32(end64) != kZip64EndSignature)
                 return false;
         }
         if (read32(end64 + 16) != 0 || read32(end64 + 20) != 0

@@ -93,8 +93,8 @@ void DownloadManager::downloadFinished(QNetworkReply *reply)
 
 void DownloadManager::rowEnded(DownloadTask *task)
 {
-    const auto row = std::find_if(rows.begin(), rows.end(),
-                                  [task](const Row &r) { return r.task == task; });
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [task](const Row &r) { return r.task == task; });
     if (row == rows.end())
         return;
     rowsLayout->removeWidget(row->widget);
@@ -114,7 +114,7 @@ void DownloadManager::rowEnded(DownloadTask *task)
 
 void DownloadManager::reportError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Download"), message,
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Download"), message, QMessageBox::Ok,
+                    this);
     box.exec();
 }

@@ -151,8 +151,8 @@ void DownloadTask::signatureArrived()
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
     signatureText += reply->readAll();
-    check = std::make_unique<verify::StreamingCheck>(
-        signatureText.toStdString(), BRIXELLE_TRUSTED_KEY, name.toStdString());
+    check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
+                                                     BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
         return fail(QStringLiteral("%1 cannot be trusted: %2.")
                         .arg(name, QString::fromLatin1(verify::describe(check->early()))));

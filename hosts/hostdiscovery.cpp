@@ -10,8 +10,8 @@ void findHosts(HostTable &hosts)
     listRegSubKeys(QStringLiteral("SOFTWARE\\Autodesk\\3dsMaxDesign"), keys);
 
     for (const QString &key : qAsConst(keys)) {
-        const QDir dir(localPath(
-            readRegString(platform::RegistryRoot::LocalMachine, key, QStringLiteral("Installdir"))));
+        const QDir dir(localPath(readRegString(platform::RegistryRoot::LocalMachine, key,
+                                               QStringLiteral("Installdir"))));
         if (!dir.exists())
             continue;
         const QString name = dir.dirName();

@@ -32,5 +32,6 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths)
 
 bool deleteRegTree(const QString &subKey)
 {
-    return platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, subKey.toStdU16String());
+    return platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser,
+                                        subKey.toStdU16String());
 }

@@ -52,8 +52,9 @@ installPage::installPage(BrixelleSetupDlg *window)
         auto *row = new installPath(label, this);
         row->window = window;
         connect(row, &installPath::onSetOff, this, &installPage::setAllOff);
-        const QString recorded = readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
-                                               pluginlayout::installDirValue());
+        const QString recorded =
+            readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                          pluginlayout::installDirValue());
         if (!recorded.isEmpty()) {
             row->pathEdit->setText(recorded);
             row->checkBox->setChecked(true);
@@ -78,8 +79,8 @@ installPage::installPage(BrixelleSetupDlg *window)
     library->checkBox->setChecked(true);
     library->checkBox->setStyleSheet(
         QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
-    const QString libraryDir =
-        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), pluginlayout::libraryDirValue());
+    const QString libraryDir = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                                             pluginlayout::libraryDirValue());
     library->pathEdit->setText(!libraryDir.isEmpty()
                                    ? libraryDir
                                    : localPath(QDir::homePath() + QStringLiteral("\\Brixelle/")));
@@ -117,8 +118,8 @@ void installPage::onAllclicked()
 
 QString installPage::downloadBaseAddress()
 {
-    QString base =
-        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), pluginlayout::hostPathValue());
+    QString base = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                                 pluginlayout::hostPathValue());
     if (base.isEmpty()) {
         base = QStringLiteral("http://%1/homedir/").arg(QStringLiteral(BRIXELLE_DOWNLOAD_HOST));
         writeRegString(pluginKey(), pluginlayout::hostPathValue(), base);

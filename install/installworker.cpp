@@ -1,12 +1,12 @@
 #include "installworker.h"
 
 #include "archive/archivereader.h"
+#include "common/librarymarker.h"
 #include "common/localpath.h"
 #include "download/downloaddirectory.h"
 #include "downloadverifier.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "common/librarymarker.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -25,7 +25,8 @@ SetupReport InstallWorker::run()
 {
     libraryDir = selection.value(libraryLabel()).second.absolutePath();
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
-        report.fail(libraryLabel(), QStringLiteral("the directory %1 could not be made").arg(libraryDir));
+        report.fail(libraryLabel(),
+                    QStringLiteral("the directory %1 could not be made").arg(libraryDir));
         report.stopped = true;
         return report;
     }
@@ -128,7 +129,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         report.fail(label, QStringLiteral("the directory's path is too long"));
     } else if (isAuthentic(source, label, name)) {
         if (!replaceModule(source, target)) {
-            report.fail(label, QStringLiteral("the module could not be copied to %1").arg(pluginDir));
+            report.fail(label,
+                        QStringLiteral("the module could not be copied to %1").arg(pluginDir));
         } else {
             const QString key = pluginVersionKey(label);
             whole = recordRegString(key, installDirValue(), pluginDir);
@@ -150,9 +152,10 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     }
     if (failed > 0) {
         whole = false;
-        report.fail(label, QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
-                               .arg(failed)
-                               .arg(kHostFileCount));
+        report.fail(label,
+                    QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
+                        .arg(failed)
+                        .arg(kHostFileCount));
     }
     if (whole)
         report.done.append(label);

@@ -14,7 +14,7 @@ bool sameOrInside(const QString &path, const QString &directory)
 {
     return path.compare(directory, Qt::CaseInsensitive) == 0
         || path.startsWith(directory.endsWith(QLatin1Char('/')) ? directory
-                                                                 : directory + QLatin1Char('/'),
+                                                                : directory + QLatin1Char('/'),
                            Qt::CaseInsensitive);
 }
 

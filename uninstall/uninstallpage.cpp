@@ -43,8 +43,9 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     rowsLayout->addWidget(allBox);
     rowsLayout->addSpacing(10);
     for (auto host = window->hosts.cbegin(); host != window->hosts.cend(); ++host) {
-        const QString recorded = readRegString(
-            platform::RegistryRoot::CurrentUser, pluginVersionKey(host.key()), pluginlayout::installDirValue());
+        const QString recorded =
+            readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(host.key()),
+                          pluginlayout::installDirValue());
         if (recorded.isEmpty())
             continue;
         auto *row = new unInstallPath(host.key(), this);

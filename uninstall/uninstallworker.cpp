@@ -39,8 +39,8 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice)
             removeVersion(version);
     }
 
-    const QString libraryDir = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
-                                             libraryDirValue());
+    const QString libraryDir =
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
     if (!libraryDir.isEmpty())
         clearLibrary(libraryDir, choice);
     if (choice.uninstallAll) {
@@ -69,9 +69,10 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
             failed += removeIfPresent(localPath(hostDir + QLatin1String(file.target))) ? 0 : 1;
     }
     if (failed > 0)
-        report.fail(version.label, QStringLiteral("%1 of %2 scripts and icons could not be removed")
-                                       .arg(failed)
-                                       .arg(kHostFileCount));
+        report.fail(version.label,
+                    QStringLiteral("%1 of %2 scripts and icons could not be removed")
+                        .arg(failed)
+                        .arg(kHostFileCount));
     if (moduleGone && failed == 0)
         report.done.append(version.label);
 }
@@ -102,9 +103,10 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
             failed += removeMatching(library, QStringLiteral("*.*"));
     }
     if (failed > 0)
-        report.fail(libraryLabel(), QStringLiteral("%1 files in %2 could not be removed")
-                                        .arg(failed)
-                                        .arg(library.absolutePath()));
+        report.fail(libraryLabel(),
+                    QStringLiteral("%1 files in %2 could not be removed")
+                        .arg(failed)
+                        .arg(library.absolutePath()));
     else
         report.done.append(libraryLabel());
 }
@@ -128,12 +130,13 @@ int UninstallWorker::removeTree(const QString &path)
 {
     // A link anywhere below is removed as itself; what it points at is never listed.
     int failed = 0;
-    const QFileInfoList entries = QDir(path).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden
+                                                           | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString child = entry.absoluteFilePath();
         if (entry.isSymLink())
-            failed += removeFile(child) || platform::removeDirectory(child.toStdU16String()) ? 0 : 1;
+            failed +=
+                removeFile(child) || platform::removeDirectory(child.toStdU16String()) ? 0 : 1;
         else if (entry.isDir())
             failed += removeTree(child);
         else
@@ -149,6 +152,7 @@ void UninstallWorker::removeDownloads()
     if (directory.isEmpty())
         return;
     const QDir downloads(directory);
-    for (const QString &pattern : {archiveName() + QLatin1Char('*'), moduleName(QStringLiteral("*")) + QLatin1Char('*')})
+    for (const QString &pattern :
+         {archiveName() + QLatin1Char('*'), moduleName(QStringLiteral("*")) + QLatin1Char('*')})
         removeMatching(downloads, pattern);
 }

@@ -81,7 +81,10 @@ struct StreamingCheck::State
     std::vector<unsigned char> message; // legacy signatures only
     crypto_generichash_state hash;
 
-    const unsigned char *publicKeyBytes() const { return key.data() + kAlgorithmBytes + kKeyIdBytes; }
+    const unsigned char *publicKeyBytes() const
+    {
+        return key.data() + kAlgorithmBytes + kKeyIdBytes;
+    }
     const unsigned char *signatureBytes() const
     {
         return signature.data() + kAlgorithmBytes + kKeyIdBytes;

@@ -34,8 +34,8 @@ std::vector<SystemDirectory> systemDirectories()
     for (const char *path : {"/bin", "/boot", "/dev", "/etc", "/lib", "/lib32", "/lib64", "/libx32",
                              "/proc", "/sbin", "/sys", "/usr"})
         directories.push_back({fromUtf8(path), true});
-    for (const char *path : {"/home", "/media", "/mnt", "/opt", "/root", "/run", "/srv", "/tmp",
-                             "/var", "/var/tmp"})
+    for (const char *path :
+         {"/home", "/media", "/mnt", "/opt", "/root", "/run", "/srv", "/tmp", "/var", "/var/tmp"})
         directories.push_back({fromUtf8(path), false});
     return directories;
 }

@@ -3,9 +3,9 @@
 
 #include <cctype>
 #include <dirent.h>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <fstream>
 
 namespace platform {
 

@@ -30,9 +30,9 @@ std::vector<SystemDirectory> systemDirectories()
         const wchar_t *variable;
         bool within;
     } known[] = {
-        {L"SystemRoot", true},        {L"ProgramFiles", false}, {L"ProgramFiles(x86)", false},
-        {L"ProgramW6432", false},     {L"ProgramData", false},  {L"ALLUSERSPROFILE", false},
-        {L"PUBLIC", false},           {L"USERPROFILE", false},  {L"SystemDrive", false},
+        {L"SystemRoot", true},    {L"ProgramFiles", false}, {L"ProgramFiles(x86)", false},
+        {L"ProgramW6432", false}, {L"ProgramData", false},  {L"ALLUSERSPROFILE", false},
+        {L"PUBLIC", false},       {L"USERPROFILE", false},  {L"SystemDrive", false},
     };
     for (const auto &entry : known) {
         wchar_t value[MAX_PATH] = {};

@@ -33,7 +33,8 @@ QByteArray payload(int size, char seed)
 void serveSigned(TestHttpServer &server, const QString &path, const QByteArray &body)
 {
     server.serve(path, body);
-    server.serve(path + ".minisig", SignedServer::signatureFor(path.mid(path.lastIndexOf('/') + 1), body));
+    server.serve(path + ".minisig",
+                 SignedServer::signatureFor(path.mid(path.lastIndexOf('/') + 1), body));
 }
 
 // Runs the dialog's downloads to their end and checks that finished() came exactly once.
@@ -273,19 +274,36 @@ void DownloadTest::faults()
     } cases[] = {
         {"not found", {404, "missing", Fault::None, {}}, Signed, {}, 1, {}},
         {"connection refused", {200, body, Fault::None, {}}, Signed, "refused", 1, {}},
-        {"reset every time in the middle of the body", {200, body, Fault::ResetMidBody, {}}, Signed,
-         {}, 1, {}},
-        {"reset once, then resumed with a range", {200, sixMegabytes, Fault::ResetOnce, {}}, Signed,
-         {}, 0, sixMegabytes},
+        {"reset every time in the middle of the body",
+         {200, body, Fault::ResetMidBody, {}},
+         Signed,
+         {},
+         1,
+         {}},
+        {"reset once, then resumed with a range",
+         {200, sixMegabytes, Fault::ResetOnce, {}},
+         Signed,
+         {},
+         0,
+         sixMegabytes},
         {"body shorter than its length", {200, body, Fault::ShortBody, {}}, Signed, {}, 1, {}},
         {"body longer than its length", {200, body, Fault::LongBody, {}}, Signed, {}, 1, {}},
         {"signature missing", {200, body, Fault::None, {}}, Missing, {}, 1, {}},
         {"redirect is not followed, and its body is not signed",
-         {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"}, Redirected, {}, 1, {}},
+         {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"},
+         Redirected,
+         {},
+         1,
+         {}},
         {"no length given", {200, body, Fault::NoLength, {}}, Signed, {}, 0, body},
         {"silent server", {200, body, Fault::Silent, {}}, Signed, {}, 1, {}},
         {"a byte at a time", {200, body, Fault::Drip, {}}, Signed, {}, 1, {}},
-        {"endless body stopped by the size limit", {200, {}, Fault::Endless, {}}, Signed, {}, 1, {}},
+        {"endless body stopped by the size limit",
+         {200, {}, Fault::Endless, {}},
+         Signed,
+         {},
+         1,
+         {}},
         {"another scheme", {200, body, Fault::None, {}}, Signed, "ftp://127.0.0.1:1/", 1, {}},
     };
     for (const auto &c : cases) {

@@ -9,10 +9,10 @@
 #include "download/downloaddirectory.h"
 #include "download/downloadmanager.h"
 #include "download/downloadwidget.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
-#include "hosts/pluginlayout.h"
 #include "platform/files.h"
 
 #include <QApplication>
@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -296,7 +295,8 @@ void InstallTest::defaultBaseAddressIsRecorded()
     DialogWatch watch;
     watch.arm();
     setup.pressInstall();
-    const QString stored = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallHostPath");
+    const QString stored =
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallHostPath");
     QVERIFY(stored.startsWith("http://"));
     QVERIFY(stored.endsWith("/homedir/"));
     QCOMPARE(installPage::downloadBaseAddress(), stored);
@@ -357,8 +357,8 @@ void InstallTest::installsTickedVersions()
     QList<qint64> order;
     for (const char *label : {"2019", "2021"}) {
         order.append(modificationTime(setup.module(label)));
-        order.append(modificationTime(setup.hosts.value(label)
-                                             + "/UI_ln/IconsDark/bx_lister_24i.bmp"));
+        order.append(
+            modificationTime(setup.hosts.value(label) + "/UI_ln/IconsDark/bx_lister_24i.bmp"));
     }
     QVERIFY(std::is_sorted(order.begin(), order.end()));
     QCOMPARE(recorded("2019", "autocheckversion"), QString("1"));

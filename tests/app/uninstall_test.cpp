@@ -4,15 +4,15 @@
 
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
+#include "common/librarymarker.h"
+#include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
-#include "common/librarymarker.h"
 #include "modalanswer.h"
-#include "hosts/pluginlayout.h"
+#include "uninstall/removalguard.h"
 #include "uninstall/uninstallpage.h"
 #include "uninstall/uninstallpath.h"
-#include "uninstall/removalguard.h"
 #include "uninstall/uninstallworker.h"
 
 #include <QCheckBox>
@@ -36,7 +36,8 @@ QStringList filesBelow(const QString &root)
 
 QString recorded(const QString &label)
 {
-    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label), "Installdir");
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                         "Installdir");
 }
 
 // A sandbox with 3ds Max 2018, 2020 and 2022 in which the plug-in is installed as the
@@ -219,13 +220,15 @@ void UninstallTest::onlyTickedVersionsGo()
     setup.pressUninstall();
     QVERIFY(!QFile::exists(setup.module("2018")));
     QVERIFY(recorded("2018").isEmpty());
-    QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey("2018"), "autocheckversion")
+    QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey("2018"),
+                          "autocheckversion")
                 .isEmpty());
     QVERIFY(filesBelow(setup.hosts.value("2018")).isEmpty());
     QVERIFY(QFile::exists(setup.module("2022")));
     QVERIFY(setup.hostFilesPresent("2022"));
     QCOMPARE(recorded("2022"), setup.plugins("2022"));
-    QVERIFY(!readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
+    QVERIFY(!readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir")
+                 .isEmpty());
 }
 
 void UninstallTest::libraryOptions_data()
@@ -336,7 +339,8 @@ void UninstallTest::userDataIsNeverWiped()
     setup.pressUninstall();
     QCOMPARE(readFile(setup.sandbox.path("home/ann/Documents/thesis.max")),
              QByteArray("years of work"));
-    QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
+    QVERIFY(
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
     QVERIFY(!isProtectedDirectory(setup.library(), HostTable()));
 }
 

@@ -404,8 +404,8 @@ TEST_F(Extraction, NothingIsWrittenThroughALinkBelowTheBase)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
         run("rm -rf '" + base + "' '" + outside + "' && mkdir -p '" + base + "' '" + outside
-            + "' && echo keep > '" + outside + "/first.txt' && ln -s '" + scratch + "/"
-            + c.target + "' '" + base + "/" + c.link + "'");
+            + "' && echo keep > '" + outside + "/first.txt' && ln -s '" + scratch + "/" + c.target
+            + "' '" + base + "/" + c.link + "'");
         ASSERT_TRUE(open("zip64.zip"));
         if (c.index >= 0)
             EXPECT_EQ(extract(c.index), ArchiveResult::NoFile);

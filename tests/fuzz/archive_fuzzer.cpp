@@ -74,15 +74,18 @@ bool referenceBytes(const std::string &archive, int index, std::string &bytes, u
     for (int i = 0; whole && i < index; ++i)
         whole = unzGoToNextFile(zip) == UNZ_OK;
     unz_file_info64 info {};
-    whole = whole && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+    whole = whole
+        && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
         && info.uncompressed_size < (1u << 24)
         && unzOpenCurrentFilePassword(zip, (info.flag & 1) ? "" : nullptr) == UNZ_OK;
     if (whole) {
         std::vector<char> chunk(65536);
         int got = 0;
-        while ((got = unzReadCurrentFile(zip, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
+        while ((got = unzReadCurrentFile(zip, chunk.data(), static_cast<unsigned>(chunk.size())))
+               > 0)
             bytes.append(chunk.data(), static_cast<std::size_t>(got));
-        whole = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK && bytes.size() == info.uncompressed_size;
+        whole = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK
+            && bytes.size() == info.uncompressed_size;
         crc = info.crc;
     }
     unzClose(zip);
@@ -93,7 +96,9 @@ bool referenceBytes(const std::string &archive, int index, std::string &bytes, u
 // the reference reader gives where it reads the entry at all.
 void checkAgainstReference(const std::string &archive, int index, const std::string &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     const std::string written = readFile(path);

@@ -64,7 +64,10 @@ struct Machine
         writeFile(signaturePath(downloadedFilePath(name)), SignedServer::signatureFor(name, body));
     }
     QString library() const { return sandbox.path("home/ann/Brixelle"); }
-    QString plugins(const QString &label) const { return hosts.value(label).absolutePath() + "/plugins"; }
+    QString plugins(const QString &label) const
+    {
+        return hosts.value(label).absolutePath() + "/plugins";
+    }
     QString module(const QString &label) const { return plugins(label) + '/' + moduleName(label); }
     InstallSelection selection(const QStringList &labels) const
     {
@@ -82,7 +85,8 @@ struct Machine
     {
         UninstallChoice choice;
         for (const QString &label : hosts.keys())
-            choice.versions.append({label, true, recorded(pluginVersionKey(label), installDirValue())});
+            choice.versions.append(
+                {label, true, recorded(pluginVersionKey(label), installDirValue())});
         choose(choice);
         return UninstallWorker(hosts).run(choice);
     }
@@ -113,23 +117,32 @@ void WorkersTest::installReportsWhatItDidAndWhy()
         {"everything whole", [](Machine &) {}, {"2019", "2021", "Library"}, {}, true},
         {"a module changed after it was saved",
          [](Machine &) { writeFile(downloadedFilePath(moduleName("2019")), "tampered"); },
-         {"2021", "Library"}, "2019: the download's signature was refused", false},
+         {"2021", "Library"},
+         "2019: the download's signature was refused",
+         false},
         {"a module that never arrived",
          [](Machine &) { QFile::remove(downloadedFilePath(moduleName("2019"))); },
-         {"2021", "Library"}, "2019: the download did not arrive whole", false},
+         {"2021", "Library"},
+         "2019: the download did not arrive whole",
+         false},
         {"a read-only module in the way",
          [](Machine &m) {
              writeFile(m.module("2019"), "kept");
              makeReadOnly(m.module("2019"));
          },
-         {"2021", "Library"}, "2019: the module could not be copied", false},
+         {"2021", "Library"},
+         "2019: the module could not be copied",
+         false},
         {"a read-only icon in 3ds Max",
          [](Machine &m) {
-             const QString icon = m.hosts.value("2019").absolutePath() + "/UI_ln/Icons/bx_lister_16a.bmp";
+             const QString icon =
+                 m.hosts.value("2019").absolutePath() + "/UI_ln/Icons/bx_lister_16a.bmp";
              writeFile(icon, "kept");
              makeReadOnly(icon);
          },
-         {"2021", "Library"}, "2019: 1 of 10 scripts and icons could not be copied", true},
+         {"2021", "Library"},
+         "2019: 1 of 10 scripts and icons could not be copied",
+         true},
     };
     for (const auto &c : cases) {
         qInfo("case: %s", c.name);
@@ -143,7 +156,8 @@ void WorkersTest::installReportsWhatItDidAndWhy()
         QCOMPARE(done, expected);
         QCOMPARE(report.failures.size(), c.failure.isEmpty() ? 0 : 1);
         if (!c.failure.isEmpty())
-            QVERIFY2(report.failures.first().startsWith(c.failure), qPrintable(report.failures.first()));
+            QVERIFY2(report.failures.first().startsWith(c.failure),
+                     qPrintable(report.failures.first()));
         QCOMPARE(readFile(machine.module("2019")) == "module for 2019", c.module2019);
         QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()).isEmpty(), !c.module2019);
         QVERIFY(isMarkedLibrary(machine.library()));
@@ -162,8 +176,12 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
         QStringList gone;
         int failures;
     } cases[] = {
-        {"uninstall all of a marked library", [](Machine &m) { writeFile(m.library() + "/mine.max", "own"); },
-         [](UninstallChoice &c) { c.uninstallAll = true; }, {}, {"home/ann/Brixelle"}, 0},
+        {"uninstall all of a marked library",
+         [](Machine &m) { writeFile(m.library() + "/mine.max", "own"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {},
+         {"home/ann/Brixelle"},
+         0},
         {"uninstall all of a library without the marker",
          [](Machine &m) {
              writeFile(m.library() + "/mine.max", "own");
@@ -171,25 +189,34 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
          },
          [](UninstallChoice &c) { c.uninstallAll = true; },
          {"home/ann/Brixelle/mine.max", "home/ann/Brixelle/bx_lister.ms"},
-         {"home/ann/Brixelle/base_bricks.db"}, 0},
+         {"home/ann/Brixelle/base_bricks.db"},
+         0},
         {"uninstall all through a recorded link",
          [](Machine &m) {
              writeFile(m.sandbox.path("elsewhere/base_x.db"), "not ours");
              QFile::link(m.sandbox.path("elsewhere"), m.sandbox.path("link"));
              writeRegString(pluginKey(), libraryDirValue(), m.sandbox.path("link"));
          },
-         [](UninstallChoice &c) { c.uninstallAll = true; }, {"elsewhere/base_x.db", "link"}, {}, 0},
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {"elsewhere/base_x.db", "link"},
+         {},
+         0},
         {"temp files when temp is a link",
          [](Machine &m) {
              QDir(m.library() + "/temp").removeRecursively();
              writeFile(m.sandbox.path("outside/notes.txt"), "not ours");
              QFile::link(m.sandbox.path("outside"), m.library() + "/temp");
          },
-         [](UninstallChoice &c) { c.tempFiles = true; }, {"outside/notes.txt"}, {}, 0},
+         [](UninstallChoice &c) { c.tempFiles = true; },
+         {"outside/notes.txt"},
+         {},
+         0},
         {"a read-only module stays, and so does its record",
          [](Machine &m) { makeReadOnly(m.module("2019")); },
-         [](UninstallChoice &) {}, {"Autodesk/3ds Max 2019/plugins/Brixelle_2019x64.dlt"},
-         {"Autodesk/3ds Max 2021/plugins/Brixelle_2021x64.dlt"}, 1},
+         [](UninstallChoice &) {},
+         {"Autodesk/3ds Max 2019/plugins/Brixelle_2019x64.dlt"},
+         {"Autodesk/3ds Max 2021/plugins/Brixelle_2021x64.dlt"},
+         1},
     };
     for (const auto &c : cases) {
         qInfo("case: %s", c.name);
@@ -199,11 +226,14 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
         const SetupReport report = machine.uninstall(c.choose);
         QCOMPARE(report.failures.size(), c.failures);
         for (const QString &path : c.kept)
-            QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists() || QFileInfo(machine.sandbox.path(path)).isSymLink(), qPrintable(path));
+            QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists()
+                         || QFileInfo(machine.sandbox.path(path)).isSymLink(),
+                     qPrintable(path));
         for (const QString &path : c.gone)
             QVERIFY2(!QFileInfo::exists(machine.sandbox.path(path)), qPrintable(path));
         if (c.failures)
-            QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()), machine.plugins("2019"));
+            QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()),
+                     machine.plugins("2019"));
     }
 }
 

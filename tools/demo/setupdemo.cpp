@@ -3,8 +3,8 @@
 #include "app/brixellesetupdlg.h"
 #include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
-#include "hosts/registrystrings.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
 #include "pages/startpage.h"
 #include "platform/processes.h"
 
@@ -126,13 +126,13 @@ int check(bool installed)
             readRegString(platform::RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
         expect(installed ? recorded == plugins : recorded.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 Installdir = \"%2\"").arg(key, recorded));
-        const QString check =
-            readRegString(platform::RegistryRoot::CurrentUser, key, QStringLiteral("autocheckversion"));
+        const QString check = readRegString(platform::RegistryRoot::CurrentUser, key,
+                                            QStringLiteral("autocheckversion"));
         expect(installed ? check == QLatin1String("1") : check.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 autocheckversion = \"%2\"").arg(key, check));
     }
-    const QString recordedLibrary =
-        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), QStringLiteral("InstallLibdir"));
+    const QString recordedLibrary = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                                                  QStringLiteral("InstallLibdir"));
     expect(installed ? recordedLibrary == libraryDir : recordedLibrary.isEmpty(),
            QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"")
                .arg(pluginKey(), recordedLibrary));

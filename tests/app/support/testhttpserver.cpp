@@ -34,11 +34,13 @@ void TestHttpServer::accept(QTcpServer *server)
             qint64 rangeStart = -1;
             const int range = buffer->indexOf("Range: bytes=");
             if (range >= 0)
-                rangeStart = buffer->mid(range + 13, buffer->indexOf('-', range + 13) - range - 13).toLongLong();
+                rangeStart = buffer->mid(range + 13, buffer->indexOf('-', range + 13) - range - 13)
+                                 .toLongLong();
             requested.append(path);
             maxConcurrent = qMax(maxConcurrent, ++open);
-            QTimer::singleShot(delayMs, socket,
-                               [this, socket, path, rangeStart] { answer(socket, path, rangeStart); });
+            QTimer::singleShot(delayMs, socket, [this, socket, path, rangeStart] {
+                answer(socket, path, rangeStart);
+            });
         });
         connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
             delete buffer;
@@ -77,8 +79,8 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
         head += "Location: " + route.location + "\r\n";
     if (ranged) {
         head += "Content-Range: bytes " + QByteArray::number(rangeStart) + '-'
-            + QByteArray::number(route.body.size() - 1) + '/' + QByteArray::number(route.body.size())
-            + "\r\n";
+            + QByteArray::number(route.body.size() - 1) + '/'
+            + QByteArray::number(route.body.size()) + "\r\n";
         route.body = route.body.mid(int(rangeStart));
     }
     if (route.fault != Fault::NoLength && route.fault != Fault::Endless) {

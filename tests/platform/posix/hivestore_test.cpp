@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <functional>
-#include <sys/file.h>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,11 +123,15 @@ TEST(HiveStore, UnsafeWritesFailAndChangeNothing)
          }},
         {"link in place of the temporary file",
          [](const std::string &dir) {
-             ASSERT_EQ(symlink((dir + "/outside").c_str(), (dir + "/HKEY_CURRENT_USER.reg.new").c_str()), 0);
+             ASSERT_EQ(
+                 symlink((dir + "/outside").c_str(), (dir + "/HKEY_CURRENT_USER.reg.new").c_str()),
+                 0);
          }},
         {"link in place of the lock file",
          [](const std::string &dir) {
-             ASSERT_EQ(symlink((dir + "/outside").c_str(), (dir + "/HKEY_CURRENT_USER.reg.lock").c_str()), 0);
+             ASSERT_EQ(
+                 symlink((dir + "/outside").c_str(), (dir + "/HKEY_CURRENT_USER.reg.lock").c_str()),
+                 0);
          }},
     };
     for (const auto &c : cases) {
