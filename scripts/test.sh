@@ -1,41 +1,59 @@
 #!/usr/bin/env bash
-# Builds and runs every test: natively, with AddressSanitizer and UndefinedBehaviorSanitizer,
-# the Windows backend under Wine, and a short fuzzing run of the archive layer.
+# Builds and runs every test: the sources' formatting, natively, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the Windows program cross-built and run under Wine, and a short
+# fuzzing run of the archive layer. Every build fails on a compiler warning.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" googletest g++-mingw-w64-x86-64-posix \
-    binutils-mingw-w64-x86-64 wine wine64 clang libclang-rt-14-dev xvfb xauth libarchive-tools
+install_packages "${BUILD_PACKAGES[@]}" googletest wine wine64 clang clang-format \
+    libclang-rt-14-dev xvfb xauth libarchive-tools
 
 jobs=$(nproc)
 out=${BRIXELLE_BUILD_DIR:-$root/build}
 export QT_QPA_PLATFORM=offscreen
 step() { printf '\n=== %s\n' "$*"; }
 
+step "Formatting"
+git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run --Werror)
+
 step "Linux build and tests"
-cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=ON >/dev/null
+cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=ON \
+    -DBRIXELLE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$out/linux" -j"$jobs"
 ctest --test-dir "$out/linux" --output-on-failure -j"$jobs"
 
 step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-    -DBRIXELLE_SANITIZE=ON -DBRIXELLE_TESTS=ON >/dev/null
+    -DBRIXELLE_SANITIZE=ON -DBRIXELLE_TESTS=ON -DBRIXELLE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$out/sanitize" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$out/sanitize" --output-on-failure -j"$jobs"
 
-step "Windows backend (mingw-w64) under Wine"
-cmake -S "$root" -B "$out/windows" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" >/dev/null
-cmake --build "$out/windows" -j"$jobs"
+step "Windows program (mingw-w64): toolchain, build and zip"
+# The toolchain is built once into a cache outside the clone (about 25 minutes on two cores).
+"$root/scripts/build-windows.sh"
+
+step "Windows suites under Wine"
 WINEPREFIX=$(mktemp -d /tmp/brixelle-wine-XXXXXX)
 # No Mono or Gecko installers in the fresh prefix.
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-ctest --test-dir "$out/windows" --output-on-failure
+source "$root/scripts/windows-toolchain.sh"
+WINEPATH="$(winepath -w "$QT_PREFIX/bin")"
+WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libstdc++-6.dll)")")"
+WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libwinpthread-1.dll)")")"
+export WINEPATH QT_PLUGIN_PATH=$QT_PREFIX/plugins
+# The suites that stage their world with Linux tools (python's http.server, minisign, zip) are
+# not run here; the README lists them and why. The demo's journey below covers their ground.
+ctest --test-dir "$out/windows-app" --output-on-failure -R '^platform$'
+
+step "The demo's journey with the Windows program under Wine"
+"$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"
 
 step "Fuzzing the archive layer"
 cmake -S "$root" -B "$out/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_FUZZ=ON -DBRIXELLE_TESTS=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_FUZZ=ON -DBRIXELLE_TESTS=ON \
+    -DBRIXELLE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$out/fuzz" -j"$jobs" --target archive_fuzzer
 ctest --test-dir "$out/fuzz" --output-on-failure -R fuzz
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The demo's journey with the Windows program under Wine: brixelle-setup-windows.zip unpacked
+# into a fresh Wine prefix, 3ds Max 2019 and 2021 recorded in Wine's registry with C:\ paths,
+# signed downloads from a loopback server, then an installation and a removal walked through the
+# real window with the Windows platform under Xvfb, every file and value checked after each.
+# Usage: scripts/windows-demo.sh [screenshot directory]   (after scripts/build-windows.sh)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/packages.sh"
+install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth unzip
+out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
+zip=$out/brixelle-setup-windows.zip
+shots=$(realpath -m "${1:-$root/out/windows-demo/screenshots}")
+[ -f "$zip" ] || { echo "no $zip: run scripts/build-windows.sh first" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/brixelle-windows-demo-XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+server_pid=
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+wineboot -i >/dev/null 2>&1
+drive_c=$WINEPREFIX/drive_c
+
+# The program as a user gets it, with the demo's walk beside it (it uses the same DLLs).
+unzip -q "$zip" -d "$drive_c/Program Files"
+app="$drive_c/Program Files/brixelle-setup"
+cp "$out/brixelle-demo.exe" "$app/"
+
+# 3ds Max installations on C:, recorded where 3ds Max records them.
+key=22
+for version in 2019 2021; do
+    mkdir -p "$drive_c/Autodesk/3ds Max $version"/{MacroScripts,scripts/Startup,UI_ln/Icons,UI_ln/IconsDark}
+    wine reg add "HKLM\\SOFTWARE\\Autodesk\\3dsMax\\$key.0" /v Installdir /t REG_SZ \
+        /d "C:\\Autodesk\\3ds Max $version\\" /f >/dev/null 2>&1
+    key=$((key + 1))
+done
+
+# Signed downloads on loopback, and their address as the plug-in's download base.
+mkdir -p "$work/server"
+python3 "$root/tools/demo/make_sample.py" "$work/server" 2019 2021
+for file in "$work"/server/homedir/home.zip "$work"/server/homedir/plugins/*.dlt; do
+    minisign -S -s "$root/tests/fixtures/dev.key" -m "$file" >/dev/null
+done
+python3 "$root/tools/demo/serve.py" "$work/server" "$work/port" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
+base="http://127.0.0.1:$(cat "$work/port")/homedir/"
+wine reg add 'HKCU\Software\Vantorix\Brixelle' /v InstallHostPath /t REG_SZ /d "$base" /f \
+    >/dev/null 2>&1
+
+mkdir -p "$shots"
+cd "$app"
+# The program itself starts and keeps its window open until it is closed.
+status=0
+QT_QPA_PLATFORM=windows timeout 20 xvfb-run -a -s "-screen 0 1920x1080x24" wine brixelle-setup.exe \
+    >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || { echo "brixelle-setup.exe did not stay open (exit $status)" >&2; exit 1; }
+echo "brixelle-setup.exe started from the unpacked zip"
+shots_windows=$(winepath -w "$shots" 2>/dev/null)
+for step in install uninstall; do
+    QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
+        wine brixelle-demo.exe "$step" "$shots_windows" | tr -d '\r'
+done
+echo "Screenshots:      $shots"
+echo "Windows demo passed: installed, verified, removed and verified again under Wine."
