@@ -16,7 +16,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The window has no frame: dragging its background moves it.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     QPixmap picture;
+    QPoint grabbedAt; // where the window was grabbed, from its top left
 };

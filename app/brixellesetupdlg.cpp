@@ -24,8 +24,6 @@ static void registerResources()
 }
 
 namespace {
-constexpr int kWidth = 600;
-constexpr int kHeight = 785;
 
 void emptyLayout(QLayout *layout)
 {
@@ -62,9 +60,16 @@ BrixelleSetupDlg::BrixelleSetupDlg()
     findHosts(hosts);
 
     setCentralWidget(background);
-    resize(kWidth, kHeight);
+    // The rows scroll inside their band: nothing a page holds changes the window's size.
+    setFixedSize(windowSize());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move((screen.width() - kWidth) / 2, (screen.height() - kHeight) / 2);
+    QRect placed(QPoint((screen.width() - width()) / 2, (screen.height() - height()) / 2), size());
+    // Centred on the screen, unless that would put part of it under a task bar or a dock.
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    if (!available.contains(placed) && available.width() >= width()
+        && available.height() >= height())
+        placed.moveCenter(available.center());
+    move(placed.topLeft());
 
     switchPage(StartPage);
 }

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPair>
+#include <QSize>
 
 class backgroundWidget;
 class QVBoxLayout;
@@ -22,6 +23,7 @@ public:
     enum Page { StartPage = 0, UninstallPage = 1, InstallPage = 2, EndPage = 3 };
 
     explicit BrixelleSetupDlg();
+    static QSize windowSize() { return QSize(600, 785); }
 
     // Replaces the page shown. The old page is only scheduled for deletion, so a page may call
     // this from one of its own slots.

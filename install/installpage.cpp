@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,7 +90,7 @@ installPage::installPage(BrixelleSetupDlg *window)
     rowsLayout->addWidget(library, 0);
 
     container->setLayout(rowsLayout);
-    layout->addWidget(container, 0);
+    layout->addWidget(pagelayout::scrollingRows(container), 1);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
     QPushButton *install = pagelayout::addBackAndAction(layout, window, QStringLiteral("Install"));

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -42,6 +43,17 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, con
     buttons->addSpacing(20);
     layout->addLayout(buttons, 0);
     return actionButton;
+}
+
+QScrollArea *scrollingRows(QWidget *rows)
+{
+    auto *area = new QScrollArea;
+    area->setWidget(rows);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return area;
 }
 
 } // namespace pagelayout

@@ -4,6 +4,8 @@
 
 class BrixelleSetupDlg;
 class QPushButton;
+class QScrollArea;
+class QWidget;
 class QSpacerItem;
 class QVBoxLayout;
 
@@ -19,5 +21,9 @@ void addTitle(QVBoxLayout *layout, const QString &text);
 // The bottom row: "Back" to the start page at the left and the page's action at the right,
 // each 20 pixels in. Returns the action's button.
 QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, const QString &action);
+
+// Rows that scroll inside the page band when there are more than it holds, so that the window
+// keeps its size whatever the number of 3ds Max versions.
+QScrollArea *scrollingRows(QWidget *rows);
 
 } // namespace pagelayout

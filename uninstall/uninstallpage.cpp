@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,7 +65,7 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     }
     connect(allBox, &QCheckBox::stateChanged, this, &unInstallPage::onAllclicked);
 
-    layout->addWidget(container);
+    layout->addWidget(pagelayout::scrollingRows(container), 1);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
     QPushButton *uninstall =

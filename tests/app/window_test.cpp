@@ -9,8 +9,11 @@
 #include "hosts/hostdiscovery.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "install/installpage.h"
+#include "install/installpath.h"
 #include "pages/endpage.h"
 #include "pages/startpage.h"
+#include "uninstall/uninstallpage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -82,6 +86,9 @@ private slots:
     void endPageButtons_data();
     void endPageButtons();
     void longHostPathIsNotStarted();
+    void manyVersionsScrollInsideTheBand();
+    void checkBoxesShowTheirState();
+    void draggingTheBackgroundMovesTheWindow();
 };
 
 void WindowTest::discovery_data()
@@ -567,6 +574,110 @@ void WindowTest::longHostPathIsNotStarted()
     makeFakeHostExecutable(shortDir, mark);
     launchHost(QDir(shortDir));
     QTRY_VERIFY(QFile::exists(mark));
+}
+
+void WindowTest::manyVersionsScrollInsideTheBand()
+{
+    Sandbox sandbox;
+    for (int version = 2006; version < 2026; ++version) {
+        const QString label = QString::number(version);
+        sandbox.addHost(label, QString::number(version - 1990) + ".0");
+        writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
+                       sandbox.path("plugins/" + label));
+    }
+    BrixelleSetupDlg window;
+    window.show();
+    settle();
+    for (int page : {BrixelleSetupDlg::InstallPage, BrixelleSetupDlg::UninstallPage,
+                     BrixelleSetupDlg::StartPage}) {
+        window.switchPage(page);
+        settle();
+        QCOMPARE(window.size(), QSize(600, 785));
+        QVERIFY(window.currentPage()->geometry().bottom() <= 785 - 45);
+        if (page == BrixelleSetupDlg::StartPage)
+            continue;
+        // The last version's row can be scrolled to and ticked.
+        auto *area = window.currentPage()->findChild<QScrollArea *>();
+        QVERIFY(area);
+        QCheckBox *last = nullptr;
+        for (QCheckBox *box : area->widget()->findChildren<QCheckBox *>()) {
+            if (box->text() == "2025")
+                last = box;
+        }
+        QVERIFY(last);
+        area->ensureWidgetVisible(last);
+        settle();
+        const QRect shown(last->mapTo(area->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY(area->viewport()->rect().contains(shown));
+        tick(last, false);
+        tick(last, true);
+        QVERIFY(last->isChecked());
+    }
+}
+
+// The indicator's pixels differ between unticked, ticked and disabled, and from what is under it.
+void WindowTest::checkBoxesShowTheirState()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.show();
+    settle();
+    auto *box = window.currentPage()->findChild<QCheckBox *>();
+    QVERIFY(box);
+    const auto indicator = [&box]() {
+        settle();
+        const QImage image = box->grab().toImage();
+        QList<QRgb> pixels;
+        for (int x = 0; x < qMin(image.width(), 18); ++x)
+            pixels.append(image.pixel(x, image.height() / 2));
+        return pixels;
+    };
+    box->setEnabled(true);
+    box->setChecked(false);
+    const QList<QRgb> unticked = indicator();
+    box->setChecked(true);
+    const QList<QRgb> ticked = indicator();
+    box->setEnabled(false);
+    const QList<QRgb> tickedDisabled = indicator();
+    box->setChecked(false);
+    const QList<QRgb> disabled = indicator();
+    const QList<QList<QRgb>> states {unticked, ticked, tickedDisabled, disabled};
+    for (int a = 0; a < states.size(); ++a) {
+        for (int b = a + 1; b < states.size(); ++b)
+            QVERIFY2(states[a] != states[b], qPrintable(QString("states %1 and %2").arg(a).arg(b)));
+    }
+    // The unticked box stands out from the picture behind it: it has a visible frame.
+    const QPoint at = box->mapTo(&window, QPoint(0, 0));
+    box->hide();
+    settle();
+    const QImage behind = window.grab(QRect(at, box->size())).toImage();
+    int standingOut = 0;
+    for (int x = 0; x < unticked.size(); ++x) {
+        const int shown = QColor(unticked[x]).lightness();
+        const int under = QColor(behind.pixel(x, behind.height() / 2)).lightness();
+        standingOut += qAbs(shown - under) > 40 ? 1 : 0;
+    }
+    QVERIFY2(standingOut >= 2, qPrintable(QString::number(standingOut)));
+}
+
+void WindowTest::draggingTheBackgroundMovesTheWindow()
+{
+    Sandbox sandbox;
+    BrixelleSetupDlg window;
+    window.show();
+    settle();
+    const QPoint before = window.pos();
+    QWidget *background = window.background;
+    const auto send = [background](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, background->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(background, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(300, 100), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(340, 130), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(340, 130), Qt::NoButton);
+    settle();
+    QCOMPARE(window.pos(), before + QPoint(40, 30));
 }
 
 int main(int argc, char *argv[])
