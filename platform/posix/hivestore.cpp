@@ -1,11 +1,16 @@
 #include "hivestore.h"
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform::posix {
@@ -64,24 +69,42 @@ bool writeWhole(int fd, const std::string &bytes)
 }
 
 // Waits a few seconds at most: a lock that another process holds longer fails the operation
-// rather than freezing the window.
+// rather than freezing the window. The wait itself is the kernel's, in a helper thread, so that
+// waiters take their turns as with a plain blocking lock; a waiter given up on closes its file
+// (and so lets go of the lock) whenever the lock comes.
 class LockFile
 {
 public:
     explicit LockFile(const std::string &path)
         : m_fd(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
-        constexpr int kAttempts = 60;
-        constexpr useconds_t kPause = 50000;
-        bool locked = false;
-        for (int attempt = 0; m_fd >= 0 && !locked && attempt < kAttempts; ++attempt) {
-            locked = flock(m_fd, LOCK_EX | LOCK_NB) == 0;
-            if (!locked && errno != EWOULDBLOCK && errno != EINTR)
-                break;
-            if (!locked)
-                usleep(kPause);
+        if (m_fd < 0)
+            return;
+        struct Wait
+        {
+            std::mutex mutex;
+            std::condition_variable ended;
+            bool done = false;
+            bool locked = false;
+            bool abandoned = false;
+        };
+        const auto wait = std::make_shared<Wait>();
+        std::thread([wait, fd = m_fd] {
+            const bool locked = flock(fd, LOCK_EX) == 0;
+            const std::lock_guard<std::mutex> guard(wait->mutex);
+            wait->done = true;
+            wait->locked = locked;
+            if (wait->abandoned)
+                close(fd);
+            wait->ended.notify_all();
+        }).detach();
+        std::unique_lock<std::mutex> guard(wait->mutex);
+        if (!wait->ended.wait_for(guard, std::chrono::seconds(5), [&wait] { return wait->done; })) {
+            wait->abandoned = true;
+            m_fd = -1;
+            return;
         }
-        if (m_fd >= 0 && !locked) {
+        if (!wait->locked) {
             close(m_fd);
             m_fd = -1;
         }
