@@ -11,10 +11,13 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayoutItem>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextStream>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // The bundle lives in a static library, whose self-registration the linker may drop.
@@ -113,10 +116,65 @@ void BrixelleSetupDlg::setVersion(QString ver)
     switchPage(page);
 }
 
+BrixelleSetupDlg::~BrixelleSetupDlg()
+{
+    // The work is never cut off half-way: closing waits for it.
+    if (worker)
+        worker->wait();
+}
+
 void BrixelleSetupDlg::copyfiles()
 {
-    showOutcome(InstallWorker(installSelection, hosts).run(),
-                QStringLiteral(":/rc/images/install_finish.png"));
+    const InstallSelection selection = installSelection;
+    const HostTable table = hosts;
+    runWorker(
+        [selection, table](const ProgressReport &progress) {
+            return InstallWorker(selection, table).run(progress);
+        },
+        QStringLiteral(":/rc/images/install_finish.png"));
+}
+
+void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
+                                 const QString &picture, int quietMs)
+{
+    if (worker)
+        return;
+    QWidget *page = currentPage();
+    if (page)
+        page->setEnabled(false);
+    if (!status) {
+        status = new QLabel(background);
+        status->setObjectName(QStringLiteral("STATUSLINE"));
+        status->setAlignment(Qt::AlignCenter);
+        status->setStyleSheet(
+            QStringLiteral("QLabel { background-color: rgba(30, 30, 30, 200); color: silver; "
+                           "font-size: 14px; padding: 6px; }"));
+    }
+    status->setGeometry(5, height() - 45 - 40, width() - 10, 34);
+    status->setText(QString());
+    status->hide();
+    QTimer::singleShot(quietMs, status, [this] {
+        if (worker) {
+            status->show();
+            status->raise();
+        }
+    });
+
+    const auto report = std::make_shared<SetupReport>();
+    const ProgressReport progress = [this](const QString &text) {
+        QMetaObject::invokeMethod(
+            status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
+    };
+    worker = QThread::create([work, progress, report] { *report = work(progress); });
+    connect(worker, &QThread::finished, this, [this, report, picture, page] {
+        worker->deleteLater();
+        worker = nullptr;
+        status->hide();
+        if (page && page == currentPage())
+            page->setEnabled(true);
+        showOutcome(*report, picture);
+    });
+    worker->start();
 }
 
 void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)

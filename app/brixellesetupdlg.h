@@ -9,9 +9,14 @@
 #include <QPair>
 #include <QSize>
 
+#include "common/setupreport.h"
+
+#include <functional>
+
 class backgroundWidget;
+class QLabel;
+class QThread;
 class QVBoxLayout;
-struct SetupReport;
 
 // The one frameless window of the setup. It owns what the pages share and shows one page at a
 // time in the band below its picture.
@@ -23,6 +28,7 @@ public:
     enum Page { StartPage = 0, UninstallPage = 1, InstallPage = 2, EndPage = 3 };
 
     explicit BrixelleSetupDlg();
+    ~BrixelleSetupDlg() override;
     static QSize windowSize() { return QSize(600, 785); }
 
     // Replaces the page shown. The old page is only scheduled for deletion, so a page may call
@@ -32,6 +38,12 @@ public:
     // Ends an installation or a removal: what failed is told first, then the end page shows
     // with the given picture.
     void showOutcome(const SetupReport &report, const QString &picture);
+    // Runs an installation or a removal on a thread of its own, the page disabled and what is
+    // being done shown in the band (after quietMs), then shows its outcome.
+    void runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
+                   const QString &picture, int quietMs = 0);
+    bool isWorking() const { return worker != nullptr; }
+    QLabel *statusLine() const { return status; }
 
     int page = StartPage;
     backgroundWidget *background = nullptr;
@@ -49,4 +61,7 @@ public slots:
 
 private:
     QWidget *createPage(int index);
+
+    QThread *worker = nullptr;
+    QLabel *status = nullptr;
 };

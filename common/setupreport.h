@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+// Told what a worker is doing now, in a few words ("Installing for 3ds Max 2021"). Called on
+// the worker's thread.
+using ProgressReport = std::function<void(const QString &)>;
+
 // What an installation or a removal did: what was done, and what failed, in a few plain words
 // each ("2021: the download's signature was refused").
 struct SetupReport

@@ -21,8 +21,9 @@ InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable 
 {
 }
 
-SetupReport InstallWorker::run()
+SetupReport InstallWorker::run(const ProgressReport &progressReport)
 {
+    progress = progressReport ? progressReport : [](const QString &) {};
     libraryDir = selection.value(libraryLabel()).second.absolutePath();
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
         report.fail(libraryLabel(),
@@ -82,6 +83,8 @@ bool InstallWorker::unpackLibrary()
     const int count = entry.index;
     int failed = 0;
     for (int i = 0; i < count; ++i) {
+        if (i % 25 == 0)
+            progress(QStringLiteral("Unpacking the library: %L1 of %L2 files").arg(i).arg(count));
         archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader.get(), i, entry.name);
@@ -117,6 +120,7 @@ bool InstallWorker::replaceModule(const QString &source, const QString &target)
 
 void InstallWorker::installVersion(const QString &label, const QString &pluginDir)
 {
+    progress(QStringLiteral("Installing for 3ds Max %1").arg(label));
     if (!QDir(pluginDir).exists() && !QDir().mkpath(pluginDir)) {
         report.fail(label, QStringLiteral("the directory %1 could not be made").arg(pluginDir));
         return;

@@ -8,12 +8,13 @@
 
 // The installation proper, run once the downloads have ended: unpacks the library, installs the
 // module, scripts and icons of every chosen version and records them. It reports what it did and
-// what failed; showing that is left to the window.
+// what failed; showing that is left to the window. It touches no widget, so that it can run on a
+// thread of its own while the window stays responsive.
 class InstallWorker
 {
 public:
     InstallWorker(const InstallSelection &selection, const HostTable &hosts);
-    SetupReport run();
+    SetupReport run(const ProgressReport &progress = {});
 
 private:
     bool unpackLibrary();
@@ -26,4 +27,5 @@ private:
     QString downloads;
     QString libraryDir;
     SetupReport report;
+    ProgressReport progress;
 };

@@ -109,6 +109,11 @@ void unInstallPage::onUnInstall()
     choice.pluginLibraries = pluginLibraries->isChecked();
     choice.userLibraries = userLibraries->isChecked();
     choice.tempFiles = tempFiles->isChecked();
-    window->showOutcome(UninstallWorker(window->hosts).run(choice),
-                        QStringLiteral(":/rc/images/uninstall_finish.png"));
+    const HostTable hosts = window->hosts;
+    // Removal is quick as a rule: what it is doing shows only when it takes a while.
+    window->runWorker(
+        [hosts, choice](const ProgressReport &progress) {
+            return UninstallWorker(hosts).run(choice, progress);
+        },
+        QStringLiteral(":/rc/images/uninstall_finish.png"), 500);
 }

@@ -32,12 +32,19 @@ UninstallWorker::UninstallWorker(const HostTable &hosts)
 {
 }
 
-SetupReport UninstallWorker::run(const UninstallChoice &choice)
+SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressReport &progress)
 {
+    const auto tell = [&progress](const QString &text) {
+        if (progress)
+            progress(text);
+    };
     for (const UninstallChoice::Version &version : choice.versions) {
-        if (version.ticked || choice.uninstallAll)
+        if (version.ticked || choice.uninstallAll) {
+            tell(QStringLiteral("Removing from 3ds Max %1").arg(version.label));
             removeVersion(version);
+        }
     }
+    tell(QStringLiteral("Clearing the library"));
 
     const QString libraryDir =
         readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());

@@ -25,12 +25,12 @@ struct UninstallChoice
 };
 
 // Removes the plug-in from the chosen versions and clears the library as asked. Nothing is
-// confirmed; what cannot be removed stays, and the report says so.
+// confirmed; what cannot be removed stays, and the report says so. It touches no widget.
 class UninstallWorker
 {
 public:
     explicit UninstallWorker(const HostTable &hosts);
-    SetupReport run(const UninstallChoice &choice);
+    SetupReport run(const UninstallChoice &choice, const ProgressReport &progress = {});
 
 private:
     void removeVersion(const UninstallChoice::Version &version);

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -47,6 +48,34 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Lets the installation or removal that runs on its own thread end, the window live meanwhile.
+void waitForWork(const BrixelleSetupDlg &window)
+{
+    while (window.isWorking())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+}
+
+// The longest time the event loop went without running a 10 ms timer: how long the window
+// could not repaint or take a click.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        QObject::connect(&timer, &QTimer::timeout,
+                         [this] { largest = std::max(largest, sinceTick.restart()); });
+        sinceTick.start();
+        timer.start(10);
+    }
+    qint64 largestGapMs() const { return largest; }
+
+private:
+    QTimer timer;
+    QElapsedTimer sinceTick;
+    qint64 largest = 0;
+};
+
 void install()
 {
     BrixelleSetupDlg window;
@@ -69,11 +98,13 @@ void install()
     });
     QElapsedTimer timer;
     timer.start();
+    LoopWatch watch;
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
+    waitForWork(window);
     const double took = timer.elapsed() / 1000.0;
-    std::printf("from Install to the end page: %.3f s, peak memory %llu MB\n", took,
-                platform::peakResidentBytes() >> 20);
-    settle();
+    std::printf("from Install to the end page: %.3f s, peak memory %llu MB, "
+                "largest event-loop gap %lld ms\n",
+                took, platform::peakResidentBytes() >> 20, watch.largestGapMs());
     save(&window, QStringLiteral("install_finish"));
     std::printf("installation ended on page %d\n", window.page);
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();
@@ -92,7 +123,7 @@ void uninstall()
     settle();
     save(&window, QStringLiteral("uninstall_all"));
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Uninstall"))->click();
-    settle();
+    waitForWork(window);
     save(&window, QStringLiteral("uninstall_finish"));
     std::printf("removal ended on page %d\n", window.page);
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();

@@ -1,12 +1,24 @@
 #include "pageactions.h"
 
+#include "app/brixellesetupdlg.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 void settle()
 {
+    // An installation or removal that runs on its own thread ends first.
+    QList<QPointer<BrixelleSetupDlg>> windows;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<BrixelleSetupDlg *>(top))
+            windows.append(window);
+    }
+    for (const QPointer<BrixelleSetupDlg> &window : windows)
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isWorking(), 60000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
