@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -170,6 +171,7 @@ private slots:
     void requestOrderAndPlainPrefix();
     void installsTickedVersions();
     void earlierArchiveIsUnpackedWithoutLibraryRow();
+    void windowLivesWhileALargeLibraryUnpacks();
     void failedModuleKeepsTheInstalledOne();
     void emptyArchiveStillRecordsTheLibrary();
     void uncreatableLibraryKeepsThePage();
@@ -410,6 +412,45 @@ void InstallTest::earlierArchiveIsUnpackedWithoutLibraryRow()
     QVERIFY(QFile::exists(setup.library() + "/base_bricks.db"));
     QVERIFY(setup.hostFilesInstalled("2019"));
     QCOMPARE(libraryRecorded(), setup.library());
+}
+
+void InstallTest::windowLivesWhileALargeLibraryUnpacks()
+{
+    Installation setup;
+    QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
+    for (int i = 0; i < 3000; ++i)
+        files.insert(QString("textures/t%1.db").arg(i), QByteArray(2000 + i, char('a' + i % 26)));
+    setup.server.publishLibrary(files);
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+
+    // Timer ticks and the status line, as the user would see them while the work goes on.
+    int ticks = 0;
+    QStringList shown;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        ++ticks;
+        if (window.statusLine() && window.statusLine()->isVisible()
+            && !shown.contains(window.statusLine()->text()))
+            shown.append(window.statusLine()->text());
+    });
+    watch.start(5);
+    setup.pressInstall();
+    watch.stop();
+    QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
+                         [](const QString &text) {
+                             // 3,008 files and the directories they are in
+                             return text.startsWith("Unpacking the library: ")
+                                 && text.endsWith(" of 3,011 files");
+                         }),
+             qPrintable(shown.join(" | ")));
+    // The same end state as without any of this.
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        QCOMPARE(readFile(setup.library() + "/" + file.key()), file.value());
+    QVERIFY(setup.hostFilesInstalled("2019"));
+    QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
 }
 
 void InstallTest::failedModuleKeepsTheInstalledOne()
