@@ -7,12 +7,15 @@
 #include "download/downloadmanager.h"
 #include "download/downloadprocesswidget.h"
 #include "download/downloadwidget.h"
+#include "platform/processes.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -63,6 +66,7 @@ private slots:
     void newestRowOnTop();
     void faults();
     void cancel();
+    void bodyPastThreeGigabytesSavedWithBoundedMemory();
 };
 
 void DownloadTest::percentage_data()
@@ -365,6 +369,33 @@ void DownloadTest::cancel()
     QCOMPARE(answers.texts.size(), 0);
     QVERIFY(!QFile::exists(downloadedFilePath("slow.bin")));
     QVERIFY(dialog.runningRows().isEmpty());
+}
+
+void DownloadTest::bodyPastThreeGigabytesSavedWithBoundedMemory()
+{
+    Sandbox sandbox;
+    const qint64 size = (3LL << 30) + 12345;
+    // The signature of that many zero bytes, from a sparse file of them.
+    QTemporaryDir signing;
+    QFile zeros(signing.path() + "/big.bin");
+    QVERIFY(zeros.open(QIODevice::WriteOnly) && zeros.resize(size));
+    zeros.close();
+    QVERIFY(SignedServer::sign(zeros.fileName()));
+    TestHttpServer server;
+    server.route("/big.bin", {200, {}, Fault::None, {}, size});
+    server.serve("/big.bin.minisig", readFile(zeros.fileName() + ".minisig"));
+    zeros.remove();
+
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(QUrl(server.baseUrl() + "big.bin"));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 600000);
+    QCOMPARE(answers.texts.size(), 0);
+    // Saved only once its signature held over every byte; and memory never held the body.
+    QCOMPARE(QFileInfo(downloadedFilePath("big.bin")).size(), size);
+    QVERIFY2(platform::peakResidentBytes() < (300ULL << 20),
+             qPrintable(QString::number(platform::peakResidentBytes() >> 20) + " MB"));
 }
 
 QTEST_MAIN(DownloadTest)

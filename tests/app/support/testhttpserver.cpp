@@ -59,6 +59,25 @@ void TestHttpServer::keepSending(QTcpSocket *socket, const QByteArray &chunk, in
     timer->start(intervalMs);
 }
 
+void TestHttpServer::sendZeros(QTcpSocket *socket, qint64 count)
+{
+    // A chunk at a time, as the socket drains, so that the server holds little of the body.
+    const QByteArray chunk(1 << 20, '\0');
+    auto *left = new qint64(count);
+    const auto refill = [socket, chunk, left] {
+        while (*left > 0 && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 take = qMin<qint64>(*left, chunk.size());
+            socket->write(chunk.constData(), take);
+            *left -= take;
+        }
+        if (*left == 0 && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+    connect(socket, &QObject::destroyed, [left] { delete left; });
+    refill();
+}
+
 void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rangeStart)
 {
     --open;
@@ -82,6 +101,12 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
             + QByteArray::number(route.body.size() - 1) + '/'
             + QByteArray::number(route.body.size()) + "\r\n";
         route.body = route.body.mid(int(rangeStart));
+    }
+    if (route.zeros > 0) {
+        socket->write(head + "Content-Length: " + QByteArray::number(route.zeros)
+                      + "\r\nConnection: close\r\n\r\n");
+        sendZeros(socket, route.zeros);
+        return;
     }
     if (route.fault != Fault::NoLength && route.fault != Fault::Endless) {
         const qint64 length = route.body.size() + (route.fault == Fault::ShortBody ? 1000 : 0)

@@ -34,6 +34,7 @@ public:
         QByteArray body;
         Fault fault = Fault::None;
         QByteArray location; // for redirects
+        qint64 zeros = 0; // instead of body: this many zero bytes, made as they are sent
     };
 
     // Listens on `ports` loopback ports (each client keeps at most six connections per port).
@@ -54,6 +55,7 @@ private:
     void accept(QTcpServer *server);
     void answer(QTcpSocket *socket, const QString &path, qint64 rangeStart);
     void keepSending(QTcpSocket *socket, const QByteArray &chunk, int intervalMs);
+    void sendZeros(QTcpSocket *socket, qint64 count);
 
     QList<QTcpServer *> servers;
     QHash<QString, Route> routes;
