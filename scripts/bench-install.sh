@@ -4,7 +4,6 @@
 # curl, minisign, unzip and cp. Prints the ratio and the setup's peak memory.
 set -euo pipefail
 source "$(dirname "$0")/bench-common.sh" brixelle-demo
-install_packages bc
 source "$root/scripts/sandbox.sh"
 sandbox=$work/sandbox
 versions=(2019 2020 2021)
@@ -21,9 +20,7 @@ sign_and_serve "$sandbox"
 trap 'kill $server_pid 2>/dev/null; rm -rf "$work"' EXIT
 printf 'library archive %s, modules %s\n' "$(du -h "$sandbox/server/homedir/home.zip" | cut -f1)" "${versions[*]}"
 
-line=$(QT_QPA_PLATFORM=offscreen "$build/brixelle-demo" install | grep 'from Install')
-ours=$(echo "$line" | sed 's/.*page: \([0-9.]*\) s.*/\1/')
-peak=$(echo "$line" | sed 's/.*memory \([0-9]*\) MB.*/\1/')
+export QT_QPA_PLATFORM=offscreen
 
 peer() {
     local t=$work/peer
@@ -48,6 +45,24 @@ peer() {
         cp "$t"/lib/icons/*.bmp "$max/UI_ln/IconsDark/"
     done
 }
-theirs=$(seconds peer)
-printf 'setup %ss, curl+minisign+unzip+cp %ss, ratio %s, setup peak memory %s MB\n' \
-    "$ours" "$theirs" "$(ratio "$ours" "$theirs")" "$peak"
+# Alternating runs; the setup's time is its own, from Install pressed to the end page, and a
+# removal between runs puts the sandbox back as it was.
+ours=() theirs=() peaks=() gaps=()
+cp "$sandbox/registry/HKEY_CURRENT_USER.reg" "$work/user-hive"
+for _ in $(seq "${RUNS:-5}"); do
+    cp "$work/user-hive" "$sandbox/registry/HKEY_CURRENT_USER.reg"
+    line=$("$build/brixelle-demo" install | grep 'from Install')
+    "$build/brixelle-demo" uninstall >/dev/null
+    ours+=("$(echo "$line" | sed 's/.*page: \([0-9.]*\) s.*/\1/')")
+    peaks+=("$(echo "$line" | sed 's/.*memory \([0-9]*\) MB.*/\1/')")
+    gaps+=("$(echo "$line" | sed 's/.*gap \([0-9]*\) ms.*/\1/')")
+    theirs+=("$(seconds peer)")
+done
+python3 - "${ours[*]}" "${theirs[*]}" "${peaks[*]}" "${gaps[*]}" <<'PY'
+import statistics, sys
+ours, theirs, peaks, gaps = ([float(x) for x in a.split()] for a in sys.argv[1:])
+o, t = statistics.median(ours), statistics.median(theirs)
+print(f"Install pressed to end page: setup {o:.3f} s, curl+minisign+unzip+cp {t:.3f} s "
+      f"({o / t:.2f}x), medians of {len(ours)} alternating runs")
+print(f"setup peak memory {max(peaks):.0f} MB, largest event-loop gap {max(gaps):.0f} ms")
+PY

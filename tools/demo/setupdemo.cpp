@@ -7,6 +7,7 @@
 #include "hosts/registrystrings.h"
 #include "pages/startpage.h"
 #include "platform/processes.h"
+#include "tools/common/loopwatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,26 +56,6 @@ void waitForWork(const BrixelleSetupDlg &window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     settle();
 }
-
-// The longest time the event loop went without running a 10 ms timer: how long the window
-// could not repaint or take a click.
-class LoopWatch
-{
-public:
-    LoopWatch()
-    {
-        QObject::connect(&timer, &QTimer::timeout,
-                         [this] { largest = std::max(largest, sinceTick.restart()); });
-        sinceTick.start();
-        timer.start(10);
-    }
-    qint64 largestGapMs() const { return largest; }
-
-private:
-    QTimer timer;
-    QElapsedTimer sinceTick;
-    qint64 largest = 0;
-};
 
 void install()
 {
