@@ -26,8 +26,5 @@ QString hostExecutablePath(const QDir &installation)
 
 void launchHost(const QDir &installation)
 {
-    // The shell takes paths of fewer than 260 units; a longer one is not cut but not started.
-    const QString path = hostExecutablePath(installation);
-    if (path.size() < 260)
-        platform::shellOpen(path.toStdU16String());
+    platform::shellOpen(hostExecutablePath(installation).toStdU16String());
 }

@@ -20,13 +20,13 @@ public:
     QPushButton *installationButton() const { return installButton; }
     QPushButton *removalButton() const { return uninstallButton; }
 
+    // Appends a licence text (Windows-1252, a paragraph per line, headings marked "<H>").
+    static void appendAgreement(QTextEdit *view, const QByteArray &text);
+
 public slots:
     void onAgr();
     void onInstall();
     void onUnInstall();
-
-    // Appends a licence text (Windows-1252, a paragraph per line, headings marked "<H>").
-    static void appendAgreement(QTextEdit *view, const QByteArray &text);
 
 private:
     void fillAgreement();

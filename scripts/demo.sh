@@ -16,8 +16,10 @@ cmake --build "$out" -j"$(nproc)" --target brixelle-setup brixelle-demo
 
 sandbox=${BRIXELLE_DEMO_DIR:-$root/out/demo}
 source "$root/scripts/sandbox.sh"
-make_sandbox "$sandbox" 2019 2021
-python3 "$root/tools/demo/make_sample.py" "$sandbox/server" 2019 2021
+# BRIXELLE_DEMO_VERSIONS chooses the 3ds Max versions of the sandbox (default: 2019 2021).
+read -r -a versions <<<"${BRIXELLE_DEMO_VERSIONS:-2019 2021}"
+make_sandbox "$sandbox" "${versions[@]}"
+python3 "$root/tools/demo/make_sample.py" "$sandbox/server" "${versions[@]}"
 sign_and_serve "$sandbox"
 trap 'kill $server_pid 2>/dev/null || true' EXIT
 
@@ -30,9 +32,11 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${BRIXELLE_DEMO_HEADLESS:-}" ]; then
 fi
 
 shots=${BRIXELLE_SCREENSHOTS:-$sandbox/screenshots}
-QT_QPA_PLATFORM=offscreen "$out/brixelle-demo" install "$shots"
+# BRIXELLE_DEMO_PLATFORM=xcb under xvfb-run shows the window on a screen of a chosen size and dpi.
+platform=${BRIXELLE_DEMO_PLATFORM:-offscreen}
+QT_QPA_PLATFORM=$platform "$out/brixelle-demo" install "$shots"
 echo "Installed into:   $sandbox/Autodesk/3ds Max {2019,2021} (plugins, MacroScripts, scripts/Startup, UI_ln)"
 echo "Library:          $HOME/Brixelle"
-QT_QPA_PLATFORM=offscreen "$out/brixelle-demo" uninstall "$shots"
+QT_QPA_PLATFORM=$platform "$out/brixelle-demo" uninstall "$shots"
 echo "Screenshots:      $shots"
 echo "Demo passed: installed, verified, removed and verified again."

@@ -11,6 +11,8 @@ namespace platform {
 
 void shellOpen(const std::u16string &file)
 {
+    if (file.empty() || file.size() >= kShellPathUnits)
+        return;
     const std::string path = toUtf8(file);
     // An intermediate child starts the program and exits at once, so the program is not our
     // child and no zombie is left behind while the setup runs on.

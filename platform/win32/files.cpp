@@ -16,7 +16,7 @@ HANDLE asHandle(std::intptr_t value)
 
 std::wstring wide(const std::u16string &text)
 {
-    return std::wstring(text.begin(), text.end());
+    return win32::toWide(text);
 }
 
 FILETIME toFileTime(FileTime value)

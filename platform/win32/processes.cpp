@@ -12,7 +12,7 @@ namespace platform {
 
 bool isProcessRunning(const std::u16string &executableName)
 {
-    const std::wstring wanted(executableName.begin(), executableName.end());
+    const std::wstring wanted = win32::toWide(executableName);
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return false;

@@ -92,8 +92,8 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
 bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
                       const std::u16string &valueName, const RegistryValue &value)
 {
-    const std::wstring keyText(subKey.begin(), subKey.end());
-    const std::wstring nameText(valueName.begin(), valueName.end());
+    const std::wstring keyText = win32::toWide(subKey);
+    const std::wstring nameText = win32::toWide(valueName);
     HKEY key = nullptr;
     if (RegCreateKeyExW(rootHandle(root), keyText.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                         nullptr)
@@ -108,8 +108,8 @@ bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
 bool queryRegistryValue(RegistryRoot root, const std::u16string &subKey,
                         const std::u16string &valueName, RegistryValue &value)
 {
-    const std::wstring keyText(subKey.begin(), subKey.end());
-    const std::wstring nameText(valueName.begin(), valueName.end());
+    const std::wstring keyText = win32::toWide(subKey);
+    const std::wstring nameText = win32::toWide(valueName);
     HKEY key = nullptr;
     if (RegOpenKeyExW(rootHandle(root), keyText.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;

@@ -9,6 +9,7 @@ namespace platform {
 
 void shellOpen(const std::u16string &file)
 {
+    static_assert(kShellPathUnits == MAX_PATH, "the shell's own limit");
     wchar_t path[MAX_PATH];
     // A path that does not fit is not cut: a shortened path could name another program.
     if (!win32::copyToBuffer(file, path))

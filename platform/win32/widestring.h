@@ -19,6 +19,11 @@ template<std::size_t N> bool copyToBuffer(const std::u16string &text, wchar_t (&
     return true;
 }
 
+inline std::wstring toWide(const std::u16string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
 inline std::u16string fromWide(const wchar_t *text)
 {
     std::u16string out;

@@ -23,8 +23,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -172,6 +174,8 @@ private slots:
     void installsTickedVersions();
     void earlierArchiveIsUnpackedWithoutLibraryRow();
     void windowLivesWhileALargeLibraryUnpacks();
+    void directoriesThatCannotBeRecordedAreRefused();
+    void secondInstallBringsTheRunningDialogBack();
     void failedModuleKeepsTheInstalledOne();
     void emptyArchiveStillRecordsTheLibrary();
     void uncreatableLibraryKeepsThePage();
@@ -450,6 +454,83 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
     for (auto file = files.cbegin(); file != files.cend(); ++file)
         QCOMPARE(readFile(setup.library() + "/" + file.key()), file.value());
     QVERIFY(setup.hostFilesInstalled("2019"));
+    QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
+}
+
+void InstallTest::directoriesThatCannotBeRecordedAreRefused()
+{
+    const struct
+    {
+        const char *name;
+        const char *row;
+        std::function<QString(const Installation &)> text;
+    } cases[] = {
+        {"empty plug-in directory", "2019", [](const Installation &) { return QString("  "); }},
+        {"relative plug-in directory", "2019",
+         [](const Installation &) { return QString("plugins"); }},
+        {"working directory as library", "Library",
+         [](const Installation &) { return QString("."); }},
+        {"library one unit too long to read back whole", "Library",
+         [](const Installation &s) {
+             const QString base = s.sandbox.path("l");
+             return base + "/" + QString(128 - base.size(), 'x');
+         }},
+        {"plug-in directory too long to read back whole", "2019",
+         [](const Installation &s) { return s.sandbox.path(QString(200, 'p')); }},
+    };
+    for (const auto &c : cases) {
+        qInfo("case: %s", c.name);
+        Installation setup;
+        BrixelleSetupDlg &window = setup.open();
+        tick(row(window, "2019")->checkBox, true);
+        row(window, c.row)->pathEdit->setText(c.text(setup));
+        ModalAnswers answers({QMessageBox::Ok});
+        setup.pressInstall();
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY(answers.texts.first().contains(c.row));
+        QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+        // Refused before anything is downloaded or recorded.
+        QVERIFY(window.currentPage()->findChildren<DownloadManager *>().isEmpty());
+        QVERIFY(!QFile::exists(downloadedFilePath("home.zip")));
+        QVERIFY(recorded("2019", "Installdir").isEmpty());
+        QVERIFY(libraryRecorded().isEmpty());
+    }
+}
+
+void InstallTest::secondInstallBringsTheRunningDialogBack()
+{
+    Installation setup;
+    TestHttpServer slow;
+    slow.delayMs = 1500;
+    for (const QString &path : {QString("plugins/Brixelle_2019x64.dlt"), QString("home.zip")}) {
+        const QString file = setup.server.homedir() + "/" + path;
+        slow.serve("/" + path, readFile(file));
+        slow.serve("/" + path + ".minisig", readFile(file + ".minisig"));
+    }
+    writeRegString(pluginKey(), "InstallHostPath", slow.baseUrl());
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+
+    // Escape closes the dialog while its downloads go on.
+    QTimer::singleShot(
+        300, [&window] { window.currentPage()->findChild<DownloadManager *>()->reject(); });
+    QTest::mouseClick(buttonOn(window.currentPage(), "Install"), Qt::LeftButton);
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+    int dialogs = 0;
+    bool shownAgain = false;
+    QTimer::singleShot(300, [&] {
+        const QList<DownloadManager *> found =
+            window.currentPage()->findChildren<DownloadManager *>();
+        dialogs = found.size();
+        shownAgain = dialogs == 1 && found.first()->isVisible();
+    });
+    setup.pressInstall();
+    QCOMPARE(dialogs, 1);
+    QVERIFY(shownAgain);
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QCOMPARE(slow.requested.count("/plugins/Brixelle_2019x64.dlt"), 1);
+    QCOMPARE(readFile(setup.module("2019")),
+             readFile(setup.server.homedir() + "/plugins/Brixelle_2019x64.dlt"));
     QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
 }
 

@@ -1,6 +1,7 @@
 // Walks the real setup window through an installation and then a removal, as a user would click
 // it, saving a picture of every page on the way. Used by the demo where there is no display.
 #include "app/brixellesetupdlg.h"
+#include "app/screenfit.h"
 #include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
 #include "hosts/pluginlayout.h"
@@ -159,8 +160,8 @@ int check(bool installed)
 
 int main(int argc, char *argv[])
 {
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Scaled as the program is, to fit the screen it opens on.
+    fitWindowToScreen(argc, argv, BrixelleSetupDlg::windowSize());
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     // brixelle-demo install|uninstall [screenshot directory]

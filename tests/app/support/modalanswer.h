@@ -20,7 +20,6 @@ public:
 
     QStringList texts;
     QStringList titles;
-    int unanswered() const { return buttons.size(); }
 
 private:
     void poll();
