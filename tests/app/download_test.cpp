@@ -354,21 +354,37 @@ void DownloadTest::faults()
 
 void DownloadTest::cancel()
 {
-    Sandbox sandbox;
-    TestHttpServer server;
-    server.delayMs = 5000;
-    server.serve("/slow.bin", "slow");
-    writeFile(downloadedFilePath("slow.bin"), "from an earlier run");
-    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
-    DownloadManager dialog(nullptr);
-    QSignalSpy finished(&dialog, &DownloadManager::finished);
-    dialog.requestDownload(QUrl(server.baseUrl() + "slow.bin"));
-    QTRY_COMPARE(server.requested.size(), 1);
-    QTest::mouseClick(dialog.runningRows().first()->cancelButton(), Qt::LeftButton);
-    waitForFinished(finished);
-    QCOMPARE(answers.texts.size(), 0);
-    QVERIFY(!QFile::exists(downloadedFilePath("slow.bin")));
-    QVERIFY(dialog.runningRows().isEmpty());
+    const struct
+    {
+        const char *name;
+        int delayMs;
+        Route route;
+        int requestsBeforeCancel; // the signature's, and the body's when it is running
+    } cases[] = {
+        {"a server that has not answered yet", 5000, {200, "slow", Fault::None, {}}, 1},
+        {"an endless body", 0, {200, {}, Fault::Endless, {}}, 2},
+    };
+    for (const auto &c : cases) {
+        qInfo("case: %s", c.name);
+        Sandbox sandbox;
+        TestHttpServer server;
+        server.delayMs = c.delayMs;
+        server.route("/file.bin", c.route);
+        server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", c.route.body));
+        writeFile(downloadedFilePath("file.bin"), "from an earlier run");
+        ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+        DownloadManager dialog(nullptr);
+        QSignalSpy finished(&dialog, &DownloadManager::finished);
+        dialog.requestDownload(QUrl(server.baseUrl() + "file.bin"));
+        QTRY_COMPARE(server.requested.size(), c.requestsBeforeCancel);
+        QTest::qWait(300);
+        QTest::mouseClick(dialog.runningRows().first()->cancelButton(), Qt::LeftButton);
+        waitForFinished(finished);
+        QCOMPARE(answers.texts.size(), 0);
+        QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
+        QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+        QVERIFY(dialog.runningRows().isEmpty());
+    }
 }
 
 void DownloadTest::bodyPastThreeGigabytesSavedWithBoundedMemory()

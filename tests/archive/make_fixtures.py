@@ -162,6 +162,9 @@ BUILT = {
     "zip64.zip": lambda: build(ZIP64, zip64=True),
     "zip64_prefixed.zip": lambda: build(ZIP64, zip64=True, prefix=b"MZ stub " * 100),
     "prefixed.zip": lambda: build(ZIP64, prefix=b"MZ stub " * 100),
+    # An end record that promises far more entries than the directory holds.
+    "damaged_directory.zip": lambda: build([Entry(f"e{i}.txt", b"x") for i in range(3)],
+                                           count=60000),
 }
 
 
