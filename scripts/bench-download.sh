@@ -10,7 +10,7 @@ for i in 1 2 3 4; do
     head -c $((${MEGABYTES:-50} * 1024 * 1024)) /dev/urandom >"$work/server/files/file$i.bin"
     minisign -S -s "$root/tests/fixtures/dev.key" -m "$work/server/files/file$i.bin" >/dev/null
 done
-python3 "$root/tools/demo/serve.py" "$work/server" "$work/port" &
+python3 "$root/tools/demo/serve.py" "$work/server" "$work/port" 2>/dev/null &
 server=$!
 trap 'kill $server; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
