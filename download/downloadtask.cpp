@@ -140,14 +140,8 @@ void DownloadTask::signatureArrived()
     QNetworkReply *reply = signatureReply;
     signatureReply = nullptr;
     reply->deleteLater();
-    if (cancelled)
-        return finishWith(false, QString());
-    if (timedOut)
-        return fail(QStringLiteral("The download of %1 stalled: %2 sent almost nothing for %3 s.")
-                        .arg(name, address.host())
-                        .arg(limits.stallMs / 1000.0));
-    if (!stopReason.isEmpty())
-        return fail(stopReason);
+    if (stoppedHere())
+        return;
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
     signatureText += reply->readAll();
@@ -233,6 +227,21 @@ void DownloadTask::readBody()
     emit progress(received, total);
 }
 
+bool DownloadTask::stoppedHere()
+{
+    if (cancelled)
+        finishWith(false, QString());
+    else if (timedOut)
+        fail(QStringLiteral("The download of %1 stalled: %2 sent almost nothing for %3 s.")
+                 .arg(name, address.host())
+                 .arg(limits.stallMs / 1000.0));
+    else if (!stopReason.isEmpty())
+        fail(stopReason);
+    else
+        return false;
+    return true;
+}
+
 void DownloadTask::stalled()
 {
     timedOut = true;
@@ -248,14 +257,8 @@ void DownloadTask::bodyEnded()
     readBody();
     bodyReply = nullptr;
     reply->deleteLater();
-    if (cancelled)
-        return finishWith(false, QString());
-    if (timedOut)
-        return fail(QStringLiteral("The download of %1 stalled: %2 sent almost nothing for %3 s.")
-                        .arg(name, address.host())
-                        .arg(limits.stallMs / 1000.0));
-    if (!stopReason.isEmpty())
-        return fail(stopReason);
+    if (stoppedHere())
+        return;
     const QNetworkReply::NetworkError error = reply->error();
     if (error != QNetworkReply::NoError) {
         if (isRetriable(error) && retriesLeft > 0) {

@@ -56,6 +56,8 @@ private:
     void signatureArrived();
     void bodyEnded();
     void stalled();
+    // Ends the task when it stopped its reply itself (Cancel, a stall, a limit).
+    bool stoppedHere();
     void fail(const QString &message);
     void finishWith(bool saved, const QString &message);
     void discardPart();

@@ -20,17 +20,24 @@ make_sandbox() {
     } >"$sandbox/registry/HKEY_LOCAL_MACHINE.reg"
 }
 
-# sign_and_serve DIR : signs the server's files with the development key, serves them on
-# loopback and records the address as the plug-in's download base. Sets $server_pid and $base.
-sign_and_serve() {
-    local sandbox=$1
-    for file in "$sandbox"/server/homedir/home.zip "$sandbox"/server/homedir/plugins/*.dlt; do
+# serve_signed DIR : signs the files under DIR/server/homedir with the development key and serves
+# them on loopback. Sets $server_pid and $base.
+serve_signed() {
+    local dir=$1
+    for file in "$dir"/server/homedir/home.zip "$dir"/server/homedir/plugins/*.dlt; do
         minisign -S -s "$root/tests/fixtures/dev.key" -m "$file" >/dev/null
     done
-    python3 "$root/tools/demo/serve.py" "$sandbox/server" "$sandbox/port" &
+    python3 "$root/tools/demo/serve.py" "$dir/server" "$dir/port" 2>/dev/null &
     server_pid=$!
-    for _ in $(seq 100); do [ -s "$sandbox/port" ] && break; sleep 0.1; done
-    base="http://127.0.0.1:$(cat "$sandbox/port")/homedir/"
+    for _ in $(seq 100); do [ -s "$dir/port" ] && break; sleep 0.1; done
+    base="http://127.0.0.1:$(cat "$dir/port")/homedir/"
+}
+
+# sign_and_serve DIR : serve_signed, and the address recorded as the plug-in's download base in
+# the sandbox's hive.
+sign_and_serve() {
+    local sandbox=$1
+    serve_signed "$sandbox"
     printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vantorix\\Brixelle]\r\n"InstallHostPath"="%s"\r\n' \
         "$base" >"$sandbox/registry/HKEY_CURRENT_USER.reg"
 }

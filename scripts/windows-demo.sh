@@ -42,13 +42,8 @@ done
 # Signed downloads on loopback, and their address as the plug-in's download base.
 mkdir -p "$work/server"
 python3 "$root/tools/demo/make_sample.py" "$work/server" 2019 2021
-for file in "$work"/server/homedir/home.zip "$work"/server/homedir/plugins/*.dlt; do
-    minisign -S -s "$root/tests/fixtures/dev.key" -m "$file" >/dev/null
-done
-python3 "$root/tools/demo/serve.py" "$work/server" "$work/port" &
-server_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-base="http://127.0.0.1:$(cat "$work/port")/homedir/"
+source "$root/scripts/sandbox.sh"
+serve_signed "$work"
 wine reg add 'HKCU\Software\Vantorix\Brixelle' /v InstallHostPath /t REG_SZ /d "$base" /f \
     >/dev/null 2>&1
 
