@@ -158,7 +158,11 @@ struct Installation
     }
 };
 
+using Tampering = std::function<void(Installation &, const QString &file, const QString &other)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tampering)
 
 class InstallTest : public QObject
 {
@@ -584,49 +588,53 @@ void InstallTest::uncreatableLibraryKeepsThePage()
 
 void InstallTest::tamperedDownloadsAreRefused_data()
 {
-    QTest::addColumn<QString>("tampering");
-    QTest::newRow("bytes changed") << "bytes";
-    QTest::newRow("signature changed") << "signature";
-    QTest::newRow("another key") << "key";
-    QTest::newRow("signature of another file") << "other-signature";
-    QTest::newRow("another version's module under this name") << "swap";
-    QTest::newRow("truncated signature") << "truncated";
-}
-
-void InstallTest::tamperedDownloadsAreRefused()
-{
-    QFETCH(QString, tampering);
-    Installation setup;
-    const QString module = setup.server.homedir() + "/plugins/Brixelle_2019x64.dlt";
-    const QString archive = setup.server.homedir() + "/home.zip";
-    const QString other = setup.server.homedir() + "/plugins/Brixelle_2021x64.dlt";
-    for (const QString &file : {module, archive}) {
-        const QString signature = file + ".minisig";
-        if (tampering == "bytes") {
-            QByteArray bytes = readFile(file);
-            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
-            writeFile(file, bytes);
-        } else if (tampering == "signature") {
-            QByteArray text = readFile(signature);
-            const int line = text.indexOf('\n') + 10;
-            text[line] = text[line] == 'A' ? 'B' : 'A';
-            writeFile(signature, text);
-        } else if (tampering == "key") {
+    // Done to the module and to the archive on the server, with "other" the 2021 module.
+    QTest::addColumn<Tampering>("tamper");
+    QTest::newRow("bytes changed")
+        << Tampering([](Installation &, const QString &file, const QString &) {
+               QByteArray bytes = readFile(file);
+               bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+               writeFile(file, bytes);
+           });
+    QTest::newRow("signature changed")
+        << Tampering([](Installation &, const QString &file, const QString &) {
+               QByteArray text = readFile(file + ".minisig");
+               const int line = text.indexOf('\n') + 10;
+               text[line] = text[line] == 'A' ? 'B' : 'A';
+               writeFile(file + ".minisig", text);
+           });
+    QTest::newRow("another key") << Tampering(
+        [](Installation &setup, const QString &file, const QString &) {
             QProcess keygen;
             keygen.setWorkingDirectory(setup.sandbox.root());
             keygen.start("minisign", {"-G", "-W", "-f", "-p", "other.pub", "-s", "other.key"});
             QVERIFY(keygen.waitForFinished(30000));
             QVERIFY(SignedServer::sign(file, setup.sandbox.path("other.key")));
-        } else if (tampering == "other-signature") {
-            writeFile(signature, readFile(other + ".minisig"));
-        } else if (tampering == "swap") {
-            // Authentic, signed by the right key, but for 2021 and for its own name.
-            writeFile(file, readFile(other));
-            writeFile(signature, readFile(other + ".minisig"));
-        } else if (tampering == "truncated") {
-            writeFile(signature, readFile(signature).left(60));
-        }
-    }
+        });
+    QTest::newRow("signature of another file")
+        << Tampering([](Installation &, const QString &file, const QString &other) {
+               writeFile(file + ".minisig", readFile(other + ".minisig"));
+           });
+    // Authentic, signed by the right key, but for 2021 and for its own name.
+    QTest::newRow("another version's module under this name")
+        << Tampering([](Installation &, const QString &file, const QString &other) {
+               writeFile(file, readFile(other));
+               writeFile(file + ".minisig", readFile(other + ".minisig"));
+           });
+    QTest::newRow("truncated signature")
+        << Tampering([](Installation &, const QString &file, const QString &) {
+               writeFile(file + ".minisig", readFile(file + ".minisig").left(60));
+           });
+}
+
+void InstallTest::tamperedDownloadsAreRefused()
+{
+    QFETCH(Tampering, tamper);
+    Installation setup;
+    const QString other = setup.server.homedir() + "/plugins/Brixelle_2021x64.dlt";
+    for (const QString &file : {setup.server.homedir() + "/plugins/Brixelle_2019x64.dlt",
+                                setup.server.homedir() + "/home.zip"})
+        tamper(setup, file, other);
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "2019")->checkBox, true);
     // The dialog refuses both downloads, then the summary says what could not be done.

@@ -30,6 +30,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -62,6 +63,10 @@ QTextCharFormat textFormat(const QTextBlock &block)
 
 } // namespace
 
+// What a test row does to the sandbox before the window looks at it.
+using Staging = std::function<void(Sandbox &)>;
+Q_DECLARE_METATYPE(Staging)
+
 class WindowTest : public QObject
 {
     Q_OBJECT
@@ -93,48 +98,47 @@ private slots:
 
 void WindowTest::discovery_data()
 {
-    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<Staging>("stage");
     QTest::addColumn<QStringList>("labels");
     QTest::addColumn<QStringList>("directories");
     QTest::newRow("trailing backslash or not")
-        << "plain" << QStringList {"2019", "2020"}
+        << Staging([](Sandbox &sandbox) {
+               const QString first = sandbox.addHost("2019", "21.0");
+               sandbox.recordHost("21.0", first + "\\");
+               const QString second = sandbox.addHost("2020", "22.0");
+               sandbox.recordHost("22.0", second);
+           })
+        << QStringList {"2019", "2020"}
         << QStringList {"Autodesk/3ds Max 2019", "Autodesk/3ds Max 2020"};
-    QTest::newRow("missing value, vanished directory")
-        << "missing" << QStringList {"2021"} << QStringList {"Autodesk/3ds Max 2021"};
-    QTest::newRow("three-character name skipped, sMax taken")
-        << "names" << QStringList {"sMax"} << QStringList {"Apps/Autodesk3dsMax"};
-    QTest::newRow("Design replaces plain")
-        << "design" << QStringList {"2015"} << QStringList {"Autodesk/3ds Max Design 2015"};
-    QTest::newRow("no keys at all") << "none" << QStringList {} << QStringList {};
-}
-
-void WindowTest::discovery()
-{
-    QFETCH(QString, scenario);
-    QFETCH(QStringList, labels);
-    QFETCH(QStringList, directories);
-    Sandbox sandbox;
-    if (scenario == "plain") {
-        const QString first = sandbox.addHost("2019", "21.0");
-        sandbox.recordHost("21.0", first + "\\");
-        const QString second = sandbox.addHost("2020", "22.0");
-        sandbox.recordHost("22.0", second);
-    } else if (scenario == "missing") {
+    QTest::newRow("missing value, vanished directory") << Staging([](Sandbox &sandbox) {
         sandbox.addHost("2021", "23.0");
         writeRegString("x", "x", "x"); // a user hive exists, the machine one is what counts
         platform::setRegistryValue(platform::RegistryRoot::LocalMachine,
                                    u"SOFTWARE\\Autodesk\\3dsMax\\24.0", u"Other", {1, {0, 0}});
         const QString gone = sandbox.addHost("2022", "25.0");
         QDir(gone).removeRecursively();
-    } else if (scenario == "names") {
+    }) << QStringList {"2021"} << QStringList {"Autodesk/3ds Max 2021"};
+    QTest::newRow("three-character name skipped, sMax taken") << Staging([](Sandbox &sandbox) {
         QDir().mkpath(sandbox.path("Max"));
         sandbox.recordHost("20.0", sandbox.path("Max"));
         QDir().mkpath(sandbox.path("Apps/Autodesk3dsMax"));
         sandbox.recordHost("21.0", sandbox.path("Apps/Autodesk3dsMax"));
-    } else if (scenario == "design") {
+    }) << QStringList {"sMax"} << QStringList {"Apps/Autodesk3dsMax"};
+    QTest::newRow("Design replaces plain") << Staging([](Sandbox &sandbox) {
         sandbox.addHost("2015", "17.0");
         sandbox.addHost("2015", "17.0", true);
-    }
+    }) << QStringList {"2015"} << QStringList {"Autodesk/3ds Max Design 2015"};
+    QTest::newRow("no keys at all")
+        << Staging([](Sandbox &) {}) << QStringList {} << QStringList {};
+}
+
+void WindowTest::discovery()
+{
+    QFETCH(Staging, stage);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, directories);
+    Sandbox sandbox;
+    stage(sandbox);
     HostTable hosts;
     findHosts(hosts);
     QCOMPARE(hosts.keys(), labels);
