@@ -1,4 +1,4 @@
-#include "archivetestsupport.h"
+#include "tests/support/scratch.h"
 
 #include "archive/archivereader.h"
 
@@ -8,9 +8,15 @@
 #include <unistd.h>
 
 using namespace archive;
-using namespace archivetest;
+using namespace scratch;
 
 namespace {
+
+// A crafted archive made at build time.
+std::string fixture(const std::string &name)
+{
+    return std::string(BRIXELLE_ARCHIVE_FIXTURES) + "/" + name;
+}
 
 constexpr platform::FileTime kUnixEpoch = 116444736000000000ULL;
 

@@ -1,11 +1,11 @@
-#include "archivetestsupport.h"
+#include "tests/support/scratch.h"
 
 #include "archive/archivereader.h"
 
 #include <gtest/gtest.h>
 
 using namespace archive;
-using namespace archivetest;
+using namespace scratch;
 
 namespace {
 

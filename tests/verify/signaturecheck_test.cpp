@@ -1,4 +1,4 @@
-#include "tests/archive/archivetestsupport.h"
+#include "tests/support/scratch.h"
 
 #include "verify/signaturecheck.h"
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-using namespace archivetest;
+using namespace scratch;
 using verify::Verdict;
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <sys/stat.h>
 
-// Helpers of the archive tests: a scratch directory per test and a look at what was written.
-namespace archivetest {
+// Helpers of the Qt-free suites: a scratch directory per test, shell commands, and a look at what
+// was written.
+namespace scratch {
 
-std::string fixture(const std::string &name); // a crafted archive made at build time
 std::string makeScratchDirectory();
 void removeTree(const std::string &path);
 int run(const std::string &command); // through the shell; returns the exit status
@@ -16,4 +16,4 @@ bool exists(const std::string &path);
 struct stat statOf(const std::string &path);
 std::u16string u16(const std::string &utf8);
 
-} // namespace archivetest
+} // namespace scratch

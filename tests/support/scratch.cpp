@@ -1,4 +1,4 @@
-#include "archivetestsupport.h"
+#include "scratch.h"
 
 #include "platform/textcodec.h"
 
@@ -10,12 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace archivetest {
-
-std::string fixture(const std::string &name)
-{
-    return std::string(BRIXELLE_ARCHIVE_FIXTURES) + "/" + name;
-}
+namespace scratch {
 
 std::string makeScratchDirectory()
 {
@@ -77,4 +72,4 @@ std::u16string u16(const std::string &utf8)
     return platform::fromUtf8(utf8);
 }
 
-} // namespace archivetest
+} // namespace scratch
