@@ -1,6 +1,7 @@
 #include "modalanswer.h"
 #include "pageactions.h"
 #include "sandbox.h"
+#include "setupmachine.h"
 #include "signedserver.h"
 #include "testhttpserver.h"
 
@@ -100,46 +101,27 @@ QString recorded(const QString &label, const char *value)
 
 QString libraryRecorded()
 {
-    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir");
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                         pluginlayout::libraryDirValue());
 }
 
 // A sandbox with 3ds Max 2019 and 2021 (and 2020 when asked), a signed library and signed
 // modules on the download server, and the setup window on its install page.
-struct Installation
+struct Installation : SetupMachine
 {
-    Sandbox sandbox;
     SignedServer server {sandbox};
-    QMap<QString, QString> hosts;
-    BrixelleSetupDlg *window = nullptr;
 
     explicit Installation(const QStringList &labels = {"2019", "2021"})
+        : SetupMachine(labels, 21)
     {
-        int key = 21;
-        for (const QString &label : labels) {
-            hosts.insert(label, sandbox.addHost(label, QString::number(key++) + ".0"));
+        for (const QString &label : labels)
             server.publish("plugins/" + pluginlayout::moduleName(label),
                            "module for 3ds Max " + label.toLatin1() + QByteArray(5000, 'm'));
-        }
         server.publishLibrary(SignedServer::sampleLibrary());
-        writeRegString(pluginKey(), "InstallHostPath", server.baseAddress());
+        writeRegString(pluginKey(), pluginlayout::hostPathValue(), server.baseAddress());
     }
-    ~Installation() { delete window; }
 
-    BrixelleSetupDlg &open()
-    {
-        delete window;
-        window = new BrixelleSetupDlg;
-        window->show();
-        window->switchPage(BrixelleSetupDlg::InstallPage);
-        settle();
-        return *window;
-    }
-    QString plugins(const QString &label) const { return hosts.value(label) + "/plugins"; }
-    QString module(const QString &label) const
-    {
-        return plugins(label) + "/" + pluginlayout::moduleName(label);
-    }
-    QString library() const { return sandbox.path("home/ann/Brixelle"); }
+    BrixelleSetupDlg &open() { return openWindow(BrixelleSetupDlg::InstallPage); }
     void pressInstall()
     {
         QTest::mouseClick(buttonOn(window->currentPage(), "Install"), Qt::LeftButton);
@@ -149,9 +131,8 @@ struct Installation
     {
         const QMap<QString, QByteArray> library = SignedServer::sampleLibrary();
         for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
-            const QString target = hosts.value(label) + QString(file.target).replace('\\', '/');
             const QString source = QString(file.source).mid(1).replace('\\', '/');
-            if (readFile(target) != library.value(source))
+            if (readFile(hostFile(label, file.target)) != library.value(source))
                 return false;
         }
         return true;
@@ -213,7 +194,7 @@ void InstallTest::rowsFromHostsAndRecords()
     QCOMPARE(window.installSelection.value("2021").first, true);
 
     // The version given on the command line preselects nothing; a recorded library is shown.
-    writeRegString(pluginKey(), "InstallLibdir", "/srv/bricks");
+    writeRegString(pluginKey(), pluginlayout::libraryDirValue(), "/srv/bricks");
     window.versionGiven = true;
     window.setVersion("2019");
     QVERIFY(!row(window, "2019")->checkBox->isChecked());
@@ -299,14 +280,14 @@ void InstallTest::browseResultIsUsed()
 void InstallTest::defaultBaseAddressIsRecorded()
 {
     Installation setup;
-    writeRegString(pluginKey(), "InstallHostPath", "");
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), "");
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "Library")->checkBox, false);
     DialogWatch watch;
     watch.arm();
     setup.pressInstall();
-    const QString stored =
-        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallHostPath");
+    const QString stored = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                                         pluginlayout::hostPathValue());
     QVERIFY(stored.startsWith("http://"));
     QVERIFY(stored.endsWith("/homedir/"));
     QCOMPARE(installPage::downloadBaseAddress(), stored);
@@ -316,7 +297,7 @@ void InstallTest::requestOrderAndPlainPrefix()
 {
     Installation setup;
     TestHttpServer plain;
-    writeRegString(pluginKey(), "InstallHostPath", plain.baseUrl() + "base");
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), plain.baseUrl() + "base");
     BrixelleSetupDlg &window = setup.open();
     tick(installAll(window), true);
     ModalAnswers answers({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
@@ -511,7 +492,7 @@ void InstallTest::secondInstallBringsTheRunningDialogBack()
         slow.serve("/" + path, readFile(file));
         slow.serve("/" + path + ".minisig", readFile(file + ".minisig"));
     }
-    writeRegString(pluginKey(), "InstallHostPath", slow.baseUrl());
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), slow.baseUrl());
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "2019")->checkBox, true);
 

@@ -1,5 +1,6 @@
 #include "pageactions.h"
 #include "sandbox.h"
+#include "setupmachine.h"
 #include "signedserver.h"
 
 #include "app/backgroundwidget.h"
@@ -42,41 +43,29 @@ QString recorded(const QString &label)
 
 // A sandbox with 3ds Max 2018, 2020 and 2022 in which the plug-in is installed as the
 // installation worker lays it out, for the versions asked.
-struct Installed
+struct Installed : SetupMachine
 {
-    Sandbox sandbox;
-    QMap<QString, QString> hosts;
-    BrixelleSetupDlg *window = nullptr;
-
     explicit Installed(const QStringList &installed = {"2018", "2022"})
+        : SetupMachine({"2018", "2020", "2022"}, 20)
     {
-        int key = 20;
-        for (const char *label : {"2018", "2020", "2022"})
-            hosts.insert(label, sandbox.addHost(label, QString::number(key++) + ".0"));
+        using namespace pluginlayout;
         for (const QString &label : installed) {
             writeFile(module(label), "module");
-            for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)
-                writeFile(hosts.value(label) + QString(file.target).replace('\\', '/'), "file");
-            writeRegString(pluginVersionKey(label), "Installdir", plugins(label));
-            writeRegString(pluginVersionKey(label), "autocheckversion", "1");
+            for (const HostFile &file : hostFiles)
+                writeFile(hostFile(label, file.target), "file");
+            writeRegString(pluginVersionKey(label), installDirValue(), plugins(label));
+            writeRegString(pluginVersionKey(label), autoCheckValue(), "1");
         }
         writeFile(library() + "/base_bricks.db", "bricks");
         markAsLibrary(library());
-        writeRegString(pluginKey(), "InstallLibdir", library());
-        writeRegString(pluginKey(), "InstallHostPath", "http://127.0.0.1:9/homedir/");
+        writeRegString(pluginKey(), libraryDirValue(), library());
+        writeRegString(pluginKey(), hostPathValue(), "http://127.0.0.1:9/homedir/");
     }
-    ~Installed() { delete window; }
 
-    QString plugins(const QString &label) const { return hosts.value(label) + "/plugins"; }
-    QString module(const QString &label) const
-    {
-        return plugins(label) + "/" + pluginlayout::moduleName(label);
-    }
-    QString library() const { return sandbox.path("home/ann/Brixelle"); }
     bool hostFilesPresent(const QString &label) const
     {
         for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
-            if (!QFile::exists(hosts.value(label) + QString(file.target).replace('\\', '/')))
+            if (!QFile::exists(hostFile(label, file.target)))
                 return false;
         }
         return true;
@@ -84,11 +73,7 @@ struct Installed
 
     unInstallPage *open()
     {
-        delete window;
-        window = new BrixelleSetupDlg;
-        window->show();
-        window->switchPage(BrixelleSetupDlg::UninstallPage);
-        settle();
+        openWindow(BrixelleSetupDlg::UninstallPage);
         return qobject_cast<unInstallPage *>(window->currentPage());
     }
     QList<unInstallPath *> rows() const
@@ -227,7 +212,8 @@ void UninstallTest::onlyTickedVersionsGo()
     QVERIFY(QFile::exists(setup.module("2022")));
     QVERIFY(setup.hostFilesPresent("2022"));
     QCOMPARE(recorded("2022"), setup.plugins("2022"));
-    QVERIFY(!readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir")
+    QVERIFY(!readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                           pluginlayout::libraryDirValue())
                  .isEmpty());
 }
 
@@ -332,15 +318,16 @@ void UninstallTest::userDataIsNeverWiped()
     Installed setup;
     const QString path = libraryDir == "/" ? libraryDir : setup.sandbox.path(libraryDir);
     writeFile(setup.sandbox.path("home/ann/Documents/thesis.max"), "years of work");
-    writeRegString(pluginKey(), "InstallLibdir", path);
+    writeRegString(pluginKey(), pluginlayout::libraryDirValue(), path);
     QVERIFY(isProtectedDirectory(path, HostTable()));
     unInstallPage *page = setup.open();
     tick(page->uninstallAllBox(), true);
     setup.pressUninstall();
     QCOMPARE(readFile(setup.sandbox.path("home/ann/Documents/thesis.max")),
              QByteArray("years of work"));
-    QVERIFY(
-        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), "InstallLibdir").isEmpty());
+    QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                          pluginlayout::libraryDirValue())
+                .isEmpty());
     QVERIFY(!isProtectedDirectory(setup.library(), HostTable()));
 }
 
@@ -354,7 +341,7 @@ void UninstallTest::installThenRemoveLeavesNothing()
     for (const QString &label : hosts.keys())
         server.publish("plugins/" + pluginlayout::moduleName(label), "module " + label.toLatin1());
     server.publishLibrary(SignedServer::sampleLibrary());
-    writeRegString(pluginKey(), "InstallHostPath", server.baseAddress());
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), server.baseAddress());
     const QStringList hostFilesBefore = filesBelow(sandbox.path("Autodesk"));
     const QByteArray machineHive = readFile(sandbox.path("registry/HKEY_LOCAL_MACHINE.reg"));
 

@@ -139,13 +139,13 @@ int check(bool installed)
             readRegString(platform::RegistryRoot::CurrentUser, key, QStringLiteral("Installdir"));
         expect(installed ? recorded == plugins : recorded.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 Installdir = \"%2\"").arg(key, recorded));
-        const QString check = readRegString(platform::RegistryRoot::CurrentUser, key,
-                                            QStringLiteral("autocheckversion"));
+        const QString check =
+            readRegString(platform::RegistryRoot::CurrentUser, key, pluginlayout::autoCheckValue());
         expect(installed ? check == QLatin1String("1") : check.isEmpty(),
                QStringLiteral("HKEY_CURRENT_USER\\%1 autocheckversion = \"%2\"").arg(key, check));
     }
     const QString recordedLibrary = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
-                                                  QStringLiteral("InstallLibdir"));
+                                                  pluginlayout::libraryDirValue());
     expect(installed ? recordedLibrary == libraryDir : recordedLibrary.isEmpty(),
            QStringLiteral("HKEY_CURRENT_USER\\%1 InstallLibdir = \"%2\"")
                .arg(pluginKey(), recordedLibrary));
