@@ -26,7 +26,8 @@ step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DBRIXELLE_SANITIZE=ON -DBRIXELLE_TESTS=ON -DBRIXELLE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$out/sanitize" -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+# A small quarantine, so that memory bounds hold with the sanitizer's bookkeeping too.
+ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$out/sanitize" --output-on-failure -j"$jobs"
 
 step "Windows program (mingw-w64): toolchain, build and zip"

@@ -403,6 +403,7 @@ void DownloadTest::bodyPastThreeGigabytesSavedWithBoundedMemory()
     zeros.remove();
 
     ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    const unsigned long long peakBefore = platform::peakResidentBytes();
     DownloadManager dialog(nullptr);
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     dialog.requestDownload(QUrl(server.baseUrl() + "big.bin"));
@@ -410,8 +411,9 @@ void DownloadTest::bodyPastThreeGigabytesSavedWithBoundedMemory()
     QCOMPARE(answers.texts.size(), 0);
     // Saved only once its signature held over every byte; and memory never held the body.
     QCOMPARE(QFileInfo(downloadedFilePath("big.bin")).size(), size);
-    QVERIFY2(platform::peakResidentBytes() < (300ULL << 20),
-             qPrintable(QString::number(platform::peakResidentBytes() >> 20) + " MB"));
+    // The server's side of it and the sanitizers' bookkeeping count here too.
+    const unsigned long long grown = platform::peakResidentBytes() - peakBefore;
+    QVERIFY2(grown < (200ULL << 20), qPrintable(QString::number(grown >> 20) + " MB more"));
 }
 
 QTEST_MAIN(DownloadTest)
