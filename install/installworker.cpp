@@ -145,8 +145,21 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         }
     }
 
+    // The library's scripts and icons go in even when the module could not.
+    const int failed = copyHostFiles(label);
+    if (failed > 0)
+        report.fail(label,
+                    QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
+                        .arg(failed)
+                        .arg(kHostFileCount));
+    if (whole && failed == 0)
+        report.done.append(label);
+}
+
+int InstallWorker::copyHostFiles(const QString &label)
+{
     if (!hosts.contains(label))
-        return;
+        return 0;
     const QString hostDir = hosts.value(label).absolutePath();
     int failed = 0;
     for (const HostFile &file : hostFiles) {
@@ -154,13 +167,5 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         const QString from = localPath(libraryDir + QLatin1String(file.source));
         failed += platform::copyFile(from.toStdU16String(), to.toStdU16String()) ? 0 : 1;
     }
-    if (failed > 0) {
-        whole = false;
-        report.fail(label,
-                    QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
-                        .arg(failed)
-                        .arg(kHostFileCount));
-    }
-    if (whole)
-        report.done.append(label);
+    return failed;
 }
