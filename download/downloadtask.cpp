@@ -51,7 +51,7 @@ DownloadTask::DownloadTask(QNetworkAccessManager &network, const QUrl &url,
 
 DownloadTask::~DownloadTask()
 {
-    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
         if (reply) {
             reply->disconnect(this);
             reply->abort();
@@ -111,7 +111,7 @@ void DownloadTask::start()
 void DownloadTask::cancel()
 {
     cancelled = true;
-    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
         if (reply)
             reply->abort();
     }
@@ -245,7 +245,7 @@ bool DownloadTask::stoppedHere()
 void DownloadTask::stalled()
 {
     timedOut = true;
-    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
         if (reply)
             reply->abort();
     }
@@ -301,7 +301,7 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
         return;
     running = false;
     stallTimer.stop();
-    for (QNetworkReply *reply : {signatureReply, bodyReply}) {
+    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
         if (reply) {
             reply->disconnect(this);
             reply->abort();

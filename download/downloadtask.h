@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -67,8 +68,9 @@ private:
     const QString name;
     const DownloadLimits limits;
     QString target; // the final path; empty when there is no safe download directory
-    QNetworkReply *signatureReply = nullptr;
-    QNetworkReply *bodyReply = nullptr;
+    // Guarded: the network manager deletes its replies when it goes, which may be first.
+    QPointer<QNetworkReply> signatureReply;
+    QPointer<QNetworkReply> bodyReply;
     QByteArray signatureText;
     std::unique_ptr<verify::StreamingCheck> check;
     QFile part;

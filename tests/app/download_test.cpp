@@ -67,6 +67,7 @@ private slots:
     void faults();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
+    void dialogGoneWhileDownloading();
 };
 
 void DownloadTest::percentage_data()
@@ -414,6 +415,23 @@ void DownloadTest::bodyPastThreeGigabytesSavedWithBoundedMemory()
     // The server's side of it and the sanitizers' bookkeeping count here too.
     const unsigned long long grown = platform::peakResidentBytes() - peakBefore;
     QVERIFY2(grown < (200ULL << 20), qPrintable(QString::number(grown >> 20) + " MB more"));
+}
+
+// The window closed while bodies still arrive: nothing is left under a file's name, no crash.
+void DownloadTest::dialogGoneWhileDownloading()
+{
+    Sandbox sandbox;
+    TestHttpServer server;
+    server.route("/file.bin", {200, {}, Fault::Endless, {}});
+    server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", {}));
+    auto *dialog = new DownloadManager(nullptr);
+    dialog->requestDownload(QUrl(server.baseUrl() + "file.bin"));
+    QTRY_COMPARE(server.requested.size(), 2);
+    QTest::qWait(200);
+    delete dialog;
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
+    QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
 }
 
 QTEST_MAIN(DownloadTest)

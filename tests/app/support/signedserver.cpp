@@ -42,7 +42,8 @@ bool SignedServer::sign(const QString &file, const QString &secretKey)
     const QString key = secretKey.isEmpty() ? QStringLiteral(BRIXELLE_DEV_SECRET_KEY) : secretKey;
     QProcess minisign;
     minisign.start("minisign", {"-S", "-s", key, "-m", file});
-    return minisign.waitForFinished(30000) && minisign.exitCode() == 0;
+    // Long enough for a file of gigabytes on a busy machine.
+    return minisign.waitForFinished(600000) && minisign.exitCode() == 0;
 }
 
 QByteArray SignedServer::signatureFor(const QString &fileName, const QByteArray &body)
