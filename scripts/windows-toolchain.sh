@@ -41,7 +41,8 @@ fetch_debian_source() {
     echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
     local apt=(apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list"
         -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$apt_dir/lists")
-    [ -f "$apt_dir/lists/updated" ] || { "${apt[@]}" update >/dev/null && touch "$apt_dir/lists/updated"; }
+    # Fresh lists each time: a mirror keeps only the current revision of a source package.
+    "${apt[@]}" update >/dev/null
     "${apt[@]}" source --download-only "$1" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true
     ls "$1"_*.orig.tar.* >/dev/null
 }
