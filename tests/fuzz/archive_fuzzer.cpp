@@ -3,6 +3,7 @@
 // first entry reported whole whose bytes differ from what minizip over zlib's inflate reads.
 #include "archive/archivereader.h"
 #include "platform/textcodec.h"
+#include "tests/support/scratch.h"
 
 #include <minizip/unzip.h>
 #include <zlib.h>
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <ftw.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,18 +20,7 @@
 
 namespace {
 
-std::string scratch;
-
-void removeTree(const std::string &path)
-{
-    nftw(
-        path.c_str(),
-        [](const char *entry, const struct stat *, int, struct FTW *) {
-            chmod(entry, 0700);
-            return remove(entry);
-        },
-        16, FTW_DEPTH | FTW_PHYS);
-}
+std::string scratchDir;
 
 // Everything in the scratch directory must be the input, the (empty) working directory, or
 // lie under the base directory a/b/base.
@@ -121,26 +110,26 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     char pattern[] = "/dev/shm/brixelle-fuzz-XXXXXX";
     char fallback[] = "/tmp/brixelle-fuzz-XXXXXX";
     if (mkdtemp(pattern))
-        scratch = pattern;
+        scratchDir = pattern;
     else if (mkdtemp(fallback))
-        scratch = fallback;
+        scratchDir = fallback;
     else
         std::abort();
-    mkdir((scratch + "/cwd").c_str(), 0700);
-    mkdir((scratch + "/a").c_str(), 0700);
-    mkdir((scratch + "/a/b").c_str(), 0700);
-    if (chdir((scratch + "/cwd").c_str()) != 0)
+    mkdir((scratchDir + "/cwd").c_str(), 0700);
+    mkdir((scratchDir + "/a").c_str(), 0700);
+    mkdir((scratchDir + "/a/b").c_str(), 0700);
+    if (chdir((scratchDir + "/cwd").c_str()) != 0)
         std::abort();
-    std::atexit([] { removeTree(scratch); });
+    std::atexit([] { scratch::removeTree(scratchDir); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string input = scratch + "/input.zip";
+    const std::string input = scratchDir + "/input.zip";
     std::ofstream(input, std::ios::binary)
         .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-    const std::string base = scratch + "/a/b/base";
+    const std::string base = scratchDir + "/a/b/base";
     if (archive::ArchiveReader *reader = archive::openArchive(platform::fromUtf8(input))) {
         archive::setBaseDirectory(reader, platform::fromUtf8(base));
         archive::ArchiveEntry entry;
@@ -159,8 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         archive::closeArchive(reader);
     }
-    checkNothingEscaped(scratch, "");
-    DIR *cwd = opendir((scratch + "/cwd").c_str());
+    checkNothingEscaped(scratchDir, "");
+    DIR *cwd = opendir((scratchDir + "/cwd").c_str());
     int entries = 0;
     while (cwd && readdir(cwd))
         ++entries;
@@ -170,6 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::fprintf(stderr, "created in the working directory\n");
         std::abort();
     }
-    removeTree(base);
+    scratch::removeTree(base);
     return 0;
 }

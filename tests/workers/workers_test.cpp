@@ -265,9 +265,12 @@ void WorkersTest::libraryRemovalDecision()
         {machine.sandbox.path("home"), LibraryRemoval::OwnFilesOnly},
     };
     // Marked as a library, a 3ds Max directory, its parent, home or home's parent still are
-    // not removed whole.
-    for (const auto &c : cases)
-        markAsLibrary(c.path);
+    // not removed whole. Only the sandbox is marked: a test never writes into the system's
+    // own directories, which must come out Nothing unmarked as they are.
+    for (const auto &c : cases) {
+        if (c.path.startsWith(machine.sandbox.root()))
+            markAsLibrary(c.path);
+    }
     for (const auto &c : cases)
         QVERIFY2(libraryRemoval(c.path, machine.hosts) == c.expected, qPrintable(c.path));
 }
