@@ -3,9 +3,11 @@
 #include "archiveinput.h"
 #include "entryname.h"
 #include "littleendian.h"
+#include "portablename.h"
 #include "zipcrypto.h"
 #include "zipdirectory.h"
 
+#include "platform/directory.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 
@@ -46,8 +48,10 @@ struct ArchiveReader
     ArchiveEntry cached;
     CentralRecord cachedRecord;
     std::uint64_t cachedDataOffset = 0;
-    // The directory part of the last file written, known to exist and to hold no link.
-    std::u16string checkedDirectory;
+    // The directories from the base to the last entry's, held open: later entries of the same
+    // directory are made through them, however their paths change meanwhile.
+    std::vector<platform::Directory> openDirectories; // [0] is the base
+    std::vector<std::u16string> openNames; // the components below the base
     // Allocated at the first extraction and kept until the archive is closed.
     std::unique_ptr<std::uint8_t[]> output;
     std::vector<std::uint8_t> decrypted;
@@ -55,9 +59,12 @@ struct ArchiveReader
 
 namespace {
 
+// An empty directory is no directory: with a separator appended it would name the root.
 bool withSeparator(std::u16string directory, std::u16string &out)
 {
-    if (directory.empty() || !isSeparator(directory.back()))
+    if (directory.empty())
+        return false;
+    if (!isSeparator(directory.back()))
         directory.push_back(u'\\');
     if (directory.size() >= kPathUnits)
         return false;
@@ -130,7 +137,8 @@ void setTimes(const CentralRecord &record, const std::vector<std::uint8_t> &extr
 // The local header must agree with the central record. On success dataOffset is where the
 // entry's stored bytes begin, and extra holds the local extra field.
 ArchiveResult checkLocalHeader(ArchiveReader &reader, const CentralRecord &record,
-                               std::vector<std::uint8_t> &extra, std::uint64_t &dataOffset)
+                               std::uint64_t dataLimit, std::vector<std::uint8_t> &extra,
+                               std::uint64_t &dataOffset)
 {
     std::uint8_t local[kLocalHeaderBytes];
     if (!reader.input.read(record.localHeaderOffset, local, sizeof local))
@@ -153,6 +161,8 @@ ArchiveResult checkLocalHeader(ArchiveReader &reader, const CentralRecord &recor
     if (!extra.empty() && !reader.input.read(extraOffset, extra.data(), extra.size()))
         return ArchiveResult::ReadFailed;
     dataOffset = extraOffset + extra.size();
+    if (dataOffset > dataLimit || record.compressedSize > dataLimit - dataOffset)
+        return ArchiveResult::Corrupt;
     return ArchiveResult::Ok;
 }
 
@@ -175,7 +185,9 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
         return ArchiveResult::ReadFailed;
     std::vector<std::uint8_t> extra;
     std::uint64_t dataOffset = 0;
-    if (const ArchiveResult checked = checkLocalHeader(reader, record, extra, dataOffset);
+    if (const ArchiveResult checked = checkLocalHeader(
+            reader, record, reader.directory.dataLimit(static_cast<std::uint64_t>(index)), extra,
+            dataOffset);
         checked != ArchiveResult::Ok)
         return checked;
 
@@ -203,26 +215,66 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
     return ArchiveResult::Ok;
 }
 
-// Creates prefix itself (one level) when asked and missing, then each directory of dir from the
-// outermost in. With refuseLinks, false as soon as a directory below prefix is a link: nothing
-// of the archive is ever written through one.
-bool createDirectoryChain(const std::u16string &prefix, bool createPrefix,
-                          const std::u16string &dir, bool refuseLinks)
+// Creates each directory of an absolute path from the outermost in.
+void createAbsoluteChain(const std::u16string &dir)
 {
-    if (createPrefix && !platform::pathExists(prefix))
-        platform::createDirectory(prefix);
     for (std::size_t end = 1; end <= dir.size(); ++end) {
         if (end < dir.size() && !isSeparator(dir[end]))
             continue;
-        const std::u16string path = prefix + dir.substr(0, end);
-        if (path.size() >= kPathUnits)
-            return true; // such a file's path does not fit either, and is refused
-        if (refuseLinks && platform::isLink(path))
-            return false;
-        if (!platform::pathExists(path))
+        const std::u16string path = dir.substr(0, end);
+        if (path.size() < kPathUnits && !platform::pathExists(path))
             platform::createDirectory(path);
     }
-    return true;
+}
+
+// The components of a relative directory part; "." and empty ones name no directory.
+std::vector<std::u16string> componentsOf(const std::u16string &dir)
+{
+    std::vector<std::u16string> components;
+    std::size_t start = 0;
+    while (start < dir.size()) {
+        std::size_t end = start;
+        while (end < dir.size() && !isSeparator(dir[end]))
+            ++end;
+        std::u16string component = dir.substr(start, end - start);
+        if (!component.empty() && component != u".")
+            components.push_back(std::move(component));
+        start = end + 1;
+    }
+    return components;
+}
+
+// Opens the base (made, one level, when missing) and each directory of dir below it from the
+// outermost in, making those that are missing, each through the one before it. Null as soon as
+// one is a link or cannot be had: nothing of the archive is ever written through a link.
+const platform::Directory *openBelowBase(ArchiveReader &reader, const std::u16string &dir)
+{
+    if (reader.openDirectories.empty()) {
+        platform::Directory base = platform::Directory::open(reader.base);
+        if (!base.isOpen()) {
+            platform::createDirectory(reader.base);
+            base = platform::Directory::open(reader.base);
+        }
+        if (!base.isOpen())
+            return nullptr;
+        reader.openDirectories.push_back(std::move(base));
+        reader.openNames.clear();
+    }
+    const std::vector<std::u16string> components = componentsOf(dir);
+    std::size_t shared = 0;
+    while (shared < components.size() && shared < reader.openNames.size()
+           && components[shared] == reader.openNames[shared])
+        ++shared;
+    reader.openNames.resize(shared);
+    reader.openDirectories.resize(shared + 1);
+    for (std::size_t i = shared; i < components.size(); ++i) {
+        platform::Directory next = reader.openDirectories.back().child(components[i], true);
+        if (!next.isOpen())
+            return nullptr;
+        reader.openDirectories.push_back(std::move(next));
+        reader.openNames.push_back(components[i]);
+    }
+    return &reader.openDirectories.back();
 }
 
 // Writes the entry's data and checks that it is exactly as long as the directory says and
@@ -389,6 +441,14 @@ ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
     return writer.whole() ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
 }
 
+ArchiveResult writeEntry(ArchiveReader &reader, const ArchiveEntry &entry, platform::File &out)
+{
+    const ArchiveResult copied = copyData(reader, out);
+    if (copied == ArchiveResult::Ok)
+        out.setTimes(entry.creationTime, entry.accessTime, entry.modificationTime);
+    return copied;
+}
+
 } // namespace
 
 ArchiveReader *openArchive(const std::u16string &path)
@@ -413,7 +473,8 @@ void setBaseDirectory(ArchiveReader *reader, const std::u16string &directory)
         return;
     if (!withSeparator(directory, reader->base))
         reader->base.clear();
-    reader->checkedDirectory.clear();
+    reader->openDirectories.clear();
+    reader->openNames.clear();
 }
 
 ArchiveResult describeEntry(ArchiveReader *reader, int index, ArchiveEntry &entry)
@@ -432,45 +493,42 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         described != ArchiveResult::Ok)
         return described;
 
+    // A name that Windows would read as another (a device, a stream, a name it trims) is
+    // refused on every system, so that an archive unpacks alike everywhere.
     const std::u16string name = targetName.substr(0, targetName.find(u'\0'));
-    if (entry.attributes & platform::AttributeDirectory) {
-        if (isAbsolutePath(name))
-            createDirectoryChain(u"", false, name, false);
-        else if (!reader->base.empty() && reader->base.size() + name.size() < kPathUnits
-                 && !createDirectoryChain(reader->base, true, name, true))
-            return ArchiveResult::NoFile;
-        return ArchiveResult::Ok;
-    }
-
-    const std::size_t split = name.find_last_of(u"\\/");
+    if (!isPortablePath(name))
+        return ArchiveResult::NoFile;
+    const bool isDirectory = entry.attributes & platform::AttributeDirectory;
+    const std::size_t split = isDirectory ? name.size() : name.find_last_of(u"\\/");
     const std::u16string directory =
-        split == std::u16string::npos ? u"" : name.substr(0, split + 1);
-    const std::u16string leaf = split == std::u16string::npos ? name : name.substr(split + 1);
+        split == std::u16string::npos ? u"" : name.substr(0, std::min(split + 1, name.size()));
+    const std::u16string leaf =
+        split == std::u16string::npos ? name : name.substr(directory.size());
     const bool absolute = isAbsolutePath(directory);
-    if (!absolute && reader->base.empty())
-        return ArchiveResult::NoFile;
-    const std::u16string full = (absolute ? u"" : reader->base) + directory + leaf;
-    if (full.size() >= kPathUnits)
-        return ArchiveResult::NoFile;
     if (absolute) {
-        createDirectoryChain(u"", false, directory, false);
-    } else if (directory.empty() || directory != reader->checkedDirectory) {
-        reader->checkedDirectory.clear();
-        if (!createDirectoryChain(reader->base, true, directory, true))
+        if (directory.size() + leaf.size() >= kPathUnits)
             return ArchiveResult::NoFile;
-        reader->checkedDirectory = directory;
+        createAbsoluteChain(directory);
+        if (isDirectory)
+            return ArchiveResult::Ok;
+        if (leaf.empty() || leaf == u"." || leaf == u"..")
+            return ArchiveResult::NoFile;
+        platform::File out = platform::File::create(directory + leaf, entry.attributes);
+        return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
     }
-    // A leaf of "." or ".." would name a directory, never a file of the archive.
-    if (leaf.empty() || leaf == u"." || leaf == u".." || (!absolute && platform::isLink(full)))
-        return ArchiveResult::NoFile;
 
-    platform::File out = platform::File::create(full, entry.attributes);
-    if (!out.isOpen())
+    if (reader->base.empty() || reader->base.size() + directory.size() + leaf.size() >= kPathUnits)
         return ArchiveResult::NoFile;
-    const ArchiveResult copied = copyData(*reader, out);
-    if (copied == ArchiveResult::Ok)
-        out.setTimes(entry.creationTime, entry.accessTime, entry.modificationTime);
-    return copied;
+    const platform::Directory *parent = openBelowBase(*reader, directory);
+    if (!parent)
+        return ArchiveResult::NoFile;
+    if (isDirectory)
+        return ArchiveResult::Ok;
+    // A leaf of "." or ".." would name a directory, never a file of the archive.
+    if (leaf.empty() || leaf == u"." || leaf == u"..")
+        return ArchiveResult::NoFile;
+    platform::File out = parent->createFile(leaf, entry.attributes);
+    return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
 }
 
 void closeArchive(ArchiveReader *reader)

@@ -69,14 +69,17 @@ bool ZipDirectory::read(platform::File &file)
     const long long fileSize = file.tell();
     if (fileSize < static_cast<long long>(kEndBytes) || !findEndRecord(file, fileSize))
         return false;
-    if (m_directorySize > kMaxDirectoryBytes)
+    // Every central record takes at least its fixed part: a count that cannot fit is a lie.
+    if (m_directorySize > kMaxDirectoryBytes || m_entryCount > m_directorySize / kCentralBytes)
         return false;
     m_directory.resize(static_cast<std::size_t>(m_directorySize));
     if (!m_directory.empty()
         && !readAt(file, static_cast<long long>(m_directoryOffset) + m_prefix, m_directory.data(),
                    m_directory.size()))
         return false;
-    indexRecords();
+    if (!indexRecords())
+        return false;
+    findDataLimits();
     return true;
 }
 
@@ -99,8 +102,8 @@ bool ZipDirectory::findEndRecord(platform::File &file, long long fileSize)
         return false;
     const std::uint8_t *end = &tail[found];
     const long long endPosition = tailStart + static_cast<long long>(found);
-    if (read16(end + 4) != 0 || read16(end + 6) != 0 || read16(end + 8) != read16(end + 10))
-        return false;
+    const bool singleDisk =
+        read16(end + 4) == 0 && read16(end + 6) == 0 && read16(end + 8) == read16(end + 10);
     m_entryCount = read16(end + 10);
     m_directorySize = read32(end + 12);
     m_directoryOffset = read32(end + 16);
@@ -132,6 +135,9 @@ bool ZipDirectory::findEndRecord(platform::File &file, long long fileSize)
         m_directorySize = read64(end64 + 40);
         m_directoryOffset = read64(end64 + 48);
         directoryEnd = position;
+    } else if (!singleDisk) {
+        // Only a zip64 archive may leave its disk fields saturated: its zip64 record says.
+        return false;
     }
 
     // Whatever lies between where the directory says it ends and where it does is a prefix.
@@ -142,22 +148,53 @@ bool ZipDirectory::findEndRecord(platform::File &file, long long fileSize)
     return true;
 }
 
-void ZipDirectory::indexRecords()
+bool ZipDirectory::indexRecords()
 {
     m_recordStarts.reserve(static_cast<std::size_t>(
         std::min<std::uint64_t>(m_entryCount, m_directory.size() / kCentralBytes)));
     std::size_t at = 0;
-    while (m_recordStarts.size() < m_entryCount && at + kCentralBytes <= m_directory.size()) {
+    while (m_recordStarts.size() < m_entryCount) {
+        if (at + kCentralBytes > m_directory.size())
+            return false;
         const std::uint8_t *record = &m_directory[at];
+        // A damaged record stops the walk there: the entries before it can still be had.
         if (read32(record) != kCentralSignature)
             break;
         const std::size_t size =
             kCentralBytes + read16(record + 28) + read16(record + 30) + read16(record + 32);
         if (at + size > m_directory.size())
-            break;
+            return false;
         m_recordStarts.push_back(static_cast<std::uint32_t>(at));
         at += size;
     }
+    return true;
+}
+
+void ZipDirectory::findDataLimits()
+{
+    // Each entry's header and data must end before the next entry's header begins, in file
+    // order: entries that share bytes would let a small archive unpack without end.
+    std::vector<std::pair<std::uint64_t, std::size_t>> starts;
+    starts.reserve(m_recordStarts.size());
+    for (std::size_t index = 0; index < m_recordStarts.size(); ++index) {
+        CentralRecord parsed;
+        if (record(index, parsed))
+            starts.emplace_back(parsed.localHeaderOffset, index);
+    }
+    std::sort(starts.begin(), starts.end());
+    const std::uint64_t directoryStart = m_directoryOffset + static_cast<std::uint64_t>(m_prefix);
+    m_dataLimits.assign(m_recordStarts.size(), 0);
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const bool sharesHeader = (i > 0 && starts[i - 1].first == starts[i].first)
+            || (i + 1 < starts.size() && starts[i + 1].first == starts[i].first);
+        const std::uint64_t next = i + 1 < starts.size() ? starts[i + 1].first : directoryStart;
+        m_dataLimits[starts[i].second] = sharesHeader ? starts[i].first : next;
+    }
+}
+
+std::uint64_t ZipDirectory::dataLimit(std::uint64_t index) const
+{
+    return index < m_dataLimits.size() ? m_dataLimits[static_cast<std::size_t>(index)] : 0;
 }
 
 bool ZipDirectory::record(std::uint64_t index, CentralRecord &out) const

@@ -32,20 +32,26 @@ struct CentralRecord
 class ZipDirectory
 {
 public:
-    // False when the file has no end record, spans disks, or its directory does not fit the file.
+    // False when the file has no end record, spans disks, or its directory is inconsistent: it
+    // does not fit the file, announces more records than it can hold, or a record runs past it.
     bool read(platform::File &file);
 
     // Entries the end record announces.
     std::uint64_t entryCount() const { return m_entryCount; }
     // False for an index beyond the last record that could be parsed whole.
     bool record(std::uint64_t index, CentralRecord &out) const;
+    // Where the entry's local header and data must end: the next entry's header in file order,
+    // or the directory. An entry whose header another entry shares has no room at all.
+    std::uint64_t dataLimit(std::uint64_t index) const;
 
 private:
     bool findEndRecord(platform::File &file, long long fileSize);
-    void indexRecords();
+    bool indexRecords();
+    void findDataLimits();
 
     std::vector<std::uint8_t> m_directory;
     std::vector<std::uint32_t> m_recordStarts;
+    std::vector<std::uint64_t> m_dataLimits;
     std::uint64_t m_entryCount = 0;
     std::uint64_t m_directoryOffset = 0; // where the directory lies in the file
     std::uint64_t m_directorySize = 0;

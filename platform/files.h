@@ -8,6 +8,8 @@
 // either slash separates, Windows attribute bits and FILETIME values.
 namespace platform {
 
+class Directory;
+
 // 100-nanosecond intervals since 1601-01-01 UTC. Zero means "leave this time unchanged".
 using FileTime = std::uint64_t;
 
@@ -47,6 +49,7 @@ public:
     void close();
 
 private:
+    friend class Directory;
     std::intptr_t m_handle = -1;
 };
 

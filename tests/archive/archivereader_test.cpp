@@ -1,6 +1,8 @@
 #include "tests/support/scratch.h"
 
 #include "archive/archivereader.h"
+#include "archive/portablename.h"
+#include "platform/textcodec.h"
 
 #include <gtest/gtest.h>
 
@@ -423,4 +425,140 @@ TEST_F(Extraction, NothingIsWrittenThroughALinkBelowTheBase)
         closeArchive(reader);
         reader = nullptr;
     }
+}
+
+// A directory that lies about itself gives no reader at all, whatever it promises; one that
+// merely ends in a damaged record still gives the entries before it.
+TEST_F(Extraction, InconsistentDirectoriesAreRefused)
+{
+    const struct
+    {
+        const char *archive;
+        int entries; // -1: no reader
+    } cases[] = {
+        {"lying_count.zip", -1}, // zip64 count of 2^31-1 over one record
+        {"lying_classic_count.zip", -1}, // two promised, room for one
+        {"record_past_end.zip", -1},
+        {"saturated_disks_classic.zip", -1}, // saturated disk fields without a zip64 record
+        {"saturated_disks.zip", 2}, // the same with a zip64 record, as APPNOTE allows
+        {"damaged_directory.zip", 60000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.archive);
+        reader = openArchive(u16(fixture(c.archive)));
+        if (c.entries < 0) {
+            EXPECT_EQ(reader, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(reader);
+        setBaseDirectory(reader, u16(base));
+        EXPECT_EQ(describe(-1).index, c.entries);
+        EXPECT_EQ(extract(0), ArchiveResult::Ok);
+        closeArchive(reader);
+        reader = nullptr;
+    }
+    ASSERT_TRUE(open("damaged_directory.zip"));
+    EXPECT_EQ(extract(2), ArchiveResult::Ok);
+    ArchiveEntry entry;
+    EXPECT_EQ(describeEntry(reader, 3, entry), ArchiveResult::ReadFailed);
+    EXPECT_EQ(describeEntry(reader, 59999, entry), ArchiveResult::ReadFailed);
+}
+
+// Entries whose header or data share bytes with another's are refused: a few kilobytes would
+// otherwise unpack into as much as the archive's author likes.
+TEST_F(Extraction, OverlappingEntriesAreCorrupt)
+{
+    const struct
+    {
+        const char *archive;
+        int index;
+        const char *file;
+        ArchiveResult result;
+    } cases[] = {
+        {"shared_header.zip", 0, "bomb.bin", ArchiveResult::Corrupt},
+        {"shared_header.zip", 1, "again.bin", ArchiveResult::Corrupt},
+        {"shared_header.zip", 2, "more.bin", ArchiveResult::Corrupt},
+        {"shared_header.zip", 3, "own.txt", ArchiveResult::Ok},
+        {"overlapping.zip", 0, "first.txt", ArchiveResult::Corrupt},
+        {"overlapping.zip", 1, "second.txt", ArchiveResult::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + " " + c.file);
+        ASSERT_TRUE(open(c.archive));
+        EXPECT_EQ(extract(c.index), c.result);
+        EXPECT_EQ(exists(base + "/" + c.file), c.result == ArchiveResult::Ok);
+        closeArchive(reader);
+        reader = nullptr;
+    }
+}
+
+TEST_F(Extraction, AnEmptyBaseDirectoryIsNoDirectory)
+{
+    ASSERT_TRUE(open("attributes.zip"));
+    setBaseDirectory(reader, u"");
+    EXPECT_EQ(extract(2), ArchiveResult::NoFile);
+    EXPECT_EQ(extract(3), ArchiveResult::NoFile);
+}
+
+// Names that Windows would read as a device, a stream or another name are refused everywhere.
+TEST(PortableNames, WindowsOnlyNamesAreRefused)
+{
+    const struct
+    {
+        const char16_t *name;
+        bool portable;
+    } cases[] = {
+        {u"icons/a.bmp", true},
+        {u"C:/Brixelle/lib", true},
+        {u"a/./b.txt", true},
+        {u"nulls.txt", true},
+        {u"COM10", true},
+        {u"console", true},
+        {u"LPT0.txt", true},
+        {u"NUL", false},
+        {u"nul.txt", false},
+        {u"dir/Con/x.txt", false},
+        {u"aux.tar.gz", false},
+        {u"prn", false},
+        {u"COM1", false},
+        {u"lpt9.log", false},
+        {u"com\u00B9", false},
+        {u"NUL .txt", false},
+        {u"conin$", false},
+        {u"icons/a.bmp:x", false},
+        {u"C:/lib/a:b", false},
+        {u"a.", false},
+        {u"dir./x", false},
+        {u"a ", false},
+        {u"a<b", false},
+        {u"a>b", false},
+        {u"a\"b", false},
+        {u"a|b", false},
+        {u"a?b", false},
+        {u"a*b", false},
+        {u"a\x01"
+         u"b",
+         false},
+        {u"tab\tname", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(platform::toUtf8(c.name));
+        EXPECT_EQ(isPortablePath(c.name), c.portable);
+    }
+}
+
+TEST_F(Extraction, WindowsOnlyNamesWriteNothing)
+{
+    ASSERT_TRUE(open("windows_names.zip"));
+    const int count = describe(-1).index;
+    ASSERT_EQ(count, 7);
+    for (int index = 0; index < count - 1; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(extract(index), ArchiveResult::NoFile);
+    }
+    EXPECT_EQ(extract(count - 1), ArchiveResult::Ok);
+    EXPECT_EQ(run("test \"$(cd '" + base
+                  + "' && find . | sort | tr '\\n' ' ')\" = "
+                    "'. ./icons ./icons/a.bmp '"),
+              0);
 }

@@ -54,11 +54,17 @@ def compressed(entry):
     return entry.data
 
 
-def build(entries, count=None, damage_central=None, zip64=False, prefix=b""):
+def build(entries, count=None, damage_central=None, zip64=False, prefix=b"", pad_central=0,
+          saturated_disks=False, shared_offsets=None, overlap=None):
     """zip64 saturates every size and offset and gives them in zip64 extras and end records;
-    prefix is put in front, as a self-extractor's stub is, without moving the offsets."""
+    prefix is put in front, as a self-extractor's stub is, without moving the offsets.
+    pad_central adds zero bytes after the central records; saturated_disks writes 0xFFFF in the
+    classic end record's disk fields, as a zip64 archive may; shared_offsets maps an entry's
+    index to another's, whose local header its central record then names; overlap names an
+    entry whose declared compressed size runs over the entry after it."""
     out = bytearray()
     central = bytearray()
+    offsets = []
     for index, e in enumerate(entries):
         crc = zlib.crc32(e.data) & 0xFFFFFFFF if e.crc is None else e.crc
         size = len(e.data) if e.size is None else e.size
@@ -69,10 +75,15 @@ def build(entries, count=None, damage_central=None, zip64=False, prefix=b""):
             header = bytes(range(11)) + bytes([crc >> 24])
             body = ZipCrypto(e.password).encrypt(header + body)
         offset = len(out)
+        offsets.append(offset)
+        if shared_offsets and index in shared_offsets:
+            offset = offsets[shared_offsets[index]]
         local_crc = crc if e.local_crc is None else e.local_crc
         local_method = e.method if e.local_method is None else e.local_method
         local_extra, central_extra = e.local_extra, b""
         sizes = (len(body), size)
+        if overlap == index:
+            sizes = (len(body) + 100, size)
         if zip64:
             local_extra += struct.pack("<HHQQ", 1, 16, size, len(body))
             central_extra = struct.pack("<HHQQQ", 1, 24, size, len(body), offset)
@@ -80,7 +91,10 @@ def build(entries, count=None, damage_central=None, zip64=False, prefix=b""):
         out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flag, local_method, e.time, e.date,
                            local_crc if e.crc is None else e.crc, *sizes, len(e.name),
                            len(local_extra))
-        out += e.name + local_extra + body
+        if shared_offsets and index in shared_offsets:
+            body = b""
+        else:
+            out += e.name + local_extra + body
         record = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, (e.host << 8) | 45, 20, flag,
                              e.method, e.time, e.date, crc, *sizes, len(e.name),
                              len(central_extra), 0, 0, 0, e.external, offset)
@@ -89,13 +103,15 @@ def build(entries, count=None, damage_central=None, zip64=False, prefix=b""):
             record = b"XXXX" + record[4:]
         central += record
     start = len(out)
+    central += b"\0" * pad_central
     out += central
     n = len(entries) if count is None else count
     if zip64:
         end64 = len(out)
         out += struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, n, n, len(central), start)
         out += struct.pack("<IIQI", 0x07064B50, 0, end64, 1)
-        out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF,
+        disks = 0xFFFF if saturated_disks else 0
+        out += struct.pack("<IHHHHIIH", 0x06054B50, disks, disks, 0xFFFF, 0xFFFF, 0xFFFFFFFF,
                            0xFFFFFFFF, 0)
     else:
         out += struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, n, n, len(central), start, 0)
@@ -106,6 +122,14 @@ def ut_block(flags, *times, declared=None):
     data = bytes([flags]) + b"".join(struct.pack("<i", t) for t in times)
     size = len(data) if declared is None else declared
     return b"UT" + struct.pack("<H", size) + data
+
+
+def record_past_end():
+    """A second central record whose name runs 255 bytes past the directory's end."""
+    data = bytearray(build([Entry("one.txt", b"1")], count=2, pad_central=50))
+    start = struct.unpack("<I", data[-6:-2])[0] + 46 + len("one.txt")
+    data[start:start + 30] = b"PK\x01\x02" + b"\0" * 24 + b"\xff\x00"
+    return bytes(data)
 
 
 DIR = 0o040755 << 16 | 0x40000000 | 0x10
@@ -151,6 +175,10 @@ FIXTURES = {
                     Entry("long_stored.bin", b"d" * 3000, size=1000, crc=zlib.crc32(b"d" * 1000))],
     "empty_deflated.zip": [Entry("empty.bin", b"", method=8, raw=b"",
                                  local_extra=ut_block(1, 1600000000))],
+    "windows_names.zip": [Entry("NUL", b"1"), Entry("icons/nul.txt", b"2"),
+                          Entry("icons/a.bmp:x", b"3"), Entry("icons/a.", b"4"),
+                          Entry("Com1/x.txt", b"5"), Entry("icons/a?.bmp", b"6"),
+                          Entry("icons/a.bmp", b"7")],
     "crc.zip": [Entry("stored.txt", b"hello", crc=0x12345678),
                 Entry("deflated.txt", b"hello " * 100, method=8, crc=0x12345678),
                 Entry("good.txt", b"good")],
@@ -162,9 +190,28 @@ BUILT = {
     "zip64.zip": lambda: build(ZIP64, zip64=True),
     "zip64_prefixed.zip": lambda: build(ZIP64, zip64=True, prefix=b"MZ stub " * 100),
     "prefixed.zip": lambda: build(ZIP64, prefix=b"MZ stub " * 100),
-    # An end record that promises far more entries than the directory holds.
+    # An end record that promises far more entries than the directory has good records for: room
+    # for 60,000, three records and zeros after them.
     "damaged_directory.zip": lambda: build([Entry(f"e{i}.txt", b"x") for i in range(3)],
-                                           count=60000),
+                                           count=60000, pad_central=60000 * 46),
+    # Counts that cannot fit the directory's size, and a record that runs past its end.
+    "lying_count.zip": lambda: build([Entry("one.txt", b"1")], zip64=True, count=2147483647),
+    "lying_classic_count.zip": lambda: build([Entry("one.txt", b"1")], count=2),
+    "record_past_end.zip": lambda: record_past_end(),
+    # Many files in one folder, for a folder swapped for a link while they unpack.
+    "one_folder.zip": lambda: build([Entry(f"d/f{i:04}.txt", b"%d" % i) for i in range(3000)]),
+    "saturated_disks.zip": lambda: build(ZIP64, zip64=True, saturated_disks=True),
+    "saturated_disks_classic.zip": lambda: build([Entry("one.txt", b"1")]).replace(
+        b"PK\x05\x06\0\0\0\0", b"PK\x05\x06\xff\xff\xff\xff"),
+    # Three central records that name one local header, then a file of its own.
+    "shared_header.zip": lambda: build([Entry("bomb.bin", b"\0" * 100000, method=8),
+                                        Entry("again.bin", b"\0" * 100000, method=8),
+                                        Entry("more.bin", b"\0" * 100000, method=8),
+                                        Entry("own.txt", b"own")],
+                                       shared_offsets={1: 0, 2: 0}),
+    # The first entry's data claims the second entry's header as its own.
+    "overlapping.zip": lambda: build([Entry("first.txt", b"first"), Entry("second.txt", b"second")],
+                                     overlap=0),
 }
 
 
