@@ -11,6 +11,7 @@ add_library(brixelle_workers STATIC
     hosts/registrystrings.h hosts/registrystrings.cpp
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp
     download/downloaddirectory.h download/downloaddirectory.cpp
+    download/runfolder.h download/runfolder.cpp
     install/installselection.h
     install/downloadverifier.h install/downloadverifier.cpp
     install/installworker.h install/installworker.cpp

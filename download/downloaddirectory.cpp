@@ -2,13 +2,19 @@
 
 #include "common/localpath.h"
 #include "platform/paths.h"
+#include "runfolder.h"
 
 #include <QDir>
 
-QString downloadDirectory()
+QString privateDownloadDirectory()
 {
     return QString::fromStdU16String(
         platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
+}
+
+QString downloadDirectory()
+{
+    return runFolder(privateDownloadDirectory());
 }
 
 QString downloadedFilePath(const QString &fileName)

@@ -3,6 +3,7 @@
 #include "common/librarymarker.h"
 #include "common/localpath.h"
 #include "download/downloaddirectory.h"
+#include "download/runfolder.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "platform/files.h"
@@ -154,12 +155,15 @@ int UninstallWorker::removeTree(const QString &path)
 
 void UninstallWorker::removeDownloads()
 {
-    // What the downloads left in the temporary directory is the plug-in's too.
-    const QString directory = downloadDirectory();
-    if (directory.isEmpty())
-        return;
-    const QDir downloads(directory);
-    for (const QString &pattern :
-         {archiveName() + QLatin1Char('*'), moduleName(QStringLiteral("*")) + QLatin1Char('*')})
-        removeMatching(downloads, pattern);
+    // What the downloads left in the temporary directory is the plug-in's too: this run's,
+    // those of runs that are over, and what setups that had no folder per run left beside them.
+    const QString shared = privateDownloadDirectory();
+    removeEndedRunFolders(shared);
+    for (const QString &directory : {downloadDirectory(), shared}) {
+        if (directory.isEmpty())
+            continue;
+        for (const QString &pattern :
+             {archiveName() + QLatin1Char('*'), moduleName(QStringLiteral("*")) + QLatin1Char('*')})
+            removeMatching(QDir(directory), pattern);
+    }
 }

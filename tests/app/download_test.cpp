@@ -9,6 +9,7 @@
 #include "download/downloadwidget.h"
 #include "platform/processes.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -68,6 +69,8 @@ private slots:
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
     void dialogGoneWhileDownloading();
+    void setupsAtOnceKeepTheirOwnDownloads();
+    void endedRunsLeaveNoFolder();
 };
 
 void DownloadTest::percentage_data()
@@ -432,6 +435,79 @@ void DownloadTest::dialogGoneWhileDownloading()
     QTest::qWait(100);
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+}
+
+namespace {
+// Another setup's downloads in a process of its own, with the sandbox's temporary directory.
+QProcess *startDownloadRun(const TestHttpServer &server, const QStringList &files)
+{
+    auto *process = new QProcess;
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(BRIXELLE_DOWNLOAD_RUN, QStringList {server.baseUrl()} + files);
+    return process;
+}
+
+// Folders and locks of runs in the private download directory.
+QStringList runEntries()
+{
+    return QDir(privateDownloadDirectory())
+        .entryList({"brixelle-run-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+// Two setups fetch the same files at the same time: neither deletes, renames or cuts the
+// other's, and each leaves nothing behind when it ends.
+void DownloadTest::setupsAtOnceKeepTheirOwnDownloads()
+{
+    Sandbox sandbox;
+    TestHttpServer server;
+    QStringList files;
+    for (const char *name : {"home.zip", "Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt"}) {
+        const QByteArray body = payload(2 * 1024 * 1024 + 11, name[0]);
+        serveSigned(server, QString("/") + name, body);
+        files << QString("%1=%2").arg(
+            name, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+    }
+    QVERIFY(!downloadDirectory().isEmpty()); // this process holds a run folder too
+    for (int round = 0; round < 20; ++round) {
+        const std::unique_ptr<QProcess> first(startDownloadRun(server, files));
+        const std::unique_ptr<QProcess> second(startDownloadRun(server, files));
+        for (QProcess *process : {first.get(), second.get()}) {
+            QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, 30000);
+            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0,
+                     qPrintable(QString("round %1: %2")
+                                    .arg(round)
+                                    .arg(QString::fromLocal8Bit(process->readAll()))));
+        }
+        QCOMPARE(runEntries(),
+                 (QStringList {QFileInfo(downloadDirectory()).fileName(),
+                               QFileInfo(downloadDirectory()).fileName() + ".lock"}));
+    }
+}
+
+// A run that was killed leaves its folder; the next run removes it, and never a live run's.
+void DownloadTest::endedRunsLeaveNoFolder()
+{
+    Sandbox sandbox;
+    TestHttpServer server;
+    server.route("/endless.bin", {200, {}, Fault::Endless, {}});
+    server.serve("/endless.bin.minisig", SignedServer::signatureFor("endless.bin", {}));
+    serveSigned(server, "/quick.bin", payload(1000, 'q'));
+    const QString live = downloadDirectory();
+    const std::unique_ptr<QProcess> killed(startDownloadRun(server, {"endless.bin=0"}));
+    QTRY_COMPARE(runEntries().size(), 4);
+    killed->kill();
+    QTRY_VERIFY(killed->state() == QProcess::NotRunning);
+    QCOMPARE(runEntries().size(), 4);
+
+    const std::unique_ptr<QProcess> next(startDownloadRun(
+        server,
+        {"quick.bin="
+         + QCryptographicHash::hash(payload(1000, 'q'), QCryptographicHash::Sha256).toHex()}));
+    QTRY_VERIFY_WITH_TIMEOUT(next->state() == QProcess::NotRunning, 30000);
+    QCOMPARE(next->exitCode(), 0);
+    QCOMPARE(runEntries(),
+             (QStringList {QFileInfo(live).fileName(), QFileInfo(live).fileName() + ".lock"}));
 }
 
 QTEST_MAIN(DownloadTest)

@@ -1,0 +1,69 @@
+// A setup's downloads alone, as a process of its own: fetches each file under the base address
+// with its signature into this run's download folder, then checks each file's SHA-256.
+// Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic.
+#include "download/downloadtask.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTextStream>
+
+#include <memory>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments().mid(1);
+    if (arguments.size() < 2)
+        return 2;
+    QNetworkAccessManager network;
+    std::vector<std::unique_ptr<DownloadTask>> tasks;
+    QHash<QString, QByteArray> expected;
+    DownloadLimits limits;
+    limits.maxBytes = 1LL << 30;
+    limits.stallMs = 30000;
+    int running = 0;
+    bool whole = true;
+    QTextStream out(stdout);
+    for (const QString &argument : arguments.mid(1)) {
+        const QString name = argument.section(QLatin1Char('='), 0, 0);
+        expected.insert(name, argument.section(QLatin1Char('='), 1).toLatin1());
+        tasks.push_back(
+            std::make_unique<DownloadTask>(network, QUrl(arguments.first() + name), limits));
+        DownloadTask *task = tasks.back().get();
+        QObject::connect(task, &DownloadTask::saved, [&, name](const QString &path) {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            const QByteArray sum =
+                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+            whole = whole && sum == expected.value(name);
+            out << "saved " << path << (sum == expected.value(name) ? "" : " (wrong bytes)")
+                << '\n';
+            if (--running == 0)
+                application.quit();
+        });
+        QObject::connect(task, &DownloadTask::failed, [&, name](const QString &message) {
+            whole = false;
+            out << "failed " << name << ": " << message << '\n';
+            if (--running == 0)
+                application.quit();
+        });
+    }
+    QObject::connect(&network, &QNetworkAccessManager::finished, [&](QNetworkReply *reply) {
+        for (const auto &task : tasks) {
+            if (task->owns(reply))
+                return task->handleFinished(reply);
+        }
+        reply->deleteLater();
+    });
+    for (const auto &task : tasks) {
+        ++running;
+        task->start();
+    }
+    application.exec();
+    out.flush();
+    return whole ? 0 : 1;
+}
