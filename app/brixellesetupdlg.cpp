@@ -127,9 +127,10 @@ void BrixelleSetupDlg::copyfiles()
 {
     const InstallSelection selection = installSelection;
     const HostTable table = hosts;
+    const QStringList cancelled = cancelledDownloads;
     runWorker(
-        [selection, table](const ProgressReport &progress) {
-            return InstallWorker(selection, table).run(progress);
+        [selection, table, cancelled](const ProgressReport &progress) {
+            return InstallWorker(selection, table, cancelled).run(progress);
         },
         QStringLiteral(":/rc/images/install_finish.png"));
 }
@@ -179,9 +180,12 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
 
 void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)
 {
-    if (report.failed()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Brixelle setup"),
-                        QStringLiteral("Not everything could be done:"), QMessageBox::Ok, this);
+    if (!report.summary().isEmpty()) {
+        QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information,
+                        QStringLiteral("Brixelle setup"),
+                        report.failed() ? QStringLiteral("Not everything could be done:")
+                                        : QStringLiteral("Please note:"),
+                        QMessageBox::Ok, this);
         box.setInformativeText(report.summary());
         box.exec();
     }

@@ -51,6 +51,7 @@ public:
     QString currentVersion;
     HostTable hosts;
     InstallSelection installSelection;
+    QStringList cancelledDownloads; // of the last download round
     bool versionGiven = false;
 
 public slots:

@@ -15,9 +15,13 @@ struct SetupReport
 {
     QStringList done; // version labels, and the library's label
     QStringList failures;
+    // What the user should know although nothing failed ("Library: the folder … stays").
+    QStringList notes;
     bool stopped = false; // ended before doing anything: the page that ran it stays
 
     void fail(const QString &what, const QString &why);
+    void note(const QString &what, const QString &why);
     bool failed() const { return !failures.isEmpty(); }
+    // The failures, then the notes, a line each; empty when there is nothing to tell.
     QString summary() const;
 };

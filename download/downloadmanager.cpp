@@ -73,7 +73,9 @@ void DownloadManager::start(const QUrl &url)
         rowEnded(task);
     });
     connect(task, &DownloadTask::failed, this, [this, task](const QString &message) {
-        if (!message.isEmpty())
+        if (message.isEmpty())
+            cancelled.append(task->fileName());
+        else
             reportError(message);
         rowEnded(task);
     });

@@ -25,8 +25,12 @@ public:
     void requestDownload(const QUrl &url);
 
     int parallelLimit() const { return maxParallel; }
+    // Whether any download still runs or waits.
+    bool isDownloading() const { return !rows.isEmpty() || !pendingUrls.isEmpty(); }
     QList<DownloadWidget *> runningRows() const;
     const QList<QUrl> &waitingUrls() const { return pendingUrls; }
+    // The files whose download the user cancelled.
+    const QStringList &cancelledFiles() const { return cancelled; }
 
     // The build's limits unless changed before the first request.
     DownloadLimits limits;
@@ -53,5 +57,6 @@ private:
     QVBoxLayout *rowsLayout = nullptr;
     QList<Row> rows;
     QList<QUrl> pendingUrls;
+    QStringList cancelled;
     int maxParallel = 1;
 };

@@ -32,6 +32,7 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths)
 
 bool deleteRegTree(const QString &subKey)
 {
-    return platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser,
-                                        subKey.toStdU16String());
+    const std::u16string key = subKey.toStdU16String();
+    return platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, key)
+        || !platform::registryKeyExists(platform::RegistryRoot::CurrentUser, key);
 }

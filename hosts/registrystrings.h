@@ -15,5 +15,6 @@ constexpr int kMaxRecordedUnits = int(platform::kValueDataBytes / 2);
 bool recordRegString(const QString &subKey, const QString &valueName, const QString &text);
 // Always under the local machine's root; appends subKey + '\' + name per direct sub-key.
 void listRegSubKeys(const QString &subKey, QList<QString> &paths);
-// Removes a key of the current user's root with everything below it.
+// Removes a key of the current user's root with everything below it. Whether it is gone
+// afterwards: a key that was not there counts as removed.
 bool deleteRegTree(const QString &subKey);

@@ -151,11 +151,14 @@ QString installPage::directoryProblem(const QString &label, const QString &text)
 
 void installPage::onDownload()
 {
-    // A dialog whose downloads still run comes back rather than a second set starting over it.
-    if (activeDialog) {
+    // A dialog whose downloads still run comes back rather than a second set starting over it;
+    // one whose round has ended has nothing more to give.
+    if (activeDialog && activeDialog->isDownloading()) {
         activeDialog->exec();
         return;
     }
+    if (activeDialog)
+        activeDialog->deleteLater();
 
     QList<installPath *> chosen;
     for (int i = 0; i < rowsLayout->count(); ++i) {
@@ -172,6 +175,9 @@ void installPage::onDownload()
 
     auto *dialog = new DownloadManager(this);
     activeDialog = dialog;
+    // Connected first: the installation must know what the user cancelled.
+    connect(dialog, &DownloadManager::finished, window,
+            [this, dialog] { window->cancelledDownloads = dialog->cancelledFiles(); });
     connect(dialog, &DownloadManager::finished, window, &BrixelleSetupDlg::copyfiles);
 
     const QString base = downloadBaseAddress();

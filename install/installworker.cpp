@@ -14,9 +14,11 @@
 
 using namespace pluginlayout;
 
-InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
+InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts,
+                             const QStringList &cancelled)
     : selection(selection)
     , hosts(hosts)
+    , cancelled(cancelled)
     , downloads(downloadDirectory())
 {
 }
@@ -47,7 +49,9 @@ bool InstallWorker::isAuthentic(const QString &path, const QString &what, const 
     case DownloadCheck::Authentic:
         return true;
     case DownloadCheck::Missing:
-        report.fail(what, QStringLiteral("the download did not arrive whole"));
+        report.fail(what,
+                    cancelled.contains(name) ? QStringLiteral("the download was cancelled")
+                                             : QStringLiteral("the download did not arrive whole"));
         return false;
     case DownloadCheck::Refused:
         report.fail(what, QStringLiteral("the download's signature was refused"));

@@ -13,7 +13,10 @@
 class InstallWorker
 {
 public:
-    InstallWorker(const InstallSelection &selection, const HostTable &hosts);
+    // cancelled: the files whose download the user cancelled, which are told apart from those
+    // that failed.
+    InstallWorker(const InstallSelection &selection, const HostTable &hosts,
+                  const QStringList &cancelled = {});
     SetupReport run(const ProgressReport &progress = {});
 
 private:
@@ -26,6 +29,7 @@ private:
 
     const InstallSelection selection;
     const HostTable hosts;
+    const QStringList cancelled;
     QString downloads;
     QString libraryDir;
     SetupReport report;

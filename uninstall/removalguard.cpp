@@ -48,9 +48,13 @@ bool isProtectedDirectory(const QString &path, const HostTable &hosts)
 
 LibraryRemoval libraryRemoval(const QString &recordedPath, const HostTable &hosts)
 {
-    const QString path = localPath(recordedPath);
+    QString path = QDir::fromNativeSeparators(localPath(recordedPath));
+    // A trailing separator names the same directory; a root keeps its own.
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))
+           && !(path.size() == 3 && path.at(1) == QLatin1Char(':')))
+        path.chop(1);
     // A recorded path must name its directory plainly: no relative path, no "." or "..".
-    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != QDir::fromNativeSeparators(path))
+    if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
         return LibraryRemoval::Nothing;
     const QFileInfo info(path);
     if (info.isSymLink() || !info.isDir())

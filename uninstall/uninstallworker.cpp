@@ -52,7 +52,9 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     if (!libraryDir.isEmpty())
         clearLibrary(libraryDir, choice);
     if (choice.uninstallAll) {
-        deleteRegTree(pluginKey());
+        if (!deleteRegTree(pluginKey()))
+            report.fail(QStringLiteral("Registry"),
+                        QStringLiteral("the plug-in's key could not be removed"));
         removeDownloads();
     }
     return report;
@@ -63,9 +65,11 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
     const QString pluginDir = QDir(localPath(version.pluginDir)).absolutePath();
     const bool moduleGone =
         removeIfPresent(localPath(pluginDir + QLatin1Char('\\') + moduleName(version.label)));
-    if (moduleGone)
-        deleteRegTree(pluginVersionKey(version.label));
-    else
+    const bool recordGone = moduleGone && deleteRegTree(pluginVersionKey(version.label));
+    if (moduleGone && !recordGone)
+        report.fail(version.label,
+                    QStringLiteral("its record in the registry could not be removed"));
+    else if (!moduleGone)
         report.fail(version.label,
                     QStringLiteral("the module in %1 could not be removed").arg(pluginDir));
 
@@ -81,13 +85,14 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
                     QStringLiteral("%1 of %2 scripts and icons could not be removed")
                         .arg(failed)
                         .arg(kHostFileCount));
-    if (moduleGone && failed == 0)
+    if (recordGone && failed == 0)
         report.done.append(version.label);
 }
 
 void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallChoice &choice)
 {
     QDir library(localPath(libraryDir));
+    const QString shown = QDir::toNativeSeparators(library.absolutePath());
     int failed = 0;
     if (choice.uninstallAll) {
         switch (libraryRemoval(libraryDir, hosts)) {
@@ -96,9 +101,17 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
             break;
         case LibraryRemoval::OwnFilesOnly:
             failed = removeMatching(library, QStringLiteral("base_*.db"))
-                + removeMatching(library, libraryMarkerName());
+                + (removeIfPresent(library.absoluteFilePath(libraryMarkerName())) ? 0 : 1);
+            report.note(libraryLabel(),
+                        QStringLiteral("the folder %1 stays: it is not known to be this setup's "
+                                       "own, so only the plug-in's base_*.db files were removed")
+                            .arg(shown));
             break;
         case LibraryRemoval::Nothing:
+            report.note(libraryLabel(),
+                        QStringLiteral("the folder %1 was left as it is: it is a link, a system "
+                                       "folder or not a plain full path")
+                            .arg(shown));
             break;
         }
     } else {
@@ -124,8 +137,7 @@ int UninstallWorker::removeMatching(const QDir &dir, const QString &wildcard,
 {
     int failed = 0;
     const QFileInfoList files =
-        dir.entryInfoList(QStringList {wildcard},
-                          QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+        dir.entryInfoList(QStringList {wildcard}, QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo &file : files) {
         if (userLibrariesOnly && file.fileName().contains(QLatin1String("base")))
             continue;

@@ -87,6 +87,11 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     return stored && removed;
 }
 
+bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
+{
+    return fitsBuffer(subKey, kSubKeyBufferUnits) && HiveStore::load(root).findKey(subKey);
+}
+
 bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
                       const std::u16string &valueName, const RegistryValue &value)
 {

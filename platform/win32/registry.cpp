@@ -89,6 +89,18 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     return RegDeleteTreeW(rootHandle(root), keyBuffer) == ERROR_SUCCESS;
 }
 
+bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
+{
+    wchar_t keyBuffer[kSubKeyBufferUnits];
+    if (!copyToBuffer(subKey, keyBuffer))
+        return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(rootHandle(root), keyBuffer, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
                       const std::u16string &valueName, const RegistryValue &value)
 {

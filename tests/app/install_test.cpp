@@ -164,6 +164,8 @@ private slots:
     void failedModuleKeepsTheInstalledOne();
     void emptyArchiveStillRecordsTheLibrary();
     void uncreatableLibraryKeepsThePage();
+    void installAfterAnEndedRoundDownloadsAgain();
+    void cancelledDownloadIsToldAsCancelled();
     void tamperedDownloadsAreRefused_data();
     void tamperedDownloadsAreRefused();
     void pathsTooLongForTheArchiveLayer();
@@ -565,6 +567,68 @@ void InstallTest::uncreatableLibraryKeepsThePage()
     QVERIFY(!QFile::exists(setup.module("2019")));
     QVERIFY(recorded("2019", "Installdir").isEmpty());
     QVERIFY(libraryRecorded().isEmpty());
+}
+
+// Only a dialog whose downloads still run comes back: after a round that was given nothing, or
+// one whose installation stopped, Install fetches anew.
+void InstallTest::installAfterAnEndedRoundDownloadsAgain()
+{
+    Installation setup;
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "Library")->checkBox, false);
+    DialogWatch watch;
+    watch.arm();
+    setup.pressInstall();
+    QVERIFY(watch.requests.isEmpty());
+
+    writeFile(setup.sandbox.path("a-file"), "not a directory");
+    tick(row(window, "Library")->checkBox, true);
+    row(window, "Library")->pathEdit->setText(setup.sandbox.path("a-file/library"));
+    tick(row(window, "2019")->checkBox, true);
+    {
+        ModalAnswers answers({QMessageBox::Ok});
+        DialogWatch again;
+        again.arm();
+        setup.pressInstall();
+        QCOMPARE(answers.texts.size(), 1);
+        QCOMPARE(again.requests, (QStringList {"Brixelle_2019x64.dlt", "home.zip"}));
+    }
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+
+    row(window, "Library")->pathEdit->setText(setup.library());
+    DialogWatch last;
+    last.arm();
+    setup.pressInstall();
+    QCOMPARE(last.requests, (QStringList {"Brixelle_2019x64.dlt", "home.zip"}));
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
+    QCOMPARE(libraryRecorded(), setup.library());
+}
+
+void InstallTest::cancelledDownloadIsToldAsCancelled()
+{
+    Installation setup;
+    TestHttpServer slow;
+    slow.delayMs = 3000;
+    const QString module = setup.server.homedir() + "/plugins/Brixelle_2019x64.dlt";
+    slow.serve("/plugins/Brixelle_2019x64.dlt", readFile(module));
+    slow.serve("/plugins/Brixelle_2019x64.dlt.minisig", readFile(module + ".minisig"));
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), slow.baseUrl());
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "Library")->checkBox, false);
+    tick(row(window, "2019")->checkBox, true);
+    QTimer::singleShot(300, [&window] {
+        auto *dialog = window.currentPage()->findChild<DownloadManager *>();
+        QTest::mouseClick(dialog->runningRows().first()->cancelButton(), Qt::LeftButton);
+    });
+    ModalAnswers answers({QMessageBox::Ok});
+    setup.pressInstall();
+    QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QCOMPARE(answers.texts.size(), 1);
+    QCOMPARE(answers.details.size(), 1);
+    QVERIFY2(answers.details.first().startsWith("2019: the download was cancelled\n"),
+             qPrintable(answers.details.first()));
+    QVERIFY(!QFile::exists(setup.module("2019")));
 }
 
 void InstallTest::tamperedDownloadsAreRefused_data()

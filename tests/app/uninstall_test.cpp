@@ -322,7 +322,12 @@ void UninstallTest::userDataIsNeverWiped()
     QVERIFY(isProtectedDirectory(path, HostTable()));
     unInstallPage *page = setup.open();
     tick(page->uninstallAllBox(), true);
+    ModalAnswers answers({QMessageBox::Ok});
     setup.pressUninstall();
+    QCOMPARE(answers.texts, QStringList {"Please note:"});
+    QVERIFY2(answers.details.first().startsWith(
+                 "Library: the folder " + QDir::toNativeSeparators(QDir(path).absolutePath())),
+             qPrintable(answers.details.first()));
     QCOMPARE(readFile(setup.sandbox.path("home/ann/Documents/thesis.max")),
              QByteArray("years of work"));
     QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),

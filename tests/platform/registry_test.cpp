@@ -188,6 +188,8 @@ TEST_F(RegistryAccess, BehavesAsTheWindowsRegistry)
                  readRegistryString(RegistryRoot::CurrentUser, key + u"\\2020", u"Installdir"),
                  u"");
              EXPECT_FALSE(deleteRegistryTree(RegistryRoot::CurrentUser, key));
+             EXPECT_FALSE(registryKeyExists(RegistryRoot::CurrentUser, key));
+             EXPECT_TRUE(registryKeyExists(RegistryRoot::CurrentUser, kBase));
          }},
         {"paths that do not fit the buffers are refused",
          [&] {

@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace pluginlayout;
 
@@ -102,6 +104,7 @@ private slots:
     void installReportsWhatItDidAndWhy();
     void removalReportsAndKeepsWhatIsNotOurs();
     void libraryRemovalDecision();
+    void registryThatCannotBeWrittenIsReported();
 };
 
 void WorkersTest::installReportsWhatItDidAndWhy()
@@ -175,6 +178,7 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
         QStringList kept; // relative to the sandbox
         QStringList gone;
         int failures;
+        QString note = {}; // part of the one note expected; empty: none
     } cases[] = {
         {"uninstall all of a marked library",
          [](Machine &m) { writeFile(m.library() + "/mine.max", "own"); },
@@ -190,6 +194,34 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
          [](UninstallChoice &c) { c.uninstallAll = true; },
          {"home/ann/Brixelle/mine.max", "home/ann/Brixelle/bx_lister.ms"},
          {"home/ann/Brixelle/base_bricks.db"},
+         0,
+         "Library: the folder {library} stays"},
+        {"uninstall all of a marked library recorded with a trailing slash",
+         [](Machine &m) { writeRegString(pluginKey(), libraryDirValue(), m.library() + "/"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {},
+         {"home/ann/Brixelle"},
+         0},
+        {"uninstall all of a marked library recorded with a trailing backslash",
+         [](Machine &m) { writeRegString(pluginKey(), libraryDirValue(), m.library() + "\\"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {},
+         {"home/ann/Brixelle"},
+         0},
+        {"user libraries and temp files leave hidden files",
+         [](Machine &m) {
+             writeFile(m.library() + "/.x.db", "hidden");
+             writeFile(m.library() + "/mine.db", "user's");
+             writeFile(m.library() + "/temp/.h.tmp", "hidden");
+             writeFile(m.library() + "/temp/t.tmp", "temporary");
+         },
+         [](UninstallChoice &c) {
+             c.userLibraries = true;
+             c.tempFiles = true;
+         },
+         {"home/ann/Brixelle/.x.db", "home/ann/Brixelle/temp/.h.tmp",
+          "home/ann/Brixelle/base_bricks.db"},
+         {"home/ann/Brixelle/mine.db", "home/ann/Brixelle/temp/t.tmp"},
          0},
         {"uninstall all through a recorded link",
          [](Machine &m) {
@@ -200,7 +232,8 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
          [](UninstallChoice &c) { c.uninstallAll = true; },
          {"elsewhere/base_x.db", "link"},
          {},
-         0},
+         0,
+         "Library: the folder {link} was left as it is"},
         {"temp files when temp is a link",
          [](Machine &m) {
              QDir(m.library() + "/temp").removeRecursively();
@@ -225,6 +258,14 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
         c.stage(machine);
         const SetupReport report = machine.uninstall(c.choose);
         QCOMPARE(report.failures.size(), c.failures);
+        QCOMPARE(report.notes.size(), c.note.isEmpty() ? 0 : 1);
+        if (!c.note.isEmpty())
+            QVERIFY2(
+                report.notes.first().startsWith(
+                    QString(c.note)
+                        .replace("{library}", QDir::toNativeSeparators(machine.library()))
+                        .replace("{link}", QDir::toNativeSeparators(machine.sandbox.path("link")))),
+                qPrintable(report.notes.first()));
         for (const QString &path : c.kept)
             QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists()
                          || QFileInfo(machine.sandbox.path(path)).isSymLink(),
@@ -235,6 +276,26 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
             QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()),
                      machine.plugins("2019"));
     }
+}
+
+// Another process holds the user's hive for longer than a write waits: nothing recorded can be
+// removed, and the report says so for each record, which all stay.
+void WorkersTest::registryThatCannotBeWrittenIsReported()
+{
+    Machine machine;
+    QVERIFY(!machine.install().failed());
+    const int lock =
+        open(qPrintable(machine.sandbox.path("registry/HKEY_CURRENT_USER.reg.lock")), O_RDWR);
+    QVERIFY(lock >= 0 && flock(lock, LOCK_EX) == 0);
+    const SetupReport report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
+    close(lock);
+    QCOMPARE(report.failures,
+             (QStringList {"2019: its record in the registry could not be removed",
+                           "2021: its record in the registry could not be removed",
+                           "Registry: the plug-in's key could not be removed"}));
+    QVERIFY(report.done == QStringList {"Library"});
+    QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()), machine.plugins("2019"));
+    QCOMPARE(recorded(pluginKey(), libraryDirValue()), machine.library());
 }
 
 void WorkersTest::libraryRemovalDecision()

@@ -28,6 +28,7 @@ void ModalAnswers::poll()
         return;
     box->setProperty("answered", true);
     texts.append(box->text());
+    details.append(box->informativeText());
     titles.append(box->windowTitle());
     const QMessageBox::StandardButton answer =
         buttons.isEmpty() ? QMessageBox::Ok : buttons.takeFirst()();

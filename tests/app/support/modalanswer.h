@@ -19,6 +19,7 @@ public:
     ~ModalAnswers() override;
 
     QStringList texts;
+    QStringList details; // the informative texts
     QStringList titles;
 
 private:
