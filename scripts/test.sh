@@ -14,7 +14,9 @@ export QT_QPA_PLATFORM=offscreen
 step() { printf '\n=== %s\n' "$*"; }
 
 step "Formatting"
-git -C "$root" ls-files '*.cpp' '*.h' | (cd "$root" && xargs clang-format --dry-run --Werror)
+# The source folders themselves, not git's index: a release tarball has no .git.
+(cd "$root" && find app archive common download hosts install pages platform tests tools \
+    uninstall verify -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror)
 
 step "Linux build and tests"
 cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=ON \

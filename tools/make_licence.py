@@ -13,10 +13,12 @@ sections = [
     ]),
     ("Definitions", [
         f"{L}Host application{R} means a licensed copy of Autodesk 3ds Max or 3ds Max Design into which the Software is installed. {L}Library{R} means the collection of brick, mortar and material definitions that the Software reads from its library directory. {L}User libraries{R} means libraries that you create yourself with the Software.",
+        f"{L}Installer{R} means the setup program that downloads, installs and removes the Software, and {L}library directory{R} means the directory that you choose for the Library when you install it.",
     ]),
     ("Grant of License", [
         "Subject to your compliance with this Agreement, the Licensor grants you a non-exclusive, non-transferable license to install the Software on the computers that you own or control and to use it with any host application installed on them, for your own work and the work of your organisation, including commercial work.",
         "You may make one copy of the Software for backup purposes, provided that the copy carries all notices of the original.",
+        "If you use the Software on behalf of an organisation, you accept this Agreement for that organisation, and you confirm that you have the authority to do so.",
     ]),
     ("Restrictions", [
         "Except as this Agreement expressly allows or as the applicable law requires despite this limitation, you may not:",
@@ -28,21 +30,27 @@ sections = [
     ]),
     ("Your Content", [
         "Scenes, models, renderings, user libraries and any other material that you create with the Software belong to you. The Licensor claims no right in them. You are responsible for keeping copies of your own work and of your user libraries; uninstalling the Software can remove files in its library directory if you choose so.",
+        "The installer removes a whole library directory only when it made that directory itself; in any other directory it removes only the files of the Library that it installed there.",
     ]),
     ("Updates", [
         f"The Licensor may provide updates of the Software. Updates are covered by this Agreement unless they come with terms of their own. The value {L}autocheckversion{R} that the installer records lets the plug-in look for updates; you can turn this off in the plug-in's settings.",
+        "The Licensor is not obliged to provide updates, support or maintenance, and may stop offering a version of the Software for download at any time.",
     ]),
     ("Downloads and Authenticity", [
         "The installer downloads the plug-in modules and the Library from the Licensor's server and checks that every file is signed by the Licensor before it installs it. A file that fails this check is not installed.",
+        "You must not change the download address that the installer records so as to install files that the Licensor did not sign, and you must not remove or weaken the check.",
     ]),
     ("Privacy", [
         "The installer sends no personal data. It asks the Licensor's server only for the files it installs; the server may record the addresses that ask for them, for as long as it needs to run the service.",
+        "The installer keeps a record of what it installed in your user registry, so that it can remove the Software again; it keeps no other record of you.",
     ]),
     ("Intellectual Property", [
         "The Software and the Library are protected by copyright and other laws and treaties. The Licensor and its suppliers keep all rights, title and interest in them that this Agreement does not expressly grant to you.",
+        "Brixelle, Vantorix and their logos are trademarks of the Licensor. Autodesk and 3ds Max are trademarks of their owner, who neither makes nor endorses the Software.",
     ]),
     ("Termination", [
         "This Agreement is effective until terminated. It terminates automatically if you fail to comply with any of its terms. On termination you must stop using the Software and remove every copy of it.",
+        "The sections on your content, intellectual property, the disclaimer of warranty, the limitation of liability and the general provisions survive termination.",
     ]),
     ("Disclaimer of Warranty", [
         f"The Software is provided {L}as is{R}, without warranty of any kind. To the fullest extent permitted by law, the Licensor disclaims all warranties, express or implied, including the implied warranties of merchantability, fitness for a particular purpose and non-infringement. The Licensor does not warrant that the Software will be free of errors or that it will work with every version of the host application.",
@@ -50,6 +58,7 @@ sections = [
     ("Limitation of Liability", [
         "To the fullest extent permitted by law, in no event shall the Licensor be liable for any special, incidental, indirect or consequential damages whatsoever, including damages for loss of profits, loss of data, interruption of business or any other loss, arising out of the use of or inability to use the Software, even if the Licensor has been advised of the possibility of such damages.",
         "In any case, the Licensor's entire liability under any provision of this Agreement shall be limited to the amount actually paid by you for the Software.",
+        "Some jurisdictions do not allow the exclusion or limitation of certain damages; in them, the limits above apply to the fullest extent that the law permits.",
     ]),
     ("Export and Compliance", [
         "You agree to comply with all export laws and regulations that apply to the Software. In particular, and without limitation, you must not:",
@@ -71,6 +80,7 @@ sections = [
     ("General", [
         "This Agreement is the entire agreement between you and the Licensor about the Software. If any provision of it is held to be unenforceable, the rest remains in force. The failure of the Licensor to enforce any right is not a waiver of it.",
         "This Agreement is governed by the laws of the country in which the Licensor has its seat, without regard to its conflict of law provisions.",
+        "The Licensor may change this Agreement for later versions of the Software; the version that you accepted when you installed a copy applies to that copy.",
     ]),
     ("Contact", [
         "Vantorix",

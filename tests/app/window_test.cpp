@@ -82,6 +82,7 @@ private slots:
     void backgroundFillsTheWindow();
     void styleSheetReachesTheWidgets();
     void agreementFormatting();
+    void textResourcesKeepTheirFormat();
     void startPageRuns_data();
     void startPageRuns();
     void acceptanceEnablesInstall();
@@ -345,6 +346,41 @@ void WindowTest::agreementFormatting()
     QCOMPARE(c.text(), QString("lower <h> case"));
     QVERIFY(!textFormat(c).fontUnderline());
     QVERIFY(!c.next().isValid());
+}
+
+// Bytes of the bundle that bind: CR LF line ends in the sheet and the licence text, and the
+// licence's line structure.
+void WindowTest::textResourcesKeepTheirFormat()
+{
+    for (const char *path : {":/rc/images/style.qss", ":/rc/text/agreement_en.txt"}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.endsWith("\r\n"), path);
+        QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+    }
+    QFile licence(":/rc/text/agreement_en.txt");
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = licence.readAll().chopped(2).split('\n');
+    QCOMPARE(lines.size(), 79);
+    int headings = 0;
+    int blank = 0;
+    QList<int> lists;
+    bool inList = false;
+    for (QByteArray line : lines) {
+        line.chop(1); // the CR
+        headings += line.startsWith("<H>") ? 1 : 0;
+        blank += line.isEmpty() ? 1 : 0;
+        const bool item = line.startsWith("-\t");
+        if (item && !inList)
+            lists.append(0);
+        if (item)
+            ++lists.last();
+        inList = item;
+    }
+    QCOMPARE(headings, 15);
+    QCOMPARE(blank, 15);
+    QCOMPARE(lists, (QList<int> {4, 13}));
 }
 
 void WindowTest::startPageRuns_data()
