@@ -1,5 +1,7 @@
 #include "backgroundwidget.h"
 
+#include "windowgeometry.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +21,21 @@ void backgroundWidget::paintEvent(QPaintEvent *)
     if (picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(QRectF(0, 0, width(), height()), picture, QRectF());
+    using namespace windowgeometry;
+    const int cut = kHeight - height();
+    if (cut <= 0) {
+        painter.drawPixmap(QRectF(0, 0, width(), height()), picture, QRectF());
+        return;
+    }
+    // A window shorter than the picture leaves out the strip just above the pages: the header
+    // keeps the picture's top, the pages stand on the picture's lower part as they always do.
+    const qreal scale = qreal(picture.height()) / kHeight; // pixmap pixels per logical pixel
+    const int header = kPageBandTop - cut;
+    painter.drawPixmap(QRectF(0, 0, width(), header), picture,
+                       QRectF(0, 0, picture.width(), header * scale));
+    painter.drawPixmap(QRectF(0, header, width(), height() - header), picture,
+                       QRectF(0, kPageBandTop * scale, picture.width(),
+                              picture.height() - kPageBandTop * scale));
 }
 
 void backgroundWidget::mousePressEvent(QMouseEvent *event)

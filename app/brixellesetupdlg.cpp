@@ -1,6 +1,7 @@
 #include "brixellesetupdlg.h"
 
 #include "backgroundwidget.h"
+#include "bundledfont.h"
 #include "common/setupreport.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
@@ -46,15 +47,20 @@ BrixelleSetupDlg::BrixelleSetupDlg()
     : QMainWindow(nullptr)
 {
     registerResources();
+    useBundledFont();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
     QFile styleSheet(QStringLiteral(":/rc/images/style.qss"));
     if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text))
         setStyleSheet(QTextStream(&styleSheet).readAll());
 
+    // A screen shorter than the window takes its height from the picture above the pages.
+    using namespace windowgeometry;
+    const int fitted =
+        fittedHeight(QGuiApplication::primaryScreen()->availableGeometry().height());
     background = new backgroundWidget(this);
     auto *outer = new QVBoxLayout;
-    outer->setContentsMargins(5, 330, 5, 45);
+    outer->setContentsMargins(5, kPageBandTop - (kHeight - fitted), 5, kPageBandBottomMargin);
     pageLayout = new QVBoxLayout;
     outer->addLayout(pageLayout, 0);
     background->setLayout(outer);
@@ -64,7 +70,7 @@ BrixelleSetupDlg::BrixelleSetupDlg()
 
     setCentralWidget(background);
     // The rows scroll inside their band: nothing a page holds changes the window's size.
-    setFixedSize(windowSize());
+    setFixedSize(kWidth, fitted);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QRect placed(QPoint((screen.width() - width()) / 2, (screen.height() - height()) / 2), size());
     // Centred on the screen, unless that would put part of it under a task bar or a dock.
@@ -151,7 +157,7 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
             QStringLiteral("QLabel { background-color: rgba(30, 30, 30, 200); color: silver; "
                            "font-size: 14px; padding: 6px; }"));
     }
-    status->setGeometry(5, height() - 45 - 40, width() - 10, 34);
+    status->setGeometry(5, height() - windowgeometry::kPageBandBottomMargin - 40, width() - 10, 34);
     status->setText(QString());
     status->hide();
     QTimer::singleShot(quietMs, status, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hosts/hostdiscovery.h"
+#include "windowgeometry.h"
 #include "install/installselection.h"
 
 #include <QDir>
@@ -29,7 +30,8 @@ public:
 
     explicit BrixelleSetupDlg();
     ~BrixelleSetupDlg() override;
-    static QSize windowSize() { return QSize(600, 785); }
+    // The full size; on a shorter screen the window is shorter (see windowgeometry.h).
+    static QSize windowSize() { return windowgeometry::fullSize(); }
 
     // Replaces the page shown. The old page is only scheduled for deletion, so a page may call
     // this from one of its own slots.

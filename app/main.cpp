@@ -6,7 +6,7 @@
 
 int main(int argc, char *argv[])
 {
-    fitWindowToScreen(argc, argv, BrixelleSetupDlg::windowSize());
+    fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
     QApplication application(argc, argv);
 
     BrixelleSetupDlg window;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-void fitWindowToScreen(int argc, char *argv[], const QSize &window)
+void fitWindowToScreen(int argc, char *argv[], const QSize &smallestWindow)
 {
     QGuiApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QGuiApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -26,19 +26,23 @@ void fitWindowToScreen(int argc, char *argv[], const QSize &window)
     arguments.push_back(nullptr);
     int count = argc;
     double fit = 1.0;
+    double ratio = 1.0; // device pixels per logical pixel, as the probe sees the screen
     {
         QGuiApplication probe(count, arguments.data());
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
-            fit = std::min({1.0, double(area.width()) / window.width(),
-                            double(area.height()) / window.height()});
+            fit = std::min({1.0, double(area.width()) / smallestWindow.width(),
+                            double(area.height()) / smallestWindow.height()});
+            ratio = screen->devicePixelRatio();
         }
     }
-    if (fit >= 1.0)
+    // Rounded down, so that rounding never adds the pixel that does not fit, but never below
+    // the factor that keeps one logical pixel a whole device pixel.
+    const double lowest = std::ceil(1000.0 / ratio) / 1000.0;
+    const double change = std::max(std::floor(fit * 1000.0) / 1000.0, lowest);
+    if (change >= 1.0)
         return;
     const double current =
         qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1.0;
-    // Rounded down, so that rounding never adds the pixel that does not fit.
-    const double scale = std::floor((current > 0 ? current : 1.0) * fit * 1000.0) / 1000.0;
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale, 'f', 3));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number((current > 0 ? current : 1.0) * change, 'f', 3));
 }

@@ -28,7 +28,9 @@ add_library(brixelle_setup STATIC
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
     app/backgroundwidget.h app/backgroundwidget.cpp
     app/hostlaunch.h app/hostlaunch.cpp
+    app/bundledfont.h app/bundledfont.cpp
     app/screenfit.h app/screenfit.cpp
+    app/windowgeometry.h app/windowgeometry.cpp
     app/setupstart.h app/setupstart.cpp
     pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
     pages/startpage.h pages/startpage.cpp

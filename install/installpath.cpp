@@ -25,7 +25,10 @@ installPath::installPath(const QString &label, QWidget *parent)
 
     browseButton = new QPushButton(QStringLiteral("..."), this);
     connect(browseButton, &QPushButton::clicked, this, &installPath::onSelectDir);
-    browseButton->setStyleSheet(QStringLiteral("min-width: 30px;"));
+    // No vertical padding: the sheet's 5 pixels above and below leave a 20-pixel button no room
+    // for its text.
+    browseButton->setStyleSheet(
+        QStringLiteral("min-width: 30px; padding-top: 0px; padding-bottom: 0px;"));
     browseButton->setFixedHeight(20);
     layout->addWidget(browseButton, 0);
 }

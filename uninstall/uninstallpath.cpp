@@ -22,7 +22,10 @@ unInstallPath::unInstallPath(const QString &label, QWidget *page)
 
     browseButton = new QPushButton(QStringLiteral("..."), this);
     browseButton->setEnabled(false);
-    browseButton->setStyleSheet(QStringLiteral("min-width: 30px;"));
+    // No vertical padding: the sheet's 5 pixels above and below leave a 20-pixel button no room
+    // for its text.
+    browseButton->setStyleSheet(
+        QStringLiteral("min-width: 30px; padding-top: 0px; padding-bottom: 0px;"));
     browseButton->setFixedHeight(20);
     layout->addWidget(browseButton, 0);
 

@@ -238,19 +238,35 @@ void WindowTest::frameAndPlacement()
     QVERIFY(window.windowIcon().isNull());
     window.show();
     settle();
-    QCOMPARE(window.size(), QSize(600, 785));
+    // Full size where it fits; on a shorter screen as tall as the screen, the picture band
+    // above the pages giving way.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(window.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - 785) / 2));
+    const int height = screen.height() >= 785 ? 785 : qMax(screen.height(), 555);
+    QCOMPARE(window.size(), QSize(600, height));
+    QCOMPARE(window.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - height) / 2));
     if (screen.size() == QSize(800, 600))
-        QCOMPARE(window.pos(), QPoint(100, -92)); // -92.5 truncated toward zero
+        QCOMPARE(window.pos(), QPoint(100, 0));
     if (screen.size() == QSize(1920, 1080))
         QCOMPARE(window.pos(), QPoint(660, 147));
-    // Pages live in the band from 330 below the top to 45 above the bottom.
+    // Pages live in the band from 330 below the top (less what the screen lacks) to 45 above
+    // the bottom.
     const QRect band = window.currentPage()->geometry();
-    QCOMPARE(band.top(), 330);
+    QCOMPARE(band.top(), 330 - (785 - height));
     QCOMPARE(window.height() - band.bottom() - 1, 45);
     QCOMPARE(band.left(), 5);
 }
+
+namespace {
+// Where a point of the window shows the picture: a window shorter than the picture leaves out
+// the strip just above the pages.
+QPoint pictureSpot(const BrixelleSetupDlg &window, QPoint spot)
+{
+    const int cut = windowgeometry::kHeight - window.height();
+    if (spot.y() >= windowgeometry::kPageBandTop - cut)
+        spot.ry() += cut;
+    return spot;
+}
+} // namespace
 
 void WindowTest::backgroundFillsTheWindow()
 {
@@ -268,9 +284,12 @@ void WindowTest::backgroundFillsTheWindow()
         window.switchPage(7); // nothing over the picture
         settle();
         const QImage shown = window.grab().toImage();
-        for (const QPoint &p :
-             {QPoint(0, 0), QPoint(599, 0), QPoint(300, 400), QPoint(599, 784), QPoint(0, 784)})
-            QCOMPARE(shown.pixelColor(p), picture.pixelColor(p));
+        const int bottom = window.height() - 1;
+        const int header = windowgeometry::kPageBandTop - (windowgeometry::kHeight - window.height());
+        for (const QPoint &p : {QPoint(0, 0), QPoint(599, 0), QPoint(300, 60), QPoint(300, header - 1),
+                                QPoint(300, header), QPoint(300, bottom - 300),
+                                QPoint(599, bottom), QPoint(0, bottom)})
+            QCOMPARE(shown.pixelColor(p), picture.pixelColor(pictureSpot(window, p)));
     }
 }
 
@@ -310,7 +329,7 @@ void WindowTest::styleSheetReachesTheWidgets()
     const QImage shown = window.grab().toImage();
     const QImage picture(":/rc/images/agree.png");
     const QPoint corner = box->mapTo(&window, QPoint(box->width() - 1, 0));
-    QCOMPARE(shown.pixelColor(corner), picture.pixelColor(corner));
+    QCOMPARE(shown.pixelColor(corner), picture.pixelColor(pictureSpot(window, corner)));
 }
 
 void WindowTest::agreementFormatting()
@@ -632,8 +651,8 @@ void WindowTest::manyVersionsScrollInsideTheBand()
                      BrixelleSetupDlg::StartPage}) {
         window.switchPage(page);
         settle();
-        QCOMPARE(window.size(), QSize(600, 785));
-        QVERIFY(window.currentPage()->geometry().bottom() <= 785 - 45);
+        QCOMPARE(window.width(), 600);
+        QVERIFY(window.currentPage()->geometry().bottom() <= window.height() - 45);
         if (page == BrixelleSetupDlg::StartPage)
             continue;
         // The last version's row can be scrolled to and ticked.

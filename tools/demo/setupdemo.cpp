@@ -161,7 +161,7 @@ int check(bool installed)
 int main(int argc, char *argv[])
 {
     // Scaled as the program is, to fit the screen it opens on.
-    fitWindowToScreen(argc, argv, BrixelleSetupDlg::windowSize());
+    fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     // brixelle-demo install|uninstall [screenshot directory]

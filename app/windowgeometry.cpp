@@ -1,0 +1,12 @@
+#include "windowgeometry.h"
+
+#include <QtGlobal>
+
+namespace windowgeometry {
+
+int fittedHeight(int availableHeight)
+{
+    return qBound(smallestSize().height(), availableHeight, kHeight);
+}
+
+} // namespace windowgeometry

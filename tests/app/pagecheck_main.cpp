@@ -1,0 +1,178 @@
+// Starts the setup window as the program does, on whatever screen the display has, shows every
+// page and the download dialog with its rows, and checks that each is drawn whole: the window
+// fits the screen at a scale of at least 1, no visible widget is cut by an ancestor, no text is
+// larger than its widget, and with up to four versions every row shows without scrolling.
+// Prints the scale, and one line of geometry per widget for comparing builds; exits 1 on a fault.
+// Usage: page_check VERSIONS
+#include "sandbox.h"
+
+#include "app/backgroundwidget.h"
+#include "app/brixellesetupdlg.h"
+#include "app/screenfit.h"
+#include "download/downloadmanager.h"
+#include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
+#include "install/installpath.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTcpServer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int faults = 0;
+
+void fault(const QString &page, const QString &what)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(page), qPrintable(what));
+    ++faults;
+}
+
+QString nameOf(const QWidget *widget)
+{
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        name += QLatin1Char(' ') + button->text();
+    else if (const auto *label = qobject_cast<const QLabel *>(widget))
+        name += QLatin1Char(' ') + label->text().left(24);
+    return name;
+}
+
+// Inside a scroll area's viewport, what lies outside it is scrolled, not cut.
+bool scrolled(const QWidget *widget)
+{
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (qobject_cast<const QScrollArea *>(up))
+            return true;
+    }
+    return false;
+}
+
+void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsScroll)
+{
+    const QRect own = QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    std::printf("%s | %s | %d %d %d %d\n", qPrintable(page), qPrintable(nameOf(widget)), own.x(),
+                own.y(), own.width(), own.height());
+    if (!(rowsScroll && scrolled(widget))) {
+        for (QWidget *up = widget->parentWidget(); up && up != top->parentWidget();
+             up = up->parentWidget()) {
+            const QRect room = QRect(up->mapTo(top, QPoint(0, 0)), up->size());
+            if (!room.contains(own)) {
+                fault(page, QStringLiteral("%1 is cut by %2").arg(nameOf(widget), nameOf(up)));
+                break;
+            }
+        }
+    }
+    // Text needs what the widget's own size hint asks for; a line edit scrolls its text.
+    const bool hasText = qobject_cast<QLabel *>(widget) || qobject_cast<QAbstractButton *>(widget);
+    if (hasText) {
+        const QSize wanted = widget->sizeHint();
+        const auto *label = qobject_cast<QLabel *>(widget);
+        const bool wraps = label && label->wordWrap();
+        if (wanted.height() > widget->height() || (!wraps && wanted.width() > widget->width()))
+            fault(page, QStringLiteral("%1 needs %2x%3, has %4x%5")
+                            .arg(nameOf(widget))
+                            .arg(wanted.width())
+                            .arg(wanted.height())
+                            .arg(widget->width())
+                            .arg(widget->height()));
+    }
+    if (qobject_cast<QLineEdit *>(widget) && widget->minimumSizeHint().height() > widget->height())
+        fault(page, QStringLiteral("%1 is too low for its text").arg(nameOf(widget)));
+}
+
+void checkPage(const QString &page, QWidget *top, bool rowsScroll)
+{
+    QApplication::processEvents();
+    for (QWidget *widget : top->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(top) && !widget->isWindow()
+            && !qobject_cast<QTextEdit *>(widget->parentWidget()))
+            checkWidget(page, top, widget, rowsScroll);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
+    QApplication application(argc, argv);
+    const int versions = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2;
+    Sandbox sandbox;
+    for (int i = 0; i < versions; ++i) {
+        const QString label = QString::number(2016 + i);
+        sandbox.addHost(label, QString::number(18 + i) + ".0");
+        writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
+                       sandbox.path("plugins/" + label));
+    }
+    BrixelleSetupDlg window;
+    window.show();
+    QApplication::processEvents();
+
+    const QScreen *screen = window.screen();
+    const QRect available = screen->availableGeometry();
+    const qreal ratio = window.devicePixelRatioF();
+    std::printf("scale %.3f: window %dx%d at (%d, %d), available %dx%d\n", ratio, window.width(),
+                window.height(), window.x(), window.y(), available.width(),
+                available.height());
+    if (ratio < 1.0)
+        fault("window", QStringLiteral("scaled below 1 (%1)").arg(ratio));
+    if (window.height() != windowgeometry::fittedHeight(available.height()))
+        fault("window", QStringLiteral("%1 high on an area %2 high")
+                            .arg(window.height())
+                            .arg(available.height()));
+    if (available.height() >= windowgeometry::smallestSize().height()
+        && available.width() >= window.width() && !available.contains(window.frameGeometry()))
+        fault("window", "not inside the available area");
+
+    const bool rowsScroll = versions > 4;
+    window.switchPage(BrixelleSetupDlg::StartPage);
+    checkPage("start", &window, rowsScroll);
+    window.switchPage(BrixelleSetupDlg::InstallPage);
+    checkPage("install", &window, rowsScroll);
+    if (!rowsScroll) {
+        const auto *area = window.currentPage()->findChild<QScrollArea *>();
+        const QRect shown = QRect(area->viewport()->mapTo(&window, QPoint(0, 0)),
+                                  area->viewport()->size());
+        for (installPath *row : window.currentPage()->findChildren<installPath *>()) {
+            if (!shown.contains(QRect(row->mapTo(&window, QPoint(0, 0)), row->size())))
+                fault("install", QStringLiteral("row %1 needs scrolling").arg(row->checkBox->text()));
+        }
+    }
+
+    // The dialog's rows stay while a server that never answers holds their downloads.
+    QTcpServer silent;
+    silent.listen(QHostAddress::LocalHost);
+    auto *dialog = new DownloadManager(window.currentPage());
+    for (int i = 0; i < versions; ++i)
+        dialog->requestDownload(QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/plugins/%2")
+                                         .arg(silent.serverPort())
+                                         .arg(pluginlayout::moduleName(QString::number(2016 + i)))));
+    dialog->requestDownload(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/home.zip").arg(silent.serverPort())));
+    QTimer::singleShot(300, dialog, [dialog, rowsScroll] {
+        checkPage("download", dialog, rowsScroll);
+        dialog->reject();
+    });
+    dialog->exec();
+    delete dialog;
+
+    window.switchPage(BrixelleSetupDlg::UninstallPage);
+    checkPage("uninstall", &window, rowsScroll);
+    window.background->setPicture(":/rc/images/install_finish.png");
+    window.switchPage(BrixelleSetupDlg::EndPage);
+    checkPage("end after installing", &window, rowsScroll);
+    window.background->setPicture(":/rc/images/uninstall_finish.png");
+    window.switchPage(BrixelleSetupDlg::EndPage);
+    checkPage("end after removing", &window, rowsScroll);
+    return faults == 0 ? 0 : 1;
+}
