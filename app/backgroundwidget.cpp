@@ -36,6 +36,14 @@ void backgroundWidget::paintEvent(QPaintEvent *)
     painter.drawPixmap(QRectF(0, header, width(), height() - header), picture,
                        QRectF(0, kPageBandTop * scale, picture.width(),
                               picture.height() - kPageBandTop * scale));
+    // The header's picture fades into the pages' over a few lines, so that no seam shows.
+    constexpr int kFadeLines = 24;
+    const int fade = qMin(kFadeLines, cut);
+    for (int line = 0; line < fade; ++line) {
+        painter.setOpacity(1.0 - (line + 1.0) / (fade + 1.0));
+        painter.drawPixmap(QRectF(0, header + line, width(), 1), picture,
+                           QRectF(0, (header + line) * scale, picture.width(), scale));
+    }
 }
 
 void backgroundWidget::mousePressEvent(QMouseEvent *event)

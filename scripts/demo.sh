@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" xvfb xauth
 
 # A build of its own, without the tests: the demo needs none of their packages.
 out=${BRIXELLE_BUILD_DIR:-$root/build}/demo
@@ -33,10 +33,17 @@ fi
 
 shots=${BRIXELLE_SCREENSHOTS:-$sandbox/screenshots}
 # BRIXELLE_DEMO_PLATFORM=xcb under xvfb-run shows the window on a screen of a chosen size and dpi.
-platform=${BRIXELLE_DEMO_PLATFORM:-offscreen}
-QT_QPA_PLATFORM=$platform "$out/brixelle-demo" install "$shots"
+# Without either, the walk runs on a virtual 1920 by 1080 screen of its own.
+walk() {
+    if [ -n "${BRIXELLE_DEMO_PLATFORM:-}" ]; then
+        QT_QPA_PLATFORM=$BRIXELLE_DEMO_PLATFORM "$out/brixelle-demo" "$@"
+    else
+        QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$out/brixelle-demo" "$@"
+    fi
+}
+walk install "$shots"
 echo "Installed into:   $sandbox/Autodesk/3ds Max {2019,2021} (plugins, MacroScripts, scripts/Startup, UI_ln)"
 echo "Library:          $HOME/Brixelle"
-QT_QPA_PLATFORM=$platform "$out/brixelle-demo" uninstall "$shots"
+walk uninstall "$shots"
 echo "Screenshots:      $shots"
 echo "Demo passed: installed, verified, removed and verified again."

@@ -79,12 +79,13 @@ void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsSc
         const auto *label = qobject_cast<QLabel *>(widget);
         const bool wraps = label && label->wordWrap();
         if (wanted.height() > widget->height() || (!wraps && wanted.width() > widget->width()))
-            fault(page, QStringLiteral("%1 needs %2x%3, has %4x%5")
-                            .arg(nameOf(widget))
-                            .arg(wanted.width())
-                            .arg(wanted.height())
-                            .arg(widget->width())
-                            .arg(widget->height()));
+            fault(page,
+                  QStringLiteral("%1 needs %2x%3, has %4x%5")
+                      .arg(nameOf(widget))
+                      .arg(wanted.width())
+                      .arg(wanted.height())
+                      .arg(widget->width())
+                      .arg(widget->height()));
     }
     if (qobject_cast<QLineEdit *>(widget) && widget->minimumSizeHint().height() > widget->height())
         fault(page, QStringLiteral("%1 is too low for its text").arg(nameOf(widget)));
@@ -122,14 +123,14 @@ int main(int argc, char *argv[])
     const QRect available = screen->availableGeometry();
     const qreal ratio = window.devicePixelRatioF();
     std::printf("scale %.3f: window %dx%d at (%d, %d), available %dx%d\n", ratio, window.width(),
-                window.height(), window.x(), window.y(), available.width(),
-                available.height());
+                window.height(), window.x(), window.y(), available.width(), available.height());
     if (ratio < 1.0)
         fault("window", QStringLiteral("scaled below 1 (%1)").arg(ratio));
     if (window.height() != windowgeometry::fittedHeight(available.height()))
-        fault("window", QStringLiteral("%1 high on an area %2 high")
-                            .arg(window.height())
-                            .arg(available.height()));
+        fault("window",
+              QStringLiteral("%1 high on an area %2 high")
+                  .arg(window.height())
+                  .arg(available.height()));
     if (available.height() >= windowgeometry::smallestSize().height()
         && available.width() >= window.width() && !available.contains(window.frameGeometry()))
         fault("window", "not inside the available area");
@@ -141,11 +142,12 @@ int main(int argc, char *argv[])
     checkPage("install", &window, rowsScroll);
     if (!rowsScroll) {
         const auto *area = window.currentPage()->findChild<QScrollArea *>();
-        const QRect shown = QRect(area->viewport()->mapTo(&window, QPoint(0, 0)),
-                                  area->viewport()->size());
+        const QRect shown =
+            QRect(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
         for (installPath *row : window.currentPage()->findChildren<installPath *>()) {
             if (!shown.contains(QRect(row->mapTo(&window, QPoint(0, 0)), row->size())))
-                fault("install", QStringLiteral("row %1 needs scrolling").arg(row->checkBox->text()));
+                fault("install",
+                      QStringLiteral("row %1 needs scrolling").arg(row->checkBox->text()));
         }
     }
 
@@ -154,9 +156,10 @@ int main(int argc, char *argv[])
     silent.listen(QHostAddress::LocalHost);
     auto *dialog = new DownloadManager(window.currentPage());
     for (int i = 0; i < versions; ++i)
-        dialog->requestDownload(QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/plugins/%2")
-                                         .arg(silent.serverPort())
-                                         .arg(pluginlayout::moduleName(QString::number(2016 + i)))));
+        dialog->requestDownload(
+            QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/plugins/%2")
+                     .arg(silent.serverPort())
+                     .arg(pluginlayout::moduleName(QString::number(2016 + i)))));
     dialog->requestDownload(
         QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/home.zip").arg(silent.serverPort())));
     QTimer::singleShot(300, dialog, [dialog, rowsScroll] {

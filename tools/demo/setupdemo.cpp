@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,6 +26,28 @@ namespace {
 
 QString screenshotDir;
 
+// Whether the picture of the widget shows its buttons and fields whole, at a scale of at least
+// 1: a picture of a page without its widgets is a failed demo.
+bool showsItsWidgets(QWidget *shown)
+{
+    int buttons = 0;
+    for (QWidget *widget : shown->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(shown) || widget->isWindow())
+            continue;
+        bool scrolled = false; // rows scrolled out of their area are not cut
+        for (QWidget *up = widget->parentWidget(); up && up != shown; up = up->parentWidget())
+            scrolled = scrolled || qobject_cast<QScrollArea *>(up);
+        if (!scrolled
+            && !shown->rect().contains(QRect(widget->mapTo(shown, QPoint()), widget->size()))) {
+            std::fprintf(stderr, "%s lies outside the picture\n",
+                         widget->metaObject()->className());
+            return false;
+        }
+        buttons += !scrolled && qobject_cast<QAbstractButton *>(widget) ? 1 : 0;
+    }
+    return buttons > 0 && shown->devicePixelRatioF() >= 1.0;
+}
+
 void save(QWidget *widget, const QString &name)
 {
     if (screenshotDir.isEmpty())
@@ -32,6 +55,10 @@ void save(QWidget *widget, const QString &name)
     QCoreApplication::processEvents();
     widget->grab().save(screenshotDir + QLatin1Char('/') + name + QStringLiteral(".png"));
     std::printf("screenshot %s/%s.png\n", qPrintable(screenshotDir), qPrintable(name));
+    if (!showsItsWidgets(widget)) {
+        std::fprintf(stderr, "the picture %s does not show its page whole\n", qPrintable(name));
+        std::exit(3);
+    }
 }
 
 template<typename T> T *find(QWidget *page, const QString &text)
