@@ -3,6 +3,7 @@
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
 #include "archive/archiveentry.h"
+#include "archive/portablename.h"
 #include "common/localpath.h"
 #include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"
@@ -136,6 +137,11 @@ QString installPage::directoryProblem(const QString &label, const QString &text)
     if (!QDir::isAbsolutePath(path))
         return QStringLiteral("The directory for %1 must be a full path, such as %2.")
             .arg(label, QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Brixelle")));
+    if (!archive::isPortablePath(path.toStdU16String()))
+        return QStringLiteral("The directory for %1 has a name that Windows reserves or cannot "
+                              "hold (such as NUL, COM1, a name ending in a dot or a space, or one "
+                              "with one of :<>\"|?*).")
+            .arg(label);
     // What is recorded must read back whole, and the library's files must fit the paths of
     // the archive layer.
     const QString absolute = QDir(path).absolutePath();

@@ -464,6 +464,18 @@ void InstallTest::directoriesThatCannotBeRecordedAreRefused()
          }},
         {"plug-in directory too long to read back whole", "2019",
          [](const Installation &s) { return s.sandbox.path(QString(200, 'p')); }},
+        // Names that Windows takes for a device, a stream or a shorter name.
+        {"a device name", "2019", [](const Installation &s) { return s.sandbox.path("Max/NUL"); }},
+        {"a device name with an extension", "Library",
+         [](const Installation &s) { return s.sandbox.path("com1.lib/Brixelle"); }},
+        {"a stream", "Library",
+         [](const Installation &s) { return s.sandbox.path("Brixelle:hidden"); }},
+        {"a trailing dot", "2019",
+         [](const Installation &s) { return s.sandbox.path("plugins."); }},
+        {"a trailing space", "2019",
+         [](const Installation &s) { return s.sandbox.path("plugins /x"); }},
+        {"a character Windows refuses", "Library",
+         [](const Installation &s) { return s.sandbox.path("lib?"); }},
     };
     for (const auto &c : cases) {
         qInfo("case: %s", c.name);
