@@ -32,6 +32,8 @@ public:
     File createFile(const std::u16string &name, std::uint32_t attributes) const;
 
 private:
+    void close();
+
     std::intptr_t m_handle = -1;
     std::u16string m_path; // where the system needs a path to name a child
 };

@@ -31,29 +31,11 @@ DWORD attributesOf(HANDLE handle)
 
 } // namespace
 
-Directory::~Directory()
+void Directory::close()
 {
     if (m_handle != -1)
         CloseHandle(reinterpret_cast<HANDLE>(m_handle));
-}
-
-Directory::Directory(Directory &&other) noexcept
-    : m_handle(other.m_handle)
-    , m_path(std::move(other.m_path))
-{
-    other.m_handle = -1;
-}
-
-Directory &Directory::operator=(Directory &&other) noexcept
-{
-    if (this != &other) {
-        if (m_handle != -1)
-            CloseHandle(reinterpret_cast<HANDLE>(m_handle));
-        m_handle = other.m_handle;
-        m_path = std::move(other.m_path);
-        other.m_handle = -1;
-    }
-    return *this;
+    m_handle = -1;
 }
 
 Directory Directory::open(const std::u16string &path)
