@@ -36,13 +36,15 @@ void backgroundWidget::paintEvent(QPaintEvent *)
     painter.drawPixmap(QRectF(0, header, width(), height() - header), picture,
                        QRectF(0, kPageBandTop * scale, picture.width(),
                               picture.height() - kPageBandTop * scale));
-    // The header's picture fades into the pages' over a few lines, so that no seam shows.
+    // Above the seam, below the caption, the header blends into the pages' picture over a few
+    // lines, so that no seam shows and the pages stand on their own picture.
     constexpr int kFadeLines = 24;
-    const int fade = qMin(kFadeLines, cut);
-    for (int line = 0; line < fade; ++line) {
-        painter.setOpacity(1.0 - (line + 1.0) / (fade + 1.0));
-        painter.drawPixmap(QRectF(0, header + line, width(), 1), picture,
-                           QRectF(0, (header + line) * scale, picture.width(), scale));
+    const int fade = qBound(0, header - kCaptionBottom, kFadeLines);
+    for (int line = 1; line <= fade; ++line) {
+        const int y = header - line;
+        painter.setOpacity(1.0 - qreal(line) / (fade + 1));
+        painter.drawPixmap(QRectF(0, y, width(), 1), picture,
+                           QRectF(0, (y + cut) * scale, picture.width(), scale));
     }
 }
 

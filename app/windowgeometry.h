@@ -11,8 +11,11 @@ constexpr int kHeight = 785;
 constexpr int kPageBandTop = 330;
 constexpr int kPageBandBottomMargin = 45;
 // On a screen shorter than the window, the picture band above the pages gives up its lower part
-// down to this header, which keeps the logo; the pages keep their full size.
-constexpr int kShortestHeader = 100;
+// down to this header, which keeps the logo, the name and the caption's first line; the pages
+// keep their full size.
+constexpr int kShortestHeader = 140;
+// Where the picture's caption ends: below it the header may blend into the pages' picture.
+constexpr int kCaptionBottom = 170;
 
 constexpr QSize fullSize()
 {

@@ -241,7 +241,7 @@ void WindowTest::frameAndPlacement()
     // Full size where it fits; on a shorter screen as tall as the screen, the picture band
     // above the pages giving way.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int height = screen.height() >= 785 ? 785 : qMax(screen.height(), 555);
+    const int height = screen.height() >= 785 ? 785 : qMax(screen.height(), 595);
     QCOMPARE(window.size(), QSize(600, height));
     QCOMPARE(window.pos(), QPoint((screen.width() - 600) / 2, (screen.height() - height) / 2));
     if (screen.size() == QSize(800, 600))

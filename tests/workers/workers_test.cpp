@@ -1,5 +1,6 @@
 // The installation and removal workers on their own, without the window: a sandbox machine,
 // downloads laid out as the download dialog leaves them, and the reports the workers return.
+#include "registryblock.h"
 #include "sandbox.h"
 #include "signedserver.h"
 
@@ -18,8 +19,6 @@
 #include <QTest>
 
 #include <functional>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace pluginlayout;
 
@@ -284,11 +283,13 @@ void WorkersTest::registryThatCannotBeWrittenIsReported()
 {
     Machine machine;
     QVERIFY(!machine.install().failed());
-    const int lock =
-        open(qPrintable(machine.sandbox.path("registry/HKEY_CURRENT_USER.reg.lock")), O_RDWR);
-    QVERIFY(lock >= 0 && flock(lock, LOCK_EX) == 0);
-    const SetupReport report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
-    close(lock);
+    SetupReport report;
+    {
+        const RegistryBlock block(machine.sandbox.path("registry"));
+        if (!block.isBlocking())
+            QSKIP("This system's registry cannot be held by another process.");
+        report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
+    }
     QCOMPARE(report.failures,
              (QStringList {"2019: its record in the registry could not be removed",
                            "2021: its record in the registry could not be removed",
