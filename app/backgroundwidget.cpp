@@ -33,9 +33,9 @@ void backgroundWidget::paintEvent(QPaintEvent *)
     const int header = kPageBandTop - cut;
     painter.drawPixmap(QRectF(0, 0, width(), header), picture,
                        QRectF(0, 0, picture.width(), header * scale));
-    painter.drawPixmap(QRectF(0, header, width(), height() - header), picture,
-                       QRectF(0, kPageBandTop * scale, picture.width(),
-                              picture.height() - kPageBandTop * scale));
+    painter.drawPixmap(
+        QRectF(0, header, width(), height() - header), picture,
+        QRectF(0, kPageBandTop * scale, picture.width(), picture.height() - kPageBandTop * scale));
     // Above the seam, below the caption, the header blends into the pages' picture over a few
     // lines, so that no seam shows and the pages stand on their own picture.
     constexpr int kFadeLines = 24;

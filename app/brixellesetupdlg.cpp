@@ -56,8 +56,7 @@ BrixelleSetupDlg::BrixelleSetupDlg()
 
     // A screen shorter than the window takes its height from the picture above the pages.
     using namespace windowgeometry;
-    const int fitted =
-        fittedHeight(QGuiApplication::primaryScreen()->availableGeometry().height());
+    const int fitted = fittedHeight(QGuiApplication::primaryScreen()->availableGeometry().height());
     background = new backgroundWidget(this);
     auto *outer = new QVBoxLayout;
     outer->setContentsMargins(5, kPageBandTop - (kHeight - fitted), 5, kPageBandBottomMargin);

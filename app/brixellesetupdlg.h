@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hosts/hostdiscovery.h"
-#include "windowgeometry.h"
 #include "install/installselection.h"
+#include "windowgeometry.h"
 
 #include <QDir>
 #include <QMainWindow>

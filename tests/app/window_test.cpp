@@ -285,10 +285,11 @@ void WindowTest::backgroundFillsTheWindow()
         settle();
         const QImage shown = window.grab().toImage();
         const int bottom = window.height() - 1;
-        const int header = windowgeometry::kPageBandTop - (windowgeometry::kHeight - window.height());
-        for (const QPoint &p : {QPoint(0, 0), QPoint(599, 0), QPoint(300, 60), QPoint(300, header - 1),
-                                QPoint(300, header), QPoint(300, bottom - 300),
-                                QPoint(599, bottom), QPoint(0, bottom)})
+        const int header =
+            windowgeometry::kPageBandTop - (windowgeometry::kHeight - window.height());
+        for (const QPoint &p : {QPoint(0, 0), QPoint(599, 0), QPoint(300, 60),
+                                QPoint(300, header - 1), QPoint(300, header),
+                                QPoint(300, bottom - 300), QPoint(599, bottom), QPoint(0, bottom)})
             QCOMPARE(shown.pixelColor(p), picture.pixelColor(pictureSpot(window, p)));
     }
 }

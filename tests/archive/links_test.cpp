@@ -1,5 +1,6 @@
 #include "tests/support/scratch.h"
 
+// Links made with the POSIX calls and a shell: for the systems where anyone can make a link.
 #include "archive/archivereader.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,49 @@
 
 using namespace archive;
 using namespace scratch;
+
+// A link below the base directory, to a directory or in place of the file, is never written
+// through and stays as it was.
+TEST(Links, NothingIsWrittenThroughALinkBelowTheBase)
+{
+    const std::string scratch = makeScratchDirectory();
+    const std::string base = scratch + "/base";
+    const auto extract = [](ArchiveReader *reader, int index) {
+        ArchiveEntry entry;
+        const ArchiveResult described = describeEntry(reader, index, entry);
+        return described == ArchiveResult::Ok ? extractEntry(reader, index, entry.name) : described;
+    };
+    const std::string outside = scratch + "/outside";
+    const struct
+    {
+        const char *link; // below the base
+        const char *target; // what the link points at
+        int index; // of zip64.zip: 0 first.txt, 1 dir/second.bin
+    } cases[] = {
+        {"dir", "outside", 1},
+        {"first.txt", "outside/first.txt", 0},
+        {"dangling", "outside/none", -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        run("rm -rf '" + base + "' '" + outside + "' && mkdir -p '" + base + "' '" + outside
+            + "' && echo keep > '" + outside + "/first.txt' && ln -s '" + scratch + "/" + c.target
+            + "' '" + base + "/" + c.link + "'");
+        ArchiveReader *reader =
+            openArchive(u16(std::string(BRIXELLE_ARCHIVE_FIXTURES) + "/zip64.zip"));
+        ASSERT_TRUE(reader);
+        setBaseDirectory(reader, u16(base));
+        if (c.index >= 0)
+            EXPECT_EQ(extract(reader, c.index), ArchiveResult::NoFile);
+        else
+            EXPECT_EQ(extractEntry(reader, 1, u"dangling/x/second.bin"), ArchiveResult::NoFile);
+        EXPECT_EQ(run("test -L '" + base + "/" + c.link + "'"), 0);
+        EXPECT_EQ(run("ls -A '" + outside + "' | tr '\\n' ' ' | grep -qx 'first.txt '"), 0);
+        EXPECT_EQ(readFile(outside + "/first.txt"), "keep\n");
+        closeArchive(reader);
+    }
+    removeTree(scratch);
+}
 
 // While a folder's files unpack, another process keeps swapping the folder for a link to a
 // directory outside the base and back. Whatever the timing, nothing may land outside.
