@@ -46,9 +46,9 @@ WINEPATH="$(winepath -w "$QT_PREFIX/bin")"
 WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libstdc++-6.dll)")")"
 WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libwinpthread-1.dll)")")"
 export WINEPATH QT_PLUGIN_PATH=$QT_PREFIX/plugins
-# The suites that stage their world with Linux tools (python's http.server, minisign, zip) are
-# not run here; the README lists them and why. The demo's journey below covers their ground.
-ctest --test-dir "$out/windows-app" --output-on-failure -R '^platform$'
+# The suites that still stage their world with Linux tools while they run (python's http.server,
+# minisign, zip) are not run here; the README lists them and why.
+ctest --test-dir "$out/windows-app" --output-on-failure -R '^(platform|archive_utc|verify)$'
 
 step "The demo's journey with the Windows program under Wine"
 "$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"

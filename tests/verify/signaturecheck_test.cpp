@@ -46,29 +46,16 @@ std::string replaceLine(const std::string &text, int index, const std::string &l
     return out;
 }
 
+// Files signed by minisign at build time, and a scratch directory for files made from them.
 class Signatures : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dir = makeScratchDirectory();
-        module = dir + "/Brixelle_2019x64.dlt";
-        writeFile(module, std::string(100000, 'm') + "module 2019");
-        sign(module, secretKey, "");
-        run("cd '" + dir + "' && minisign -G -W -p other.pub -s other.key >/dev/null 2>&1");
-    }
+    void SetUp() override { dir = makeScratchDirectory(); }
     void TearDown() override { removeTree(dir); }
 
-    void sign(const std::string &file, const std::string &key, const std::string &options)
-    {
-        ASSERT_EQ(
-            run("minisign -S -s '" + key + "' -m '" + file + "' " + options + " >/dev/null 2>&1"),
-            0);
-    }
-
     std::string dir;
-    std::string module;
-    const std::string secretKey = BRIXELLE_DEV_SECRET_KEY;
+    const std::string signedFiles = BRIXELLE_SIGNED_FILES;
+    const std::string module = signedFiles + "/Brixelle_2019x64.dlt";
     const std::string trustedKey = BRIXELLE_DEV_PUBLIC_KEY;
 };
 
@@ -82,20 +69,14 @@ TEST_F(Signatures, OnlyTheTrustedKeysSignatureForThisFilePasses)
     writeFile(tampered, readFile(module).replace(5, 1, "X"));
 
     // An authentic module of another version, renamed to this version's name.
-    const std::string other = dir + "/Brixelle_2021x64.dlt";
-    writeFile(other, "module 2021");
-    sign(other, secretKey, "");
+    const std::string other = signedFiles + "/Brixelle_2021x64.dlt";
     const std::string swapped = dir + "/swapped/" + name;
-    run("mkdir -p '" + dir + "/swapped' && cp '" + other + "' '" + swapped + "'");
+    makeDirectories(dir + "/swapped");
+    writeFile(swapped, readFile(other));
     const std::string swappedSignature = readFile(other + ".minisig");
 
-    const std::string legacy = dir + "/legacy/" + name;
-    run("mkdir -p '" + dir + "/legacy' && cp '" + module + "' '" + legacy + "'");
-    sign(legacy, secretKey, "-l");
-
-    const std::string foreign = dir + "/foreign/" + name;
-    run("mkdir -p '" + dir + "/foreign' && cp '" + module + "' '" + foreign + "'");
-    sign(foreign, dir + "/other.key", "");
+    const std::string legacy = signedFiles + "/legacy/" + name;
+    const std::string foreign = signedFiles + "/foreign/" + name;
 
     std::string flipped = lineOf(good, 1);
     flipped[20] = flipped[20] == 'A' ? 'B' : 'A';
@@ -113,9 +94,7 @@ TEST_F(Signatures, OnlyTheTrustedKeysSignatureForThisFilePasses)
         {"authentic, prehashed", module, good, trustedKey, Verdict::Authentic},
         {"authentic, legacy algorithm", legacy, readFile(legacy + ".minisig"), trustedKey,
          Verdict::Authentic},
-        {"the key given as a whole .pub file", module, good,
-         readFile(std::string(BRIXELLE_DEV_SECRET_KEY)
-                      .replace(std::string(BRIXELLE_DEV_SECRET_KEY).size() - 3, 3, "pub")),
+        {"the key given as a whole .pub file", module, good, readFile(BRIXELLE_DEV_PUBLIC_KEY_FILE),
          Verdict::Authentic},
         {"bytes changed", tampered, good, trustedKey, Verdict::BadSignature},
         {"signature changed", module, replaceLine(good, 1, flipped), trustedKey,
