@@ -1,6 +1,7 @@
 #include "installpath.h"
 
 #include "app/brixellesetupdlg.h"
+#include "pages/pagelayout.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -22,6 +23,7 @@ installPath::installPath(const QString &label, QWidget *parent)
 
     pathEdit = new QLineEdit(this);
     layout->addWidget(pathEdit, 2);
+    pagelayout::fixRowHeights(checkBox, pathEdit);
 
     browseButton = new QPushButton(QStringLiteral("..."), this);
     connect(browseButton, &QPushButton::clicked, this, &installPath::onSelectDir);

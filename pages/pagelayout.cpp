@@ -2,8 +2,10 @@
 
 #include "app/brixellesetupdlg.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -54,6 +56,12 @@ QScrollArea *scrollingRows(QWidget *rows)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     return area;
+}
+
+void fixRowHeights(QCheckBox *box, QLineEdit *field)
+{
+    box->setFixedHeight(16);
+    field->setFixedHeight(23);
 }
 
 } // namespace pagelayout

@@ -3,6 +3,8 @@
 #include <QString>
 
 class BrixelleSetupDlg;
+class QCheckBox;
+class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -25,5 +27,9 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, con
 // Rows that scroll inside the page band when there are more than it holds, so that the window
 // keeps its size whatever the number of 3ds Max versions.
 QScrollArea *scrollingRows(QWidget *rows);
+
+// A row's check box and directory field at the heights the Linux build gives them: each system's
+// font engine rounds the same font's height its own way, and a pixel a row adds up over ten rows.
+void fixRowHeights(QCheckBox *box, QLineEdit *field);
 
 } // namespace pagelayout

@@ -50,6 +50,10 @@ export WINEPATH QT_PLUGIN_PATH=$QT_PREFIX/plugins
 # minisign, zip) are not run here; the README lists them and why.
 ctest --test-dir "$out/windows-app" --output-on-failure -R '^(platform|archive_utc|verify)$'
 
+step "Every page whole under Wine, and placed as on Linux"
+"$root/tests/app/compare_geometry.py" "$out/linux/tests/app/page_check" \
+    "$out/windows-app/tests/app/page_check.exe"
+
 step "The demo's journey with the Windows program under Wine"
 "$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"
 

@@ -1,5 +1,7 @@
 #include "uninstallpath.h"
 
+#include "pages/pagelayout.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +21,7 @@ unInstallPath::unInstallPath(const QString &label, QWidget *page)
     pathEdit = new QLineEdit(this);
     pathEdit->setEnabled(false);
     layout->addWidget(pathEdit, 2);
+    pagelayout::fixRowHeights(checkBox, pathEdit);
 
     browseButton = new QPushButton(QStringLiteral("..."), this);
     browseButton->setEnabled(false);
