@@ -498,36 +498,34 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
     const std::u16string name = targetName.substr(0, targetName.find(u'\0'));
     if (!isPortablePath(name))
         return ArchiveResult::NoFile;
+    // A directory entry names directories only; a file's leaf follows the last separator (with
+    // none, npos + 1 is 0 and the whole name is the leaf).
     const bool isDirectory = entry.attributes & platform::AttributeDirectory;
-    const std::size_t split = isDirectory ? name.size() : name.find_last_of(u"\\/");
-    const std::u16string directory =
-        split == std::u16string::npos ? u"" : name.substr(0, std::min(split + 1, name.size()));
-    const std::u16string leaf =
-        split == std::u16string::npos ? name : name.substr(directory.size());
-    const bool absolute = isAbsolutePath(directory);
-    if (absolute) {
-        if (directory.size() + leaf.size() >= kPathUnits)
+    const std::size_t leafStart = isDirectory ? name.size() : name.find_last_of(u"\\/") + 1;
+    const std::u16string directory = name.substr(0, leafStart);
+    const std::u16string leaf = name.substr(leafStart);
+    // A leaf of "." or ".." would name a directory, never a file of the archive.
+    const bool fileLeaf = !leaf.empty() && leaf != u"." && leaf != u"..";
+
+    if (isAbsolutePath(directory)) {
+        if (name.size() >= kPathUnits)
             return ArchiveResult::NoFile;
         createAbsoluteChain(directory);
         if (isDirectory)
             return ArchiveResult::Ok;
-        if (leaf.empty() || leaf == u"." || leaf == u"..")
-            return ArchiveResult::NoFile;
-        platform::File out = platform::File::create(directory + leaf, entry.attributes);
+        platform::File out =
+            fileLeaf ? platform::File::create(name, entry.attributes) : platform::File();
         return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
     }
 
-    if (reader->base.empty() || reader->base.size() + directory.size() + leaf.size() >= kPathUnits)
+    if (reader->base.empty() || reader->base.size() + name.size() >= kPathUnits)
         return ArchiveResult::NoFile;
     const platform::Directory *parent = openBelowBase(*reader, directory);
     if (!parent)
         return ArchiveResult::NoFile;
     if (isDirectory)
         return ArchiveResult::Ok;
-    // A leaf of "." or ".." would name a directory, never a file of the archive.
-    if (leaf.empty() || leaf == u"." || leaf == u"..")
-        return ArchiveResult::NoFile;
-    platform::File out = parent->createFile(leaf, entry.attributes);
+    platform::File out = fileLeaf ? parent->createFile(leaf, entry.attributes) : platform::File();
     return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
 }
 

@@ -431,9 +431,9 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
                          [](const QString &text) {
-                             // 3,008 files and the directories they are in
+                             // an entry per file: minizip writes no directory entries
                              return text.startsWith("Unpacking the library: ")
-                                 && text.endsWith(" of 3,011 files");
+                                 && text.endsWith(" of 3,008 files");
                          }),
              qPrintable(shown.join(" | ")));
     // The same end state as without any of this.
@@ -661,12 +661,8 @@ void InstallTest::tamperedDownloadsAreRefused_data()
                writeFile(file + ".minisig", text);
            });
     QTest::newRow("another key") << Tampering(
-        [](Installation &setup, const QString &file, const QString &) {
-            QProcess keygen;
-            keygen.setWorkingDirectory(setup.sandbox.root());
-            keygen.start("minisign", {"-G", "-W", "-f", "-p", "other.pub", "-s", "other.key"});
-            QVERIFY(keygen.waitForFinished(30000));
-            QVERIFY(SignedServer::sign(file, setup.sandbox.path("other.key")));
+        [](Installation &, const QString &file, const QString &) {
+            QVERIFY(SignedServer::sign(file, BRIXELLE_OTHER_SECRET_KEY));
         });
     QTest::newRow("signature of another file")
         << Tampering([](Installation &, const QString &file, const QString &other) {

@@ -49,14 +49,8 @@ struct Machine
         QDir().mkpath(downloadDirectory());
         for (const QString label : {"2019", "2021"})
             download(moduleName(label), "module for " + label.toLatin1());
-        QTemporaryDir source;
-        const QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
-        for (auto file = files.cbegin(); file != files.cend(); ++file)
-            writeFile(source.path() + '/' + file.key(), file.value());
-        QProcess zip;
-        zip.setWorkingDirectory(source.path());
-        zip.start("zip", {"-q", "-r", downloadedFilePath(archiveName()), "."});
-        zip.waitForFinished();
+        SignedServer::writeArchive(downloadedFilePath(archiveName()),
+                                   SignedServer::sampleLibrary());
         SignedServer::sign(downloadedFilePath(archiveName()));
     }
     void download(const QString &name, const QByteArray &body)

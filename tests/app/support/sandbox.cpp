@@ -6,22 +6,43 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace {
+// The variables that name the home and temporary directories on either system.
+const char *const kHomeVariables[] = {"HOME", "USERPROFILE"};
+const char *const kTemporaryVariables[] = {"TMPDIR", "TEMP", "TMP"};
+} // namespace
+
 Sandbox::Sandbox()
-    : savedHome(qgetenv("HOME"))
-    , savedTmp(qgetenv("TMPDIR"))
 {
+    const auto save = [this](const char *variable) {
+        saved.append({variable, qEnvironmentVariableIsSet(variable), qgetenv(variable)});
+    };
+    for (const char *variable : kHomeVariables)
+        save(variable);
+    for (const char *variable : kTemporaryVariables)
+        save(variable);
     QDir(dir.path()).mkpath(QStringLiteral("registry"));
     QDir(dir.path()).mkpath(QStringLiteral("home/ann"));
     QDir(dir.path()).mkpath(QStringLiteral("tmp"));
     qputenv("BRIXELLE_REGISTRY_DIR", path(QStringLiteral("registry")).toLocal8Bit());
-    qputenv("HOME", path(QStringLiteral("home/ann")).toLocal8Bit());
-    qputenv("TMPDIR", path(QStringLiteral("tmp")).toLocal8Bit());
+    // Home and temporary directory by the names of both systems.
+    for (const char *home : kHomeVariables)
+        qputenv(home, QDir::toNativeSeparators(path(QStringLiteral("home/ann"))).toLocal8Bit());
+    for (const char *temporary : kTemporaryVariables)
+        qputenv(temporary, QDir::toNativeSeparators(path(QStringLiteral("tmp"))).toLocal8Bit());
+    // Where the registry is the system's own, nothing of an earlier test may remain in it.
+    clearRegistry();
 }
 
 Sandbox::~Sandbox()
 {
-    qputenv("HOME", savedHome);
-    qputenv("TMPDIR", savedTmp);
+    clearRegistry();
+    for (const SavedVariable &variable : saved) {
+        if (variable.wasSet)
+            qputenv(variable.name, variable.value);
+        else
+            qunsetenv(variable.name);
+    }
     // Files made read-only by a test must not keep the directory from going.
     QDir(dir.path()).removeRecursively();
 }
@@ -52,6 +73,13 @@ void Sandbox::recordHost(const QString &key, const QString &installDir, bool des
                                   : QStringLiteral("SOFTWARE\\Autodesk\\3dsMax\\");
     platform::setRegistryValue(platform::RegistryRoot::LocalMachine,
                                (parent + key).toStdU16String(), u"Installdir", value);
+}
+
+void Sandbox::clearRegistry()
+{
+    for (const char16_t *key : {u"SOFTWARE\\Autodesk\\3dsMax", u"SOFTWARE\\Autodesk\\3dsMaxDesign"})
+        platform::deleteRegistryTree(platform::RegistryRoot::LocalMachine, key);
+    platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, u"Software\\Vantorix");
 }
 
 QString Sandbox::downloads() const

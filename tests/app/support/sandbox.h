@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,9 +26,17 @@ public:
     QString downloads() const;
 
 private:
+    static void clearRegistry();
+
+    struct SavedVariable
+    {
+        const char *name;
+        bool wasSet;
+        QByteArray value;
+    };
+
     QTemporaryDir dir;
-    QByteArray savedHome;
-    QByteArray savedTmp;
+    QList<SavedVariable> saved; // restored when the sandbox goes
 };
 
 // Writes a file with its parent directories.

@@ -1,35 +1,34 @@
 #include "signedserver.h"
 
 #include "sandbox.h"
+#include "tests/support/minisigner.h"
 
 #include <QDir>
 #include <QMap>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <zip.h>
+
+namespace {
+QString secretKeyText(const QString &secretKeyFile)
+{
+    return QString::fromLatin1(readFile(
+        secretKeyFile.isEmpty() ? QStringLiteral(BRIXELLE_DEV_SECRET_KEY) : secretKeyFile));
+}
+} // namespace
 
 SignedServer::SignedServer(Sandbox &sandbox)
     : sandbox(sandbox)
 {
     QDir().mkpath(homedir());
-    const QString portFile = sandbox.path("server-port");
-    process.start("python3",
-                  {QStringLiteral(BRIXELLE_SOURCE_DIR "/tools/demo/serve.py"),
-                   sandbox.path("server"), portFile});
-    for (int i = 0; i < 200 && readFile(portFile).isEmpty(); ++i)
-        QTest::qWait(25);
-    port = QString::fromLatin1(readFile(portFile));
+    server.serveFiles(sandbox.path("server"));
 }
 
-SignedServer::~SignedServer()
-{
-    process.kill();
-    process.waitForFinished();
-}
+SignedServer::~SignedServer() = default;
 
 QString SignedServer::baseAddress() const
 {
-    return QStringLiteral("http://127.0.0.1:%1/homedir/").arg(port);
+    return server.baseUrl() + QStringLiteral("homedir/");
 }
 
 QString SignedServer::homedir() const
@@ -39,21 +38,14 @@ QString SignedServer::homedir() const
 
 bool SignedServer::sign(const QString &file, const QString &secretKey)
 {
-    const QString key = secretKey.isEmpty() ? QStringLiteral(BRIXELLE_DEV_SECRET_KEY) : secretKey;
-    QProcess minisign;
-    minisign.start("minisign", {"-S", "-s", key, "-m", file});
-    // Long enough for a file of gigabytes on a busy machine.
-    return minisign.waitForFinished(600000) && minisign.exitCode() == 0;
+    return minisigner::signFile(secretKeyText(secretKey).toStdString(),
+                                QDir::toNativeSeparators(file).toStdString());
 }
 
 QByteArray SignedServer::signatureFor(const QString &fileName, const QByteArray &body)
 {
-    QTemporaryDir dir;
-    const QString path = dir.path() + QLatin1Char('/') + fileName;
-    writeFile(path, body);
-    if (!sign(path))
-        return QByteArray();
-    return readFile(path + QStringLiteral(".minisig"));
+    return QByteArray::fromStdString(minisigner::sign(secretKeyText(QString()).toStdString(),
+                                                      fileName.toStdString(), body.toStdString()));
 }
 
 void SignedServer::publish(const QString &relative, const QByteArray &contents,
@@ -64,6 +56,33 @@ void SignedServer::publish(const QString &relative, const QByteArray &contents,
     QVERIFY(sign(path, secretKey));
 }
 
+bool SignedServer::writeArchive(const QString &path, const QMap<QString, QByteArray> &files)
+{
+    QFile::remove(path);
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!archive)
+        return false;
+    bool written = true;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        zip_fileinfo info {};
+        written = written
+            && zipOpenNewFileInZip64(archive, file.key().toUtf8().constData(), &info, nullptr, 0,
+                                     nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0)
+                == ZIP_OK
+            && zipWriteInFileInZip(archive, file.value().constData(),
+                                   static_cast<unsigned>(file.value().size()))
+                == ZIP_OK
+            && zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    return zipClose(archive, nullptr) == ZIP_OK && written;
+}
+
+void SignedServer::publishLibrary(const QMap<QString, QByteArray> &files)
+{
+    const QString archive = homedir() + QStringLiteral("/home.zip");
+    QVERIFY(writeArchive(archive, files));
+    QVERIFY(sign(archive));
+}
 QMap<QString, QByteArray> SignedServer::sampleLibrary()
 {
     QMap<QString, QByteArray> files;
@@ -75,25 +94,4 @@ QMap<QString, QByteArray> SignedServer::sampleLibrary()
     files.insert("base_bricks.db", QByteArray(20000, 'b'));
     files.insert("temp/scratch.tmp", "scratch");
     return files;
-}
-
-void SignedServer::publishLibrary(const QMap<QString, QByteArray> &files)
-{
-    const QString source = sandbox.path("library-source");
-    QDir(source).removeRecursively();
-    QDir().mkpath(source);
-    for (auto file = files.cbegin(); file != files.cend(); ++file)
-        writeFile(source + QLatin1Char('/') + file.key(), file.value());
-    const QString archive = homedir() + QStringLiteral("/home.zip");
-    QFile::remove(archive);
-    QProcess zip;
-    zip.setWorkingDirectory(source);
-    zip.start("sh",
-              {"-c",
-               "zip -q -r '" + archive
-                   + "' . 2>/dev/null || python3 -c \"import "
-                     "zipfile,sys; zipfile.ZipFile(sys.argv[1],'w').close()\" '"
-                   + archive + "'"});
-    QVERIFY(zip.waitForFinished(30000));
-    QVERIFY(sign(archive));
 }

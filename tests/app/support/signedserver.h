@@ -1,12 +1,15 @@
 #pragma once
 
-#include <QProcess>
+#include "testhttpserver.h"
+
+#include <QMap>
 #include <QString>
 
 class Sandbox;
 
-// The download server of the tests: python's http.server on loopback, serving the sandbox's
-// server/ directory, whose files are signed with the real minisign tool.
+// The download server of the tests: an HTTP server on loopback inside the test process, serving
+// the sandbox's server/ directory, whose files carry minisign signatures made with libsodium
+// from the development key.
 class SignedServer
 {
 public:
@@ -23,12 +26,12 @@ public:
     // The minisign signature of a body published under this file name.
     static QByteArray signatureFor(const QString &fileName, const QByteArray &body);
 
-    // A library archive made by Info-ZIP from the given files (relative path to contents).
+    // A library archive made by minizip from the given files (relative path to contents).
     void publishLibrary(const QMap<QString, QByteArray> &files);
+    static bool writeArchive(const QString &path, const QMap<QString, QByteArray> &files);
     static QMap<QString, QByteArray> sampleLibrary();
 
 private:
     Sandbox &sandbox;
-    QProcess process;
-    QString port;
+    TestHttpServer server;
 };

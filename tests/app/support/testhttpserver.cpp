@@ -1,5 +1,6 @@
 #include "testhttpserver.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -82,6 +83,10 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
 {
     --open;
     Route route = routes.value(path, Route {404, "not found", Fault::None, {}});
+    QFile file(fileRoot + path);
+    if (!routes.contains(path) && !fileRoot.isEmpty() && !path.contains(QLatin1String(".."))
+        && file.open(QIODevice::ReadOnly))
+        route = Route {200, file.readAll(), Fault::None, {}};
     const bool firstTime = answered[path]++ == 0;
     const bool ranged = rangeStart > 0 && rangeStart < route.body.size()
         && (route.fault == Fault::None || (route.fault == Fault::ResetOnce && !firstTime));

@@ -46,6 +46,9 @@ public:
     {
         route(path, Route {200, body, {}, {}});
     }
+    // Paths without a route of their own answer with the file of that path below root, as read
+    // when it is asked for, or 404.
+    void serveFiles(const QString &root) { fileRoot = root; }
 
     int delayMs = 0; // how long each answer is held back
     QStringList requested;
@@ -59,6 +62,7 @@ private:
 
     QList<QTcpServer *> servers;
     QHash<QString, Route> routes;
+    QString fileRoot;
     QHash<QString, int> answered;
     int open = 0;
 };
