@@ -46,9 +46,8 @@ WINEPATH="$(winepath -w "$QT_PREFIX/bin")"
 WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libstdc++-6.dll)")")"
 WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libwinpthread-1.dll)")")"
 export WINEPATH QT_PLUGIN_PATH=$QT_PREFIX/plugins
-# The suites that still stage their world with Linux tools while they run (python's http.server,
-# minisign, zip) are not run here; the README lists them and why.
-ctest --test-dir "$out/windows-app" --output-on-failure -R '^(platform|archive_utc|verify)$'
+# The page suites (app_*) are not run here yet; the README says why.
+ctest --test-dir "$out/windows-app" --output-on-failure -R '^(platform|archive_utc|verify|workers)$'
 
 step "Every page whole under Wine, and placed as on Linux"
 "$root/tests/app/compare_geometry.py" "$out/linux/tests/app/page_check" \

@@ -57,7 +57,7 @@ LibraryRemoval libraryRemoval(const QString &recordedPath, const HostTable &host
     if (!QDir::isAbsolutePath(path) || QDir::cleanPath(path) != path)
         return LibraryRemoval::Nothing;
     const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir())
+    if (info.isSymLink() || !info.isDir() || QDir(path).isRoot())
         return LibraryRemoval::Nothing;
     const QString target = resolved(path);
     for (const platform::SystemDirectory &system : platform::systemDirectories()) {

@@ -19,6 +19,14 @@ std::wstring wide(const std::u16string &text)
     return win32::toWide(text);
 }
 
+// Windows refuses to replace or overwrite a read-only file; said explicitly, so that an
+// administrator's rights (or root's under Wine) never make a call go through.
+bool isReadOnlyFile(const std::u16string &path)
+{
+    const DWORD existing = GetFileAttributesW(wide(path).c_str());
+    return existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY);
+}
+
 FILETIME toFileTime(FileTime value)
 {
     FILETIME time;
@@ -41,10 +49,7 @@ File File::openForReading(const std::u16string &path)
 File File::create(const std::u16string &path, std::uint32_t attributes)
 {
     File file;
-    // Windows refuses to replace a read-only file; said explicitly, so that an administrator's
-    // rights (or root's under Wine) never make the call truncate one.
-    const DWORD existing = GetFileAttributesW(wide(path).c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY))
+    if (isReadOnlyFile(path))
         return file;
     HANDLE handle = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 attributes, nullptr);
@@ -150,11 +155,15 @@ bool removeFile(const std::u16string &path)
 
 bool copyFile(const std::u16string &from, const std::u16string &to)
 {
+    if (isReadOnlyFile(to))
+        return false;
     return CopyFileW(wide(from).c_str(), wide(to).c_str(), FALSE);
 }
 
 bool replaceFile(const std::u16string &from, const std::u16string &to)
 {
+    if (isReadOnlyFile(to))
+        return false;
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 

@@ -10,6 +10,7 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installworker.h"
+#include "platform/paths.h"
 #include "uninstall/removalguard.h"
 #include "uninstall/uninstallworker.h"
 
@@ -299,27 +300,43 @@ void WorkersTest::libraryRemovalDecision()
     machine.install();
     const QString maxDir = machine.hosts.value("2019").absolutePath();
     QFile::link(machine.library(), machine.sandbox.path("library-link"));
-    const struct
+    struct Case
     {
         QString path;
         LibraryRemoval expected;
-    } cases[] = {
+    };
+    // Home is one of the system's own directories on Windows (the profile), not elsewhere; a
+    // system directory or one that holds one is left as it is.
+    const auto homeRemoval = [](const QString &path) {
+        const QString directory = QDir(path).absolutePath() + '/';
+        for (const platform::SystemDirectory &system : platform::systemDirectories()) {
+            const QString systemPath =
+                QDir(QString::fromStdU16String(system.path)).absolutePath() + '/';
+            if (systemPath.startsWith(directory, Qt::CaseInsensitive))
+                return LibraryRemoval::Nothing;
+        }
+        return LibraryRemoval::OwnFilesOnly;
+    };
+    QList<Case> cases = {
         {machine.library(), LibraryRemoval::Whole},
         {machine.sandbox.path("library-link"), LibraryRemoval::Nothing},
         {machine.library() + "/..", LibraryRemoval::Nothing},
         {".", LibraryRemoval::Nothing},
         {"Brixelle", LibraryRemoval::Nothing},
-        {"/", LibraryRemoval::Nothing},
-        {"/etc", LibraryRemoval::Nothing},
-        {"/usr", LibraryRemoval::Nothing},
-        {"/usr/share", LibraryRemoval::Nothing},
-        {"/var", LibraryRemoval::Nothing},
-        {"/opt", LibraryRemoval::Nothing},
+        {QDir::rootPath(), LibraryRemoval::Nothing},
         {maxDir, LibraryRemoval::OwnFilesOnly},
         {machine.sandbox.path("Autodesk"), LibraryRemoval::OwnFilesOnly},
-        {machine.sandbox.path("home/ann"), LibraryRemoval::OwnFilesOnly},
-        {machine.sandbox.path("home"), LibraryRemoval::OwnFilesOnly},
+        {machine.sandbox.path("home/ann"), homeRemoval(machine.sandbox.path("home/ann"))},
+        {machine.sandbox.path("home"), homeRemoval(machine.sandbox.path("home"))},
     };
+    // The system's own directories, and what lies inside those that are the system's whole.
+    for (const platform::SystemDirectory &system : platform::systemDirectories()) {
+        const QString path = QDir::fromNativeSeparators(QString::fromStdU16String(system.path));
+        cases.append({path, LibraryRemoval::Nothing});
+        const QStringList inside = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (system.within && !inside.isEmpty())
+            cases.append({path + '/' + inside.first(), LibraryRemoval::Nothing});
+    }
     // Marked as a library, a 3ds Max directory, its parent, home or home's parent still are
     // not removed whole. Only the sandbox is marked: a test never writes into the system's
     // own directories, which must come out Nothing unmarked as they are.
