@@ -29,7 +29,9 @@ def widgets(output):
 def main(linux, windows):
     failed = False
     for versions in ("2", "4", "10"):
-        status, out, err = run(["wine", windows, versions])
+        # The program's own platform, whatever the caller's default is.
+        status, out, err = run(["wine", windows, versions],
+                               dict(os.environ, QT_QPA_PLATFORM="windows"))
         faults = [line for line in err.splitlines() if ": " in line and not line.startswith(
             ("wine", "fixme", "err:", "QStandardPaths"))]
         area = re.search(r"available (\d+)x(\d+)", out)
