@@ -54,8 +54,6 @@ private:
 };
 
 bool pathExists(const std::u16string &path);
-// A symbolic link or other reparse point itself, whether or not its target exists.
-bool isLink(const std::u16string &path);
 // Windows attribute bits of a file or directory; kNoAttributes when it cannot be read.
 constexpr std::uint32_t kNoAttributes = 0xFFFFFFFFu;
 std::uint32_t fileAttributes(const std::u16string &path);

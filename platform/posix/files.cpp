@@ -147,15 +147,6 @@ bool pathExists(const std::u16string &path)
     return localPath(path, local) && stat(local.c_str(), &info) == 0;
 }
 
-bool isLink(const std::u16string &path)
-{
-    std::string local;
-    struct stat info
-    {
-    };
-    return localPath(path, local) && lstat(local.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 std::uint32_t fileAttributes(const std::u16string &path)
 {
     std::string local;

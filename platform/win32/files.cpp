@@ -120,12 +120,6 @@ bool pathExists(const std::u16string &path)
     return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool isLink(const std::u16string &path)
-{
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
-
 std::uint32_t fileAttributes(const std::u16string &path)
 {
     return GetFileAttributesW(wide(path).c_str());

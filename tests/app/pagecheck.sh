@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every page on screens of common sizes at 100 to 200 per cent, each on an X server of its own,
-# with 2, 4 and 10 versions of 3ds Max. Usage: windowfit.sh PAGE_CHECK
+# with 2, 4 and 10 versions of 3ds Max. Usage: pagecheck.sh PAGE_CHECK
 set -uo pipefail
 check=$1
 failed=0
