@@ -5,6 +5,8 @@ set(CMAKE_AUTORCC ON)
 # The installation and removal workers with what they use: no window, no widgets.
 add_library(brixelle_workers STATIC
     common/localpath.h common/localpath.cpp
+    common/userhome.h common/userhome.cpp
+    common/setuplog.h common/setuplog.cpp
     common/librarymarker.h common/librarymarker.cpp
     common/setupreport.h common/setupreport.cpp
     hosts/pluginlayout.h hosts/pluginlayout.cpp
@@ -13,6 +15,7 @@ add_library(brixelle_workers STATIC
     download/downloaddirectory.h download/downloaddirectory.cpp
     download/runfolder.h download/runfolder.cpp
     install/installselection.h
+    install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
     install/installworker.h install/installworker.cpp
     uninstall/removalguard.h uninstall/removalguard.cpp
@@ -22,7 +25,8 @@ target_include_directories(brixelle_workers PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_workers
     PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Core)
 target_compile_definitions(brixelle_workers PUBLIC QT_NO_FOREACH
-    PRIVATE BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}")
+    PRIVATE BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
+            BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
 
 add_library(brixelle_setup STATIC
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
@@ -32,11 +36,14 @@ add_library(brixelle_setup STATIC
     app/screenfit.h app/screenfit.cpp
     app/windowgeometry.h app/windowgeometry.cpp
     app/setupstart.h app/setupstart.cpp
+    cli/commandline.h cli/commandline.cpp
+    cli/unattendedsetup.h cli/unattendedsetup.cpp
     pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
     download/downloadprocesswidget.h download/downloadprocesswidget.cpp
     download/downloadtask.h download/downloadtask.cpp
+    download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp
     install/installpath.h install/installpath.cpp
@@ -52,7 +59,8 @@ target_compile_definitions(brixelle_setup
     PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
             BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
             BRIXELLE_MAX_DOWNLOAD_BYTES=${BRIXELLE_MAX_DOWNLOAD_BYTES}LL
-            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS})
+            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS}
+            BRIXELLE_VERSION="${PROJECT_VERSION}")
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)

@@ -1,13 +1,17 @@
 #include "setupreport.h"
 
+#include "setuplog.h"
+
 void SetupReport::fail(const QString &what, const QString &why)
 {
     failures.append(QStringLiteral("%1: %2").arg(what, why));
+    setuplog::write(QStringLiteral("failed: ") + failures.last());
 }
 
 void SetupReport::note(const QString &what, const QString &why)
 {
     notes.append(QStringLiteral("%1: %2").arg(what, why));
+    setuplog::write(QStringLiteral("note: ") + notes.last());
 }
 
 QString SetupReport::summary() const

@@ -9,6 +9,9 @@
 // the worker's thread.
 using ProgressReport = std::function<void(const QString &)>;
 
+// Asked by a worker between two steps whether it is to stop there. Called on its thread.
+using StopCheck = std::function<bool()>;
+
 // What an installation or a removal did: what was done, and what failed, in a few plain words
 // each ("2021: the download's signature was refused").
 struct SetupReport
@@ -18,6 +21,7 @@ struct SetupReport
     // What the user should know although nothing failed ("Library: the folder … stays").
     QStringList notes;
     bool stopped = false; // ended before doing anything: the page that ran it stays
+    bool interrupted = false; // told to stop; what was begun before is whole
 
     void fail(const QString &what, const QString &why);
     void note(const QString &what, const QString &why);

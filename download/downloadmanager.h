@@ -1,20 +1,18 @@
 #pragma once
 
-#include "downloadtask.h"
+#include "downloadbatch.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QThread>
 #include <QUrl>
 
 class DownloadWidget;
-class QNetworkReply;
 class QVBoxLayout;
 
-// The download dialog: runs at most min(logical processors, 10) downloads at once, queues the
-// rest, saves each file with its detached signature (URL + ".minisig") into the download
-// directory once both have arrived and agree, and emits finished() once the last one has ended.
+// The download dialog: a row per running download of its round (see DownloadBatch), each
+// failure told in a box, closed once the last one has ended.
 class DownloadManager : public QDialog
 {
     Q_OBJECT
@@ -22,41 +20,32 @@ class DownloadManager : public QDialog
 public:
     explicit DownloadManager(QWidget *parent, int logicalProcessors = QThread::idealThreadCount());
 
-    void requestDownload(const QUrl &url);
+    void requestDownload(const QUrl &url) { batch.request(url); }
 
-    int parallelLimit() const { return maxParallel; }
+    int parallelLimit() const { return batch.parallelLimit(); }
     // Whether any download still runs or waits.
-    bool isDownloading() const { return !rows.isEmpty() || !pendingUrls.isEmpty(); }
+    bool isDownloading() const { return batch.isDownloading(); }
     QList<DownloadWidget *> runningRows() const;
-    const QList<QUrl> &waitingUrls() const { return pendingUrls; }
+    const QList<QUrl> &waitingUrls() const { return batch.waitingUrls(); }
     // The files whose download the user cancelled.
-    const QStringList &cancelledFiles() const { return cancelled; }
+    const QStringList &cancelledFiles() const { return batch.cancelledFiles(); }
 
+private:
+    DownloadBatch batch;
+
+public:
     // The build's limits unless changed before the first request.
-    DownloadLimits limits;
+    DownloadLimits &limits = batch.limits;
 
 signals:
     void downloaded(QString path);
     void finished();
 
-public slots:
-    void downloadFinished(QNetworkReply *reply);
-
 private:
-    struct Row
-    {
-        DownloadTask *task;
-        DownloadWidget *widget;
-    };
-
-    void start(const QUrl &url);
-    void rowEnded(DownloadTask *task);
+    void addRow(DownloadTask *task);
+    void removeRow(DownloadTask *task);
     void reportError(const QString &message);
 
-    QNetworkAccessManager network;
     QVBoxLayout *rowsLayout = nullptr;
-    QList<Row> rows;
-    QList<QUrl> pendingUrls;
-    QStringList cancelled;
-    int maxParallel = 1;
+    QHash<DownloadTask *, DownloadWidget *> rows;
 };

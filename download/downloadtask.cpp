@@ -1,5 +1,6 @@
 #include "downloadtask.h"
 
+#include "common/setuplog.h"
 #include "downloaddirectory.h"
 
 #include <QFileInfo>
@@ -69,6 +70,7 @@ bool DownloadTask::owns(const QNetworkReply *reply) const
 void DownloadTask::start()
 {
     running = true;
+    sinceStart.start();
     target = downloadedFilePath(name);
     // A file left by an earlier run must never pass for this run's download.
     if (!target.isEmpty() && !name.isEmpty()) {
@@ -309,6 +311,16 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
     }
     if (!wasSaved)
         discardPart();
+    const QString took = QString::number(sinceStart.elapsed() / 1000.0, 'f', 2);
+    if (wasSaved)
+        setuplog::write(QStringLiteral("downloaded %1: %L2 bytes, signature verified, %3 s, to %4")
+                            .arg(address.toDisplayString())
+                            .arg(received)
+                            .arg(took, message));
+    else
+        setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
+                            .arg(address.toDisplayString(), took,
+                                 cancelled ? QStringLiteral("cancelled") : message));
     if (wasSaved)
         emit saved(message);
     else

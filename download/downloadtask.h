@@ -83,4 +83,5 @@ private:
     bool timedOut = false;
     QString stopReason; // why the task itself aborted the body
     QTimer stallTimer;
+    QElapsedTimer sinceStart;
 };

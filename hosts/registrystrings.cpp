@@ -1,5 +1,7 @@
 #include "registrystrings.h"
 
+#include "common/setuplog.h"
+
 #include <vector>
 
 QString readRegString(platform::RegistryRoot root, const QString &subKey, const QString &valueName)
@@ -12,6 +14,8 @@ void writeRegString(const QString &subKey, const QString &valueName, const QStri
 {
     platform::writeRegistryString(subKey.toStdU16String(), valueName.toStdU16String(),
                                   text.toStdU16String());
+    setuplog::write(QStringLiteral("registry value written: HKEY_CURRENT_USER\\%1\\%2 = %3")
+                        .arg(subKey, valueName, text));
 }
 
 bool recordRegString(const QString &subKey, const QString &valueName, const QString &text)
@@ -33,6 +37,11 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths)
 bool deleteRegTree(const QString &subKey)
 {
     const std::u16string key = subKey.toStdU16String();
-    return platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, key)
+    const bool gone = platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, key)
         || !platform::registryKeyExists(platform::RegistryRoot::CurrentUser, key);
+    setuplog::write(
+        QStringLiteral("registry key %1: HKEY_CURRENT_USER\\%2")
+            .arg(gone ? QStringLiteral("removed") : QStringLiteral("could not be removed"),
+                 subKey));
+    return gone;
 }

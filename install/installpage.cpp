@@ -5,9 +5,11 @@
 #include "archive/archiveentry.h"
 #include "archive/portablename.h"
 #include "common/localpath.h"
+#include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "installdefaults.h"
 #include "installpath.h"
 #include "pages/pagelayout.h"
 
@@ -54,21 +56,12 @@ installPage::installPage(BrixelleSetupDlg *window)
         auto *row = new installPath(label, this);
         row->window = window;
         connect(row, &installPath::onSetOff, this, &installPage::setAllOff);
-        const QString recorded =
-            readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
-                          pluginlayout::installDirValue());
-        if (!recorded.isEmpty()) {
-            row->pathEdit->setText(recorded);
-            row->checkBox->setChecked(true);
-            window->installSelection[label] =
-                qMakePair(true, QDir(localPath(row->pathEdit->text())));
-        } else {
-            const QString plugins = host.value().absolutePath() + QStringLiteral("\\plugins/");
-            row->pathEdit->setText(QDir(localPath(plugins)).absolutePath());
-            window->installSelection[label].first = false;
-            row->checkBox->setChecked(false);
-            window->installSelection[label].second = QDir(row->pathEdit->text());
-        }
+        // Versions installed before are ticked again, into the same directory.
+        const bool recorded = !installdefaults::recordedPluginDirectory(label).isEmpty();
+        row->pathEdit->setText(installdefaults::pluginDirectory(label, host.value()));
+        row->checkBox->setChecked(recorded);
+        window->installSelection[label] =
+            qMakePair(recorded, QDir(localPath(row->pathEdit->text())));
         row->pathEdit->setEnabled(row->checkBox->isChecked());
         row->browseButton->setEnabled(row->checkBox->isChecked());
         rowsLayout->addWidget(row, 0);
@@ -81,11 +74,7 @@ installPage::installPage(BrixelleSetupDlg *window)
     library->checkBox->setChecked(true);
     library->checkBox->setStyleSheet(
         QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
-    const QString libraryDir = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
-                                             pluginlayout::libraryDirValue());
-    library->pathEdit->setText(!libraryDir.isEmpty()
-                                   ? libraryDir
-                                   : localPath(QDir::homePath() + QStringLiteral("\\Brixelle/")));
+    library->pathEdit->setText(installdefaults::libraryDirectory());
     window->installSelection[pluginlayout::libraryLabel()] =
         qMakePair(true, QDir(localPath(library->pathEdit->text())));
     rowsLayout->addWidget(library, 0);
@@ -118,43 +107,6 @@ void installPage::onAllclicked()
     }
 }
 
-QString installPage::downloadBaseAddress()
-{
-    QString base = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
-                                 pluginlayout::hostPathValue());
-    if (base.isEmpty()) {
-        base = QStringLiteral("http://%1/homedir/").arg(QStringLiteral(BRIXELLE_DOWNLOAD_HOST));
-        writeRegString(pluginKey(), pluginlayout::hostPathValue(), base);
-    }
-    return base;
-}
-
-QString installPage::directoryProblem(const QString &label, const QString &text)
-{
-    const QString path = localPath(text.trimmed());
-    if (path.isEmpty())
-        return QStringLiteral("Please choose a directory for %1.").arg(label);
-    if (!QDir::isAbsolutePath(path))
-        return QStringLiteral("The directory for %1 must be a full path, such as %2.")
-            .arg(label, QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/Brixelle")));
-    if (!archive::isPortablePath(path.toStdU16String()))
-        return QStringLiteral("The directory for %1 has a name that Windows reserves or cannot "
-                              "hold (such as NUL, COM1, a name ending in a dot or a space, or one "
-                              "with one of :<>\"|?*).")
-            .arg(label);
-    // What is recorded must read back whole, and the library's files must fit the paths of
-    // the archive layer.
-    const QString absolute = QDir(path).absolutePath();
-    const int limit = label == pluginlayout::libraryLabel()
-        ? qMin(kMaxRecordedUnits, int(archive::kPathUnits) - 2)
-        : kMaxRecordedUnits;
-    if (absolute.size() > limit)
-        return QStringLiteral("The directory for %1 is too long: at most %2 characters.")
-            .arg(label)
-            .arg(limit);
-    return QString();
-}
-
 void installPage::onDownload()
 {
     // A dialog whose downloads still run comes back rather than a second set starting over it;
@@ -171,7 +123,8 @@ void installPage::onDownload()
         installPath *row = rowAt(rowsLayout, i);
         if (!row || !row->checkBox->isChecked())
             continue;
-        const QString problem = directoryProblem(row->checkBox->text(), row->pathEdit->text());
+        const QString problem =
+            installdefaults::directoryProblem(row->checkBox->text(), row->pathEdit->text());
         if (!problem.isEmpty()) {
             QMessageBox::warning(this, QStringLiteral("Brixelle setup"), problem);
             return;
@@ -186,7 +139,7 @@ void installPage::onDownload()
             [this, dialog] { window->cancelledDownloads = dialog->cancelledFiles(); });
     connect(dialog, &DownloadManager::finished, window, &BrixelleSetupDlg::copyfiles);
 
-    const QString base = downloadBaseAddress();
+    const QString base = installdefaults::downloadBaseAddress();
     for (int i = 0; i < rowsLayout->count(); ++i) {
         installPath *row = rowAt(rowsLayout, i);
         if (!row)

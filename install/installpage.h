@@ -20,11 +20,6 @@ public:
     QCheckBox *installAllBox() const { return allBox; }
     QVBoxLayout *rows() const { return rowsLayout; }
 
-    // The download base address: the recorded one, or the built-in default, which is recorded.
-    static QString downloadBaseAddress();
-    // Why a row's directory cannot be used, or empty when it can.
-    static QString directoryProblem(const QString &label, const QString &text);
-
 public slots:
     void setAllOff();
     void onAllclicked();

@@ -3,6 +3,7 @@
 #include "archive/archivereader.h"
 #include "common/librarymarker.h"
 #include "common/localpath.h"
+#include "common/setuplog.h"
 #include "download/downloaddirectory.h"
 #include "downloadverifier.h"
 #include "hosts/pluginlayout.h"
@@ -23,9 +24,10 @@ InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable 
 {
 }
 
-SetupReport InstallWorker::run(const ProgressReport &progressReport)
+SetupReport InstallWorker::run(const ProgressReport &progressReport, const StopCheck &stop)
 {
     progress = progressReport ? progressReport : [](const QString &) {};
+    shouldStop = stop ? stop : [] { return false; };
     libraryDir = selection.value(libraryLabel()).second.absolutePath();
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
         report.fail(libraryLabel(),
@@ -36,9 +38,15 @@ SetupReport InstallWorker::run(const ProgressReport &progressReport)
     if (unpackLibrary())
         report.done.append(libraryLabel());
 
-    for (auto row = selection.cbegin(); row != selection.cend(); ++row) {
-        if (row.value().first && row.key() != libraryLabel())
-            installVersion(row.key(), row.value().second.absolutePath());
+    for (auto row = selection.cbegin(); row != selection.cend() && !report.interrupted; ++row) {
+        if (!row.value().first || row.key() == libraryLabel())
+            continue;
+        if (shouldStop()) {
+            report.interrupted = true;
+            report.fail(row.key(), QStringLiteral("stopped before it was installed"));
+            break;
+        }
+        installVersion(row.key(), row.value().second.absolutePath());
     }
     return report;
 }
@@ -82,17 +90,35 @@ bool InstallWorker::unpackLibrary()
         return false;
     }
     archive::setBaseDirectory(reader.get(), base);
+    setuplog::write(
+        QStringLiteral("unpacking %1 into %2")
+            .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(libraryDir)));
     archive::ArchiveEntry entry;
     archive::describeEntry(reader.get(), -1, entry);
     const int count = entry.index;
     int failed = 0;
     for (int i = 0; i < count; ++i) {
+        if (shouldStop()) {
+            // Every file written so far is whole; the library is not recorded.
+            report.interrupted = true;
+            report.fail(libraryLabel(),
+                        QStringLiteral("stopped after %1 of %2 files; the library "
+                                       "is not recorded")
+                            .arg(i)
+                            .arg(count));
+            return false;
+        }
         if (i % 25 == 0)
             progress(QStringLiteral("Unpacking the library: %L1 of %L2 files").arg(i).arg(count));
         archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader.get(), i, entry.name);
-        failed += result == archive::ArchiveResult::Ok ? 0 : 1;
+        const bool unpacked = result == archive::ArchiveResult::Ok;
+        setuplog::write((unpacked
+                             ? QStringLiteral("unpacked: ")
+                             : QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16))
+                        + QString::fromUtf16(entry.name));
+        failed += unpacked ? 0 : 1;
     }
     if (!markAsLibrary(libraryDir)
         || !recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
@@ -119,6 +145,7 @@ bool InstallWorker::replaceModule(const QString &source, const QString &target)
         platform::removeFile(incoming);
         return false;
     }
+    setuplog::write(QStringLiteral("written: ") + QDir::toNativeSeparators(target));
     return true;
 }
 
@@ -169,7 +196,10 @@ int InstallWorker::copyHostFiles(const QString &label)
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
         const QString from = localPath(libraryDir + QLatin1String(file.source));
-        failed += platform::copyFile(from.toStdU16String(), to.toStdU16String()) ? 0 : 1;
+        const bool copied = platform::copyFile(from.toStdU16String(), to.toStdU16String());
+        setuplog::write((copied ? QStringLiteral("written: ") : QStringLiteral("not written: "))
+                        + QDir::toNativeSeparators(to));
+        failed += copied ? 0 : 1;
     }
     return failed;
 }

@@ -17,7 +17,7 @@ public:
     // that failed.
     InstallWorker(const InstallSelection &selection, const HostTable &hosts,
                   const QStringList &cancelled = {});
-    SetupReport run(const ProgressReport &progress = {});
+    SetupReport run(const ProgressReport &progress = {}, const StopCheck &stop = {});
 
 private:
     bool unpackLibrary();
@@ -34,4 +34,5 @@ private:
     QString libraryDir;
     SetupReport report;
     ProgressReport progress;
+    StopCheck shouldStop;
 };

@@ -29,4 +29,8 @@ struct SystemDirectory
 };
 std::vector<SystemDirectory> systemDirectories();
 
+// The user's profile directory as the environment names it (USERPROFILE on Windows, HOME
+// elsewhere), so that a profile moved by the environment is the one used; empty when unset.
+std::u16string userProfileDirectory();
+
 } // namespace platform

@@ -37,21 +37,11 @@ step "Windows program (mingw-w64): toolchain, build and zip"
 "$root/scripts/build-windows.sh"
 
 step "Windows suites under Wine"
-WINEPREFIX=$(mktemp -d /tmp/brixelle-wine-XXXXXX)
-# No Mono or Gecko installers in the fresh prefix.
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-source "$root/scripts/windows-toolchain.sh"
-WINEPATH="$(winepath -w "$QT_PREFIX/bin")"
-WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libstdc++-6.dll)")")"
-WINEPATH+=";$(winepath -w "$(dirname "$(mingw_runtime_dll libwinpthread-1.dll)")")"
-export WINEPATH QT_PLUGIN_PATH=$QT_PREFIX/plugins
-# The page suites (app_*) are not run here yet; the README says why.
-ctest --test-dir "$out/windows-app" --output-on-failure -R '^(platform|archive_utc|verify|workers)$'
+"$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure
 
-step "Every page whole under Wine, and placed as on Linux"
-"$root/tests/app/compare_geometry.py" "$out/linux/tests/app/page_check" \
-    "$out/windows-app/tests/app/page_check.exe"
+step "Every page placed as on Linux under Wine"
+"$root/scripts/under-wine.sh" "$root/tests/app/compare_geometry.py" \
+    "$out/linux/tests/app/page_check" "$out/windows-app/tests/app/page_check.exe"
 
 step "The demo's journey with the Windows program under Wine"
 "$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"

@@ -2,6 +2,7 @@
 
 #include "common/librarymarker.h"
 #include "common/localpath.h"
+#include "common/userhome.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -31,7 +32,7 @@ bool isProtectedDirectory(const QString &path, const HostTable &hosts)
     const QString target = resolved(path);
     if (target.isEmpty() || QDir(target).isRoot())
         return true;
-    const QString home = resolved(QDir::homePath());
+    const QString home = resolved(userHomePath());
     if (sameOrInside(home, target))
         return true;
     for (const platform::SystemDirectory &system : platform::systemDirectories()) {

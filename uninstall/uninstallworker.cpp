@@ -2,6 +2,7 @@
 
 #include "common/librarymarker.h"
 #include "common/localpath.h"
+#include "common/setuplog.h"
 #include "download/downloaddirectory.h"
 #include "download/runfolder.h"
 #include "hosts/pluginlayout.h"
@@ -17,7 +18,10 @@ using namespace pluginlayout;
 namespace {
 bool removeFile(const QString &path)
 {
-    return platform::removeFile(path.toStdU16String());
+    const bool removed = platform::removeFile(path.toStdU16String());
+    setuplog::write((removed ? QStringLiteral("removed: ") : QStringLiteral("not removed: "))
+                    + QDir::toNativeSeparators(path));
+    return removed;
 }
 
 // Gone already counts as removed.
@@ -33,17 +37,28 @@ UninstallWorker::UninstallWorker(const HostTable &hosts)
 {
 }
 
-SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressReport &progress)
+SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressReport &progress,
+                                 const StopCheck &stop)
 {
     const auto tell = [&progress](const QString &text) {
         if (progress)
             progress(text);
     };
     for (const UninstallChoice::Version &version : choice.versions) {
+        if (stop && stop()) {
+            report.interrupted = true;
+            report.fail(version.label, QStringLiteral("stopped before it was removed"));
+            return report;
+        }
         if (version.ticked || choice.uninstallAll) {
             tell(QStringLiteral("Removing from 3ds Max %1").arg(version.label));
             removeVersion(version);
         }
+    }
+    if (stop && stop()) {
+        report.interrupted = true;
+        report.fail(libraryLabel(), QStringLiteral("stopped before it was cleared"));
+        return report;
     }
     tell(QStringLiteral("Clearing the library"));
 

@@ -30,7 +30,8 @@ class UninstallWorker
 {
 public:
     explicit UninstallWorker(const HostTable &hosts);
-    SetupReport run(const UninstallChoice &choice, const ProgressReport &progress = {});
+    SetupReport run(const UninstallChoice &choice, const ProgressReport &progress = {},
+                    const StopCheck &stop = {});
 
 private:
     void removeVersion(const UninstallChoice::Version &version);

@@ -2,6 +2,7 @@
 #include "../textcodec.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +39,12 @@ std::vector<SystemDirectory> systemDirectories()
          {"/home", "/media", "/mnt", "/opt", "/root", "/run", "/srv", "/tmp", "/var", "/var/tmp"})
         directories.push_back({fromUtf8(path), false});
     return directories;
+}
+
+std::u16string userProfileDirectory()
+{
+    const char *home = getenv("HOME");
+    return home ? fromUtf8(home) : std::u16string();
 }
 
 } // namespace platform

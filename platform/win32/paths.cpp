@@ -43,4 +43,13 @@ std::vector<SystemDirectory> systemDirectories()
     return directories;
 }
 
+std::u16string userProfileDirectory()
+{
+    wchar_t value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", value, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return {};
+    return std::u16string(value, value + length);
+}
+
 } // namespace platform

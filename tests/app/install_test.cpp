@@ -12,6 +12,7 @@
 #include "download/downloadwidget.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "install/installdefaults.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
 #include "platform/files.h"
@@ -83,15 +84,6 @@ QMap<QString, QString> snapshot(const QString &root)
                          + QString::number(info.lastModified().toMSecsSinceEpoch()));
     }
     return files;
-}
-
-// In the file system's own resolution, so that a rewrite within the same second shows.
-qint64 modificationTime(const QString &path)
-{
-    platform::FileTime access = 0;
-    platform::FileTime modification = 0;
-    platform::fileTimes(path.toStdU16String(), access, modification);
-    return qint64(modification);
 }
 
 QString recorded(const QString &label, const char *value)
@@ -188,7 +180,8 @@ void InstallTest::rowsFromHostsAndRecords()
     QCOMPARE(second->pathEdit->text(), QString("D:\\Custom\\plugins\\"));
     QVERIFY(second->pathEdit->isEnabled() && second->browseButton->isEnabled());
     QVERIFY(library->checkBox->isChecked() && library->pathEdit->isEnabled());
-    QCOMPARE(library->pathEdit->text(), setup.sandbox.path("home/ann") + "/Brixelle/");
+    QCOMPARE(library->pathEdit->text(),
+             QDir::toNativeSeparators(setup.sandbox.path("home/ann") + "/Brixelle/"));
     QVERIFY(!installAll(window)->isChecked());
     QCOMPARE(window.installSelection.keys(), (QStringList {"2019", "2021", "Library"}));
     QCOMPARE(window.installSelection.value("2019").first, false);
@@ -292,7 +285,7 @@ void InstallTest::defaultBaseAddressIsRecorded()
                                          pluginlayout::hostPathValue());
     QVERIFY(stored.startsWith("http://"));
     QVERIFY(stored.endsWith("/homedir/"));
-    QCOMPARE(installPage::downloadBaseAddress(), stored);
+    QCOMPARE(installdefaults::downloadBaseAddress(), stored);
 }
 
 void InstallTest::requestOrderAndPlainPrefix()
@@ -347,13 +340,17 @@ void InstallTest::installsTickedVersions()
         QCOMPARE(recorded(label, "Installdir"), setup.plugins(label));
     }
     // 2019 is done whole (module, then its scripts and icons) before 2021 begins.
-    QList<qint64> order;
+    const QStringList log = setup.sandbox.logLines();
+    QList<int> order;
     for (const char *label : {"2019", "2021"}) {
-        order.append(modificationTime(setup.module(label)));
+        order.append(log.indexOf("written: " + QDir::toNativeSeparators(setup.module(label))));
         order.append(
-            modificationTime(setup.hosts.value(label) + "/UI_ln/IconsDark/bx_lister_24i.bmp"));
+            log.indexOf("written: "
+                        + QDir::toNativeSeparators(setup.hosts.value(label)
+                                                   + "/UI_ln/IconsDark/bx_lister_24i.bmp")));
     }
-    QVERIFY(std::is_sorted(order.begin(), order.end()));
+    QVERIFY2(!order.contains(-1) && std::is_sorted(order.begin(), order.end()),
+             qPrintable(log.join('\n')));
     QCOMPARE(recorded("2019", "autocheckversion"), QString("1"));
     QCOMPARE(recorded("2021", "autocheckversion"), QString("0"));
     QCOMPARE(readFile(setup.module("2020")), QByteArray("old 2020 module"));
@@ -724,16 +721,18 @@ void InstallTest::pathsTooLongForTheArchiveLayer()
     QVERIFY(!QFile::exists(setup.module("2019")));
 
     // The same with the archive's own path past the limit.
-    QByteArray tmp = setup.sandbox.path("t").toLocal8Bit();
+    QString tmp = setup.sandbox.path("t");
     while (tmp.size() < 270)
         tmp += "/long-temporary-directory";
-    QDir().mkpath(QString::fromLocal8Bit(tmp));
-    qputenv("TMPDIR", tmp);
+    QDir().mkpath(tmp);
+    setup.sandbox.useTemporaryDirectory(tmp);
     window.switchPage(BrixelleSetupDlg::InstallPage);
     settle();
     ModalAnswers answers({QMessageBox::Ok});
     setup.pressInstall();
-    QCOMPARE(answers.texts.size(), 1);
+    // Where the temporary directory itself is too long for the system (Windows), the download
+    // has no place to go and says so first.
+    QVERIFY(!answers.texts.isEmpty());
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QVERIFY(!QFile::exists(setup.library() + "/base_bricks.db"));
     QVERIFY(libraryRecorded().isEmpty());

@@ -8,6 +8,7 @@
 #include "common/librarymarker.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "install/installdefaults.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
 #include "modalanswer.h"
@@ -280,12 +281,13 @@ void UninstallTest::uninstallAllRemovesLibraryAndKey()
     settle();
     for (installPath *row : setup.window->currentPage()->findChildren<installPath *>()) {
         if (row->checkBox->text() == "Library")
-            QCOMPARE(row->pathEdit->text(), setup.sandbox.path("home/ann") + "/Brixelle/");
+            QCOMPARE(row->pathEdit->text(),
+                     QDir::toNativeSeparators(setup.sandbox.path("home/ann") + "/Brixelle/"));
         else
             QVERIFY(!row->checkBox->isChecked());
     }
-    QVERIFY(installPage::downloadBaseAddress().endsWith("/homedir/"));
-    QVERIFY(!installPage::downloadBaseAddress().contains("127.0.0.1"));
+    QVERIFY(installdefaults::downloadBaseAddress().endsWith("/homedir/"));
+    QVERIFY(!installdefaults::downloadBaseAddress().contains("127.0.0.1"));
 }
 
 void UninstallTest::moduleThatCannotBeRemovedStays()

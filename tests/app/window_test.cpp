@@ -13,6 +13,7 @@
 #include "install/installpath.h"
 #include "pages/endpage.h"
 #include "pages/startpage.h"
+#include "platform/processes.h"
 #include "uninstall/uninstallpage.h"
 
 #include <QApplication>
@@ -46,13 +47,15 @@ QStringList buttonTexts(QWidget *page)
     return texts;
 }
 
-// Stands in for 3ds Max: an executable of that name that leaves a mark and stays up.
-QString makeFakeHostExecutable(const QString &directory, const QString &mark)
+// Puts the stand-in for 3ds Max into `directory` as 3dsmax.exe, or under another name; returns
+// the file "started" that it leaves beside itself when it runs.
+QString placeFakeHost(const QString &directory, const QString &name = QStringLiteral("3dsmax.exe"))
 {
-    const QString path = directory + QStringLiteral("/3dsmax.exe");
-    writeFile(path, "#!/bin/sh\ntouch '" + mark.toLocal8Bit() + "'\n");
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
+    const QString path = directory + QLatin1Char('/') + name;
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(BRIXELLE_FAKE_HOST), path))
+        qFatal("cannot copy the stand-in for 3ds Max to %s", qPrintable(path));
+    return directory + QStringLiteral("/started");
 }
 
 // The character format of a block's text (not of its paragraph separator).
@@ -287,8 +290,11 @@ void WindowTest::backgroundFillsTheWindow()
         const int bottom = window.height() - 1;
         const int header =
             windowgeometry::kPageBandTop - (windowgeometry::kHeight - window.height());
+        // A shortened header blends into the pages' picture below its caption.
+        const int lastUnblended =
+            window.height() < windowgeometry::kHeight ? windowgeometry::kCaptionBottom : header;
         for (const QPoint &p : {QPoint(0, 0), QPoint(599, 0), QPoint(300, 60),
-                                QPoint(300, header - 1), QPoint(300, header),
+                                QPoint(300, lastUnblended - 1), QPoint(300, header),
                                 QPoint(300, bottom - 300), QPoint(599, bottom), QPoint(0, bottom)})
             QCOMPARE(shown.pixelColor(p), picture.pixelColor(pictureSpot(window, p)));
     }
@@ -527,11 +533,11 @@ void WindowTest::guard()
     Sandbox sandbox;
     QProcess host;
     if (!processName.isEmpty()) {
-        const QString program = sandbox.path(processName);
-        QVERIFY(QFile::copy("/bin/sleep", program));
-        host.start(program, {"60"});
+        const QString started = placeFakeHost(sandbox.root(), processName);
+        host.start(sandbox.path(processName), {"stay"});
         QVERIFY(host.waitForStarted());
-        QTRY_VERIFY(QFile::symLinkTarget(QString("/proc/%1/exe").arg(host.processId())) == program);
+        QTRY_VERIFY(QFile::exists(started));
+        QVERIFY(platform::isProcessRunning(processName.toStdU16String()));
     }
     QList<ModalAnswers::Answer> replies;
     for (QChar answer : answers) {
@@ -582,9 +588,8 @@ void WindowTest::endPageButtons()
     QFETCH(QString, press);
     QFETCH(bool, started);
     Sandbox sandbox;
-    const QString mark = sandbox.path("started");
-    makeFakeHostExecutable(sandbox.addHost("2020", "22.0"), mark);
-    makeFakeHostExecutable(sandbox.addHost("2021", "23.0"), mark + "-2021");
+    const QString mark = placeFakeHost(sandbox.addHost("2020", "22.0"));
+    const QString otherMark = placeFakeHost(sandbox.addHost("2021", "23.0"));
     BrixelleSetupDlg window;
     window.versionGiven = given;
     window.setVersion(given ? "2020" : "");
@@ -600,7 +605,7 @@ void WindowTest::endPageButtons()
         QTRY_VERIFY(QFile::exists(mark));
     QTest::qWait(300);
     QCOMPARE(QFile::exists(mark), started);
-    QVERIFY(!QFile::exists(mark + "-2021"));
+    QVERIFY(!QFile::exists(otherMark));
 
     // The start page's Exit starts nothing either.
     BrixelleSetupDlg again;
@@ -617,21 +622,20 @@ void WindowTest::endPageButtons()
 void WindowTest::longHostPathIsNotStarted()
 {
     Sandbox sandbox;
-    const QString mark = sandbox.path("started");
     QString longDir = sandbox.path("");
     while (longDir.size() < 250)
         longDir += "deep/";
     QDir().mkpath(longDir);
-    makeFakeHostExecutable(longDir, mark);
+    const QString longMark = placeFakeHost(longDir);
     const QDir installation(longDir);
     QVERIFY(hostExecutablePath(installation).size() >= 260);
     launchHost(installation);
     QTest::qWait(300);
-    QVERIFY(!QFile::exists(mark));
+    QVERIFY(!QFile::exists(longMark));
 
     const QString shortDir = sandbox.path("short");
     QDir().mkpath(shortDir);
-    makeFakeHostExecutable(shortDir, mark);
+    const QString mark = placeFakeHost(shortDir);
     launchHost(QDir(shortDir));
     QTRY_VERIFY(QFile::exists(mark));
 }

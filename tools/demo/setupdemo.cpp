@@ -2,6 +2,7 @@
 // it, saving a picture of every page on the way. Used by the demo where there is no display.
 #include "app/brixellesetupdlg.h"
 #include "app/screenfit.h"
+#include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
 #include "hosts/pluginlayout.h"
@@ -149,7 +150,7 @@ int check(bool installed)
         std::printf("  %s %s\n", ok ? "ok     " : "WRONG  ", qPrintable(what));
         wrong += ok ? 0 : 1;
     };
-    const QString libraryDir = QDir::homePath() + QStringLiteral("/Brixelle");
+    const QString libraryDir = userHomePath() + QStringLiteral("/Brixelle");
     std::printf("%s:\n", installed ? "after installing" : "after removing");
     for (auto host = hosts.cbegin(); host != hosts.cend(); ++host) {
         const QString dir = host.value().absolutePath();

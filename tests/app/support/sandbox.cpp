@@ -1,5 +1,6 @@
 #include "sandbox.h"
 
+#include "common/setuplog.h"
 #include "download/downloaddirectory.h"
 #include "platform/registry.h"
 
@@ -28,10 +29,10 @@ Sandbox::Sandbox()
     // Home and temporary directory by the names of both systems.
     for (const char *home : kHomeVariables)
         qputenv(home, QDir::toNativeSeparators(path(QStringLiteral("home/ann"))).toLocal8Bit());
-    for (const char *temporary : kTemporaryVariables)
-        qputenv(temporary, QDir::toNativeSeparators(path(QStringLiteral("tmp"))).toLocal8Bit());
+    useTemporaryDirectory(path(QStringLiteral("tmp")));
     // Where the registry is the system's own, nothing of an earlier test may remain in it.
     clearRegistry();
+    setuplog::useFile(setuplog::defaultPath());
 }
 
 Sandbox::~Sandbox()
@@ -43,8 +44,29 @@ Sandbox::~Sandbox()
         else
             qunsetenv(variable.name);
     }
+    // Whatever is logged from now on goes to the log outside.
+    setuplog::useFile(QString());
     // Files made read-only by a test must not keep the directory from going.
     QDir(dir.path()).removeRecursively();
+}
+
+void Sandbox::useTemporaryDirectory(const QString &path)
+{
+    for (const char *temporary : kTemporaryVariables)
+        qputenv(temporary, QDir::toNativeSeparators(path).toLocal8Bit());
+}
+
+QStringList Sandbox::logLines() const
+{
+    QStringList lines;
+    const QList<QByteArray> written = readFile(setuplog::path()).split('\n');
+    for (const QByteArray &ending : written) {
+        const QByteArray line = ending.trimmed();
+        const int separator = line.indexOf("  ");
+        if (separator > 0)
+            lines.append(QString::fromUtf8(line.mid(separator + 2)));
+    }
+    return lines;
 }
 
 QString Sandbox::addHost(const QString &label, const QString &key, bool design,

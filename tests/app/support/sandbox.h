@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A machine of the test's own: registry hives, home, temporary directory and 3ds Max
@@ -21,6 +22,12 @@ public:
     QString addHost(const QString &label, const QString &key, bool design = false,
                     const QString &directoryName = QString());
     void recordHost(const QString &key, const QString &installDir, bool design = false);
+
+    // Makes `path` the system's temporary directory, by the names of both systems.
+    void useTemporaryDirectory(const QString &path);
+
+    // The lines of the setup's log written since the sandbox was made, without their times.
+    QStringList logLines() const;
 
     // The plug-in's download directory, where the setup saves and takes its downloads.
     QString downloads() const;

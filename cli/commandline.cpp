@@ -1,0 +1,164 @@
+#include "commandline.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+struct Option
+{
+    const char *name;
+    bool takesValue;
+    // The actions it belongs to; an option given with another action is an error.
+    QList<CommandLine::Action> actions;
+};
+
+using Action = CommandLine::Action;
+
+const QList<Option> &options()
+{
+    static const QList<Option> all {
+        {"--install", false, {}},
+        {"--uninstall", false, {}},
+        {"--download-to", true, {}},
+        {"--list", false, {}},
+        {"--help", false, {}},
+        {"--version", false, {}},
+        {"--accept-licence", false, {Action::Install}},
+        {"--versions", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
+        {"--all-versions", false, {Action::Install, Action::Uninstall, Action::DownloadTo}},
+        {"--plugin-dir", true, {Action::Install}},
+        {"--library", true, {Action::Install}},
+        {"--no-library", false, {Action::Install, Action::DownloadTo}},
+        {"--source", true, {Action::Install, Action::DownloadTo}},
+        {"--log", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
+        {"--quiet", false, {Action::Install, Action::Uninstall, Action::DownloadTo}},
+        {"--json", false, {Action::List}},
+        {"--brixelle-libraries", false, {Action::Uninstall}},
+        {"--user-libraries", false, {Action::Uninstall}},
+        {"--temp-files", false, {Action::Uninstall}},
+        {"--everything", false, {Action::Uninstall}},
+    };
+    return all;
+}
+
+const Option *findOption(const QString &name)
+{
+    for (const Option &option : options()) {
+        if (name == QLatin1String(option.name))
+            return &option;
+    }
+    return nullptr;
+}
+
+bool isVersionLabel(const QString &text)
+{
+    static const QRegularExpression label(QStringLiteral("^\\d{4}$"));
+    return label.match(text).hasMatch();
+}
+
+} // namespace
+
+CommandLine CommandLine::parse(const QStringList &arguments)
+{
+    CommandLine line;
+    if (arguments.isEmpty())
+        return line;
+    if (!arguments.first().startsWith(QLatin1String("--"))) {
+        line.versionLabel = arguments.first();
+        return line;
+    }
+    const auto failWith = [&line](const QString &why) {
+        line.error = why;
+        return line;
+    };
+    int actions = 0;
+    QList<const Option *> given;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const Option *option = findOption(argument);
+        if (!option)
+            return failWith(QStringLiteral("Unknown option: %1").arg(argument));
+        QString value;
+        if (option->takesValue) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).startsWith(QLatin1String("--")))
+                return failWith(QStringLiteral("%1 needs a value").arg(argument));
+            value = arguments.at(++i);
+        }
+        given.append(option);
+        const QString name = QLatin1String(option->name);
+        if (option->actions.isEmpty()) {
+            ++actions;
+            line.action = name == QLatin1String("--install") ? Action::Install
+                : name == QLatin1String("--uninstall")       ? Action::Uninstall
+                : name == QLatin1String("--download-to")     ? Action::DownloadTo
+                : name == QLatin1String("--list")            ? Action::List
+                : name == QLatin1String("--help")            ? Action::Help
+                                                             : Action::Version;
+            line.downloadTo = value;
+        } else if (name == QLatin1String("--versions")) {
+            for (const QString &label : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                if (!isVersionLabel(label.trimmed()))
+                    return failWith(QStringLiteral("Not a version such as 2021: %1").arg(label));
+                line.versions.append(label.trimmed());
+            }
+            if (line.versions.isEmpty())
+                return failWith(QStringLiteral("--versions needs at least one version"));
+        } else if (name == QLatin1String("--plugin-dir")) {
+            const int equals = value.indexOf(QLatin1Char('='));
+            const QString label = value.left(equals);
+            if (equals < 0 || !isVersionLabel(label))
+                return failWith(
+                    QStringLiteral("--plugin-dir takes VERSION=DIRECTORY, such as 2021=D:\\Max"));
+            line.pluginDirs.insert(label, value.mid(equals + 1));
+        } else if (name == QLatin1String("--library")) {
+            line.library = value;
+        } else if (name == QLatin1String("--source")) {
+            line.source = value;
+        } else if (name == QLatin1String("--log")) {
+            line.logFile = value;
+        } else {
+            bool *flag = name == QLatin1String("--accept-licence") ? &line.acceptLicence
+                : name == QLatin1String("--all-versions")          ? &line.allVersions
+                : name == QLatin1String("--no-library")            ? &line.noLibrary
+                : name == QLatin1String("--quiet")                 ? &line.quiet
+                : name == QLatin1String("--json")                  ? &line.json
+                : name == QLatin1String("--brixelle-libraries")    ? &line.brixelleLibraries
+                : name == QLatin1String("--user-libraries")        ? &line.userLibraries
+                : name == QLatin1String("--temp-files")            ? &line.tempFiles
+                                                                   : &line.everything;
+            *flag = true;
+        }
+    }
+    if (actions != 1)
+        return failWith(QStringLiteral("Give exactly one of --install, --uninstall, "
+                                       "--download-to, --list, --help and --version"));
+    for (const Option *option : qAsConst(given)) {
+        if (!option->actions.isEmpty() && !option->actions.contains(line.action))
+            return failWith(
+                QStringLiteral("%1 does not go with this action").arg(QLatin1String(option->name)));
+    }
+    if (line.allVersions && !line.versions.isEmpty())
+        return failWith(QStringLiteral("Give --versions or --all-versions, not both"));
+    if (line.noLibrary && !line.library.isEmpty())
+        return failWith(QStringLiteral("Give --library or --no-library, not both"));
+    return line;
+}
+
+QString CommandLine::usage()
+{
+    return QStringLiteral(
+        "Usage:\n"
+        "  brixelle-setup [VERSION]                       the setup's window\n"
+        "  brixelle-setup --install --accept-licence [--versions 2021,2023 | --all-versions]\n"
+        "                 [--plugin-dir 2021=DIR]... [--library DIR | --no-library]\n"
+        "                 [--source URL-or-DIR] [--log FILE] [--quiet]\n"
+        "  brixelle-setup --uninstall [--versions ... | --all-versions] [--brixelle-libraries]\n"
+        "                 [--user-libraries] [--temp-files] [--everything] [--log FILE] [--quiet]\n"
+        "  brixelle-setup --download-to DIR [--versions ... | --all-versions] [--no-library]\n"
+        "                 [--source URL] [--log FILE] [--quiet]\n"
+        "  brixelle-setup --list [--json]\n"
+        "  brixelle-setup --help | --version\n"
+        "\n"
+        "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"
+        "4 nothing to do, 5 something failed (see the log), 6 stopped.\n");
+}

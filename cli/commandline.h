@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What the setup was asked to do on its command line. A first argument that does not start with
+// "--" is the version label of a run for that version, in the window.
+struct CommandLine
+{
+    enum class Action { Window, Install, Uninstall, DownloadTo, List, Help, Version };
+
+    Action action = Action::Window;
+    QString versionLabel; // Window: the version the run is for, if any
+    QStringList versions; // empty: the window's default choice
+    bool allVersions = false;
+    QMap<QString, QString> pluginDirs; // version label to directory
+    QString library; // empty: the window's default
+    bool noLibrary = false;
+    QString source; // an address or a folder of an earlier --download-to
+    QString downloadTo;
+    QString logFile;
+    bool acceptLicence = false;
+    bool quiet = false;
+    bool json = false;
+    bool brixelleLibraries = false;
+    bool userLibraries = false;
+    bool tempFiles = false;
+    bool everything = false;
+
+    QString error; // why the command line is wrong; empty when it is right
+
+    static CommandLine parse(const QStringList &arguments);
+    static QString usage();
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "commandline.h"
+#include "common/setupreport.h"
+#include "hosts/hostdiscovery.h"
+#include "install/installselection.h"
+
+#include <QStringList>
+
+// The setup without a window: installs, removes or fetches as the command line says, with the
+// window's defaults and checks, the same downloads and workers, progress on standard output,
+// errors on standard error, and every event in the log. Asks nothing.
+class UnattendedSetup
+{
+public:
+    // Kept stable: scripts that deploy the plug-in depend on them.
+    enum ExitCode {
+        Done = 0,
+        WrongCommandLine = 1,
+        LicenceNotAccepted = 2,
+        HostRunning = 3,
+        NothingToDo = 4,
+        SomethingFailed = 5,
+        Stopped = 6,
+    };
+
+    explicit UnattendedSetup(const CommandLine &line);
+    // Needs a running Qt application object (no GUI); returns the exit code.
+    int run();
+
+private:
+    int install();
+    int uninstall();
+    int downloadTo();
+    int list();
+
+    // The versions the command line names among those given, or the default ones; a named
+    // version that is not among them is a failure.
+    QStringList chosenVersions(const QStringList &available, const QStringList &defaults);
+    bool fetch(const QStringList &versions, bool withLibrary);
+    bool copyFromFolder(const QString &folder, const QStringList &serverPaths);
+    int outcome(const SetupReport &report);
+
+    void say(const QString &text);
+    void complain(const QString &text);
+
+    const CommandLine line;
+    HostTable hosts;
+    QStringList missingVersions;
+    QStringList cancelledDownloads;
+    int downloadFailures = 0;
+};

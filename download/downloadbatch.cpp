@@ -1,0 +1,88 @@
+#include "downloadbatch.h"
+
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+#include <QNetworkReply>
+
+#include <algorithm>
+
+namespace {
+// Only asked of the system's proxy configuration; nothing is ever sent there.
+const char kProxyReferenceAddress[] = "http://www.example.com/";
+} // namespace
+
+DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
+    : QObject(parent)
+    , maxParallel(std::max(1, std::min(logicalProcessors, 10)))
+{
+    limits.maxBytes = BRIXELLE_MAX_DOWNLOAD_BYTES;
+    limits.stallMs = BRIXELLE_DOWNLOAD_STALL_SECONDS * 1000;
+    connect(&network, &QNetworkAccessManager::finished, this, &DownloadBatch::route);
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
+            QUrl(QString::fromLatin1(kProxyReferenceAddress)), QNetworkProxyQuery::UrlRequest));
+    if (!proxies.isEmpty())
+        network.setProxy(proxies.first());
+}
+
+void DownloadBatch::request(const QUrl &url)
+{
+    const bool known = pendingUrls.contains(url)
+        || std::any_of(running.cbegin(), running.cend(),
+                       [&url](const DownloadTask *task) { return task->url() == url; });
+    if (known)
+        return;
+    if (running.size() < maxParallel)
+        start(url);
+    else
+        pendingUrls.append(url);
+}
+
+void DownloadBatch::cancelAll()
+{
+    pendingUrls.clear();
+    const QList<DownloadTask *> tasks = running;
+    for (DownloadTask *task : tasks)
+        task->cancel();
+}
+
+void DownloadBatch::start(const QUrl &url)
+{
+    auto *task = new DownloadTask(network, url, limits, this);
+    connect(task, &DownloadTask::saved, this, [this, task](const QString &path) {
+        emit saved(path);
+        ended(task);
+    });
+    connect(task, &DownloadTask::failed, this, [this, task](const QString &message) {
+        if (message.isEmpty())
+            cancelled.append(task->fileName());
+        else
+            failed.append(message);
+        emit taskFailed(task, message);
+        ended(task);
+    });
+    running.append(task);
+    emit taskStarted(task);
+    task->start();
+}
+
+void DownloadBatch::route(QNetworkReply *reply)
+{
+    for (DownloadTask *task : qAsConst(running)) {
+        if (task->owns(reply))
+            return task->handleFinished(reply);
+    }
+    reply->deleteLater();
+}
+
+void DownloadBatch::ended(DownloadTask *task)
+{
+    if (!running.removeOne(task))
+        return;
+    emit taskEnded(task);
+    task->deleteLater();
+    while (running.size() < maxParallel && !pendingUrls.isEmpty())
+        start(pendingUrls.takeFirst());
+    if (running.isEmpty())
+        emit finished();
+}

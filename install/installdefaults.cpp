@@ -1,0 +1,75 @@
+#include "installdefaults.h"
+
+#include "archive/archiveentry.h"
+#include "archive/portablename.h"
+#include "common/localpath.h"
+#include "common/userhome.h"
+#include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
+
+#include <QDir>
+
+using namespace pluginlayout;
+
+namespace installdefaults {
+
+QString downloadBaseAddress()
+{
+    QString base = readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), hostPathValue());
+    if (base.isEmpty()) {
+        base = QStringLiteral("http://%1/homedir/").arg(QStringLiteral(BRIXELLE_DOWNLOAD_HOST));
+        writeRegString(pluginKey(), hostPathValue(), base);
+    }
+    return base;
+}
+
+QString directoryProblem(const QString &label, const QString &text)
+{
+    const QString path = localPath(text.trimmed());
+    if (path.isEmpty())
+        return QStringLiteral("Please choose a directory for %1.").arg(label);
+    if (!QDir::isAbsolutePath(path))
+        return QStringLiteral("The directory for %1 must be a full path, such as %2.")
+            .arg(label, QDir::toNativeSeparators(userHomePath() + QStringLiteral("/Brixelle")));
+    if (!archive::isPortablePath(path.toStdU16String()))
+        return QStringLiteral("The directory for %1 has a name that Windows reserves or cannot "
+                              "hold (such as NUL, COM1, a name ending in a dot or a space, or one "
+                              "with one of :<>\"|?*).")
+            .arg(label);
+    // What is recorded must read back whole, and the library's files must fit the paths of
+    // the archive layer.
+    const QString absolute = QDir(path).absolutePath();
+    const int limit = label == libraryLabel()
+        ? qMin(kMaxRecordedUnits, int(archive::kPathUnits) - 2)
+        : kMaxRecordedUnits;
+    if (absolute.size() > limit)
+        return QStringLiteral("The directory for %1 is too long: at most %2 characters.")
+            .arg(label)
+            .arg(limit);
+    return QString();
+}
+
+QString recordedPluginDirectory(const QString &label)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                         installDirValue());
+}
+
+QString pluginDirectory(const QString &label, const QDir &host)
+{
+    const QString recorded = recordedPluginDirectory(label);
+    if (!recorded.isEmpty())
+        return recorded;
+    return QDir(localPath(host.absolutePath() + QStringLiteral("\\plugins/"))).absolutePath();
+}
+
+QString libraryDirectory()
+{
+    const QString recorded =
+        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
+    if (!recorded.isEmpty())
+        return recorded;
+    return QDir::toNativeSeparators(userHomePath() + QStringLiteral("/Brixelle/"));
+}
+
+} // namespace installdefaults
