@@ -1,0 +1,350 @@
+// The setup's command line, run as the real program in a sandbox machine: exit code, standard
+// output and error, files, registry values and the log after each row.
+#include "sandbox.h"
+#include "setupmachine.h"
+#include "signedserver.h"
+
+#include "common/librarymarker.h"
+#include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
+#include "install/installdefaults.h"
+
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QOperatingSystemVersion>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// A sandbox with 3ds Max 2019 and 2021 and a download server that has everything for them.
+struct Machine : SetupMachine
+{
+    SignedServer server {sandbox};
+    QProcess runningHost; // a stand-in for 3ds Max, when a row starts one
+
+    Machine()
+        : SetupMachine({"2019", "2021"}, 21)
+    {
+        for (const char *label : {"2019", "2021"})
+            server.publish("plugins/" + pluginlayout::moduleName(label), moduleBody(label));
+        server.publishLibrary(SignedServer::sampleLibrary());
+        writeRegString(pluginKey(), pluginlayout::hostPathValue(), server.baseAddress());
+    }
+    ~Machine()
+    {
+        runningHost.kill();
+        runningHost.waitForFinished();
+    }
+
+    static QByteArray moduleBody(const QString &label)
+    {
+        return "module for 3ds Max " + label.toLatin1() + QByteArray(5000, 'm');
+    }
+    bool installed(const QString &label) const
+    {
+        return readFile(module(label)) == moduleBody(label)
+            && installdefaults::recordedPluginDirectory(label) == plugins(label)
+            && readFile(hostFile(label, "\\MacroScripts\\Macro_bx_lister.mcr"))
+            == SignedServer::sampleLibrary().value("Macro_bx_lister.mcr");
+    }
+    QString recordedLibrary() const
+    {
+        return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                             pluginlayout::libraryDirValue());
+    }
+};
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the setup with these arguments while this process's event loop serves the downloads.
+// With `whenLogShows`, the setup is asked to end once its log holds that text.
+Run runSetup(Machine &machine, const QStringList &arguments, const QString &whenLogShows = {})
+{
+    QProcess setup;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The command line must never make a GUI application: with no platform to make it on,
+    // one would end the program at once.
+    environment.insert("QT_QPA_PLATFORM", "no-gui-expected");
+    setup.setProcessEnvironment(environment);
+    QEventLoop loop;
+    QObject::connect(&setup, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &setup, [&] {
+        if (!whenLogShows.isEmpty() && machine.sandbox.logLines().join('\n').contains(whenLogShows))
+            setup.terminate();
+    });
+    watch.start(5);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    setup.start(QStringLiteral(BRIXELLE_SETUP_PROGRAM), arguments);
+    loop.exec();
+    if (setup.state() != QProcess::NotRunning) {
+        setup.kill();
+        setup.waitForFinished();
+    }
+    return {setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1,
+            QString::fromLocal8Bit(setup.readAllStandardOutput()),
+            QString::fromLocal8Bit(setup.readAllStandardError())};
+}
+
+// What a row does to the machine before the run (staging), or checks after it.
+using Step = std::function<void(Machine &)>;
+using Staging = Step;
+using Check = Step;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class CommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rows_data();
+    void rows();
+    void offlineLayoutInstallsWithoutTheServer();
+    void stopDuringUnpackingLeavesNothingHalfDone();
+};
+
+void CommandLineTest::rows_data()
+{
+    QTest::addColumn<Staging>("staging");
+    QTest::addColumn<QStringList>("arguments"); // {sandbox}: the sandbox's root
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // a text standard output holds
+    QTest::addColumn<QString>("err"); // a text standard error holds
+    QTest::addColumn<QString>("log"); // a line of the log, without its time
+    QTest::addColumn<Check>("check");
+
+    const Staging nothing = [](Machine &) {};
+    const Check untouched = [](Machine &machine) {
+        QVERIFY(!QFile::exists(machine.module("2019")));
+        QVERIFY(machine.recordedLibrary().isEmpty());
+    };
+    const QStringList install {"--install", "--accept-licence", "--quiet"};
+
+    QTest::newRow("help") << nothing << QStringList {"--help"} << 0 << "--download-to DIR"
+                          << ""
+                          << "" << untouched;
+    QTest::newRow("version") << nothing << QStringList {"--version"} << 0 << "Brixelle setup 1."
+                             << ""
+                             << "" << untouched;
+    QTest::newRow("unknown option")
+        << nothing << QStringList {"--install", "--frobnicate"} << 1 << ""
+        << "Unknown option: --frobnicate"
+        << "" << untouched;
+    QTest::newRow("two actions") << nothing << QStringList {"--install", "--list"} << 1 << ""
+                                 << "exactly one of"
+                                 << "" << untouched;
+    QTest::newRow("option of another action")
+        << nothing << QStringList {"--uninstall", "--accept-licence"} << 1 << ""
+        << "--accept-licence does not go with this action"
+        << "" << untouched;
+    QTest::newRow("licence not accepted")
+        << nothing << QStringList {"--install", "--all-versions"} << 2 << ""
+        << "brixelle-licence.txt"
+        << "outcome: exit code 2" << untouched;
+    QTest::newRow("relative directory")
+        << nothing << install + QStringList {"--versions", "2019", "--plugin-dir", "2019=rel/dir"}
+        << 1 << ""
+        << "The directory for 2019 must be a full path"
+        << "outcome: exit code 1" << untouched;
+    QTest::newRow("device-named library")
+        << nothing << install + QStringList {"--library", "{sandbox}/NUL/lib"} << 1 << ""
+        << "The directory for Library has a name that Windows reserves"
+        << "outcome: exit code 1" << untouched;
+    QTest::newRow("3ds Max running") << Staging([](Machine &machine) {
+        const QString max = machine.sandbox.path("running/3dsmax.exe");
+        QDir().mkpath(QFileInfo(max).absolutePath());
+        QVERIFY(QFile::copy(BRIXELLE_FAKE_HOST, max));
+        machine.runningHost.start(max, {"stay"});
+        QTRY_VERIFY(QFile::exists(machine.sandbox.path("running/started")));
+    }) << install + QStringList {"--all-versions"}
+                                     << 3 << ""
+                                     << "Please close all 3ds max versions"
+                                     << "outcome: exit code 3" << untouched;
+    QTest::newRow("no 3ds Max") << Staging([](Machine &machine) {
+        for (const char *key : {"21.0", "22.0"})
+            machine.sandbox.recordHost(key, machine.sandbox.path(QString("gone/") + key));
+    }) << install + QStringList {"--all-versions"}
+                                << 4 << ""
+                                << "No 3ds Max was found"
+                                << "3ds Max found: none" << untouched;
+    QTest::newRow("only versions not installed")
+        << nothing << install + QStringList {"--versions", "2017"} << 4 << ""
+        << "2017: not among the versions here (2019, 2021)"
+        << "outcome: exit code 4" << untouched;
+    QTest::newRow("one version not installed")
+        << nothing << install + QStringList {"--versions", "2019,2017"} << 5 << "Done: 2019"
+        << "2017: not among"
+        << "outcome: exit code 5" << Check([](Machine &machine) {
+               QVERIFY(machine.installed("2019"));
+               QVERIFY(!QFile::exists(machine.module("2021")));
+           });
+    QTest::newRow("everything")
+        << nothing << install + QStringList {"--all-versions"} << 0 << "Done: 2021"
+        << ""
+        << "outcome: exit code 0" << Check([](Machine &machine) {
+               QVERIFY(machine.installed("2019"));
+               QVERIFY(machine.installed("2021"));
+               QCOMPARE(machine.recordedLibrary(), machine.library());
+               const QStringList log = machine.sandbox.logLines();
+               QVERIFY(
+                   log.contains("command line: --install --accept-licence --quiet --all-versions"));
+               QVERIFY(
+                   log.contains("written: " + QDir::toNativeSeparators(machine.module("2021"))));
+               QVERIFY(log.filter(QRegularExpression("^downloaded http://127.0.0.1:\\d+/homedir/"
+                                                     "home.zip: [\\d,]+ bytes, signature verified"))
+                           .size()
+                       == 1);
+               QVERIFY(!log.filter("registry value written: HKEY_CURRENT_USER\\Software\\Vantorix"
+                                   "\\Brixelle\\2021\\Installdir = ")
+                            .isEmpty());
+           });
+    QTest::newRow("a 404") << Staging([](Machine &machine) {
+        QFile::remove(machine.server.homedir() + "/plugins/" + pluginlayout::moduleName("2021"));
+    }) << install + QStringList {"--all-versions"}
+                           << 5 << "Done: 2019"
+                           << "2021: the download did not arrive whole"
+                           << "outcome: exit code 5" << Check([](Machine &machine) {
+                                  QVERIFY(machine.installed("2019"));
+                                  QVERIFY(!QFile::exists(machine.module("2021")));
+                                  QVERIFY(
+                                      installdefaults::recordedPluginDirectory("2021").isEmpty());
+                              });
+    QTest::newRow("a bad signature")
+        << Staging([](Machine &machine) {
+               machine.server.publish("plugins/" + pluginlayout::moduleName("2021"),
+                                      Machine::moduleBody("2021"), BRIXELLE_OTHER_SECRET_KEY);
+           })
+        << install + QStringList {"--all-versions"} << 5 << "Done: 2019"
+        << "Brixelle_2021x64.dlt cannot be trusted: the file was signed by another key"
+        << "outcome: exit code 5"
+        << Check([](Machine &machine) { QVERIFY(!QFile::exists(machine.module("2021"))); });
+    QTest::newRow("nothing to remove")
+        << nothing << QStringList {"--uninstall", "--quiet"} << 4 << ""
+        << "not installed for any 3ds Max version"
+        << "outcome: exit code 4" << untouched;
+    QTest::newRow("uninstall everything, unmarked library")
+        << Staging([](Machine &machine) {
+               QCOMPARE(
+                   runSetup(machine, {"--install", "--accept-licence", "--all-versions"}).exitCode,
+                   0);
+               QVERIFY(QFile::remove(machine.library() + "/" + libraryMarkerName()));
+           })
+        << QStringList {"--uninstall", "--everything", "--quiet"} << 0 << "Please note: Library"
+        << ""
+        << "outcome: exit code 0" << Check([](Machine &machine) {
+               QVERIFY(!QFile::exists(machine.module("2019")));
+               QVERIFY(!QFile::exists(machine.module("2021")));
+               QVERIFY(!QFile::exists(machine.library() + "/base_bricks.db"));
+               QVERIFY(QFile::exists(machine.library() + "/bx_lister.ms"));
+               QVERIFY(QFile::exists(machine.library() + "/temp/scratch.tmp"));
+               QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                                     pluginlayout::hostPathValue())
+                           .isEmpty());
+           });
+}
+
+void CommandLineTest::rows()
+{
+    QFETCH(Staging, staging);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QString, log);
+    QFETCH(Check, check);
+    Machine machine;
+    arguments.replaceInStrings("{sandbox}", machine.sandbox.root());
+    staging(machine);
+    const Run run = runSetup(machine, arguments);
+    QVERIFY2(run.exitCode == exitCode,
+             qPrintable(QString("exit code %1\n%2\n%3").arg(run.exitCode).arg(run.out, run.err)));
+    QVERIFY2(run.out.contains(out), qPrintable(run.out));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (!log.isEmpty())
+        QVERIFY2(machine.sandbox.logLines().contains(log),
+                 qPrintable(machine.sandbox.logLines().join('\n')));
+    check(machine);
+}
+
+void CommandLineTest::offlineLayoutInstallsWithoutTheServer()
+{
+    Machine machine;
+    const QString layout = machine.sandbox.path("layout");
+    const Run fetched = runSetup(machine, {"--download-to", layout, "--all-versions", "--quiet"});
+    QVERIFY2(fetched.exitCode == 0, qPrintable(fetched.err));
+    for (const QString &file :
+         QStringList {"home.zip", "plugins/" + pluginlayout::moduleName("2021")}) {
+        QCOMPARE(readFile(layout + "/" + file), readFile(machine.server.homedir() + "/" + file));
+        QVERIFY(QFile::exists(layout + "/" + file + ".minisig"));
+    }
+    // Nothing is left to fetch from, and the recorded address leads nowhere.
+    QVERIFY(QDir(machine.server.homedir()).removeRecursively());
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), "http://127.0.0.1:1/homedir/");
+
+    const Run installed = runSetup(
+        machine,
+        {"--install", "--accept-licence", "--all-versions", "--source", layout, "--quiet"});
+    QVERIFY2(installed.exitCode == 0, qPrintable(installed.err));
+    QVERIFY(machine.installed("2019"));
+    QVERIFY(machine.installed("2021"));
+    const QStringList log = machine.sandbox.logLines();
+    const int run = log.lastIndexOf(QRegularExpression("command line: --install.*"));
+    QVERIFY(run > 0);
+    QVERIFY(log.mid(run).filter("downloaded http").isEmpty());
+
+    // A file of the layout that was changed afterwards is refused like a bad download.
+    writeFile(layout + "/plugins/" + pluginlayout::moduleName("2021"), "changed");
+    const Run tampered = runSetup(
+        machine,
+        {"--install", "--accept-licence", "--versions", "2021", "--source", layout, "--quiet"});
+    QCOMPARE(tampered.exitCode, 5);
+    QVERIFY(tampered.err.contains("2021: the download's signature was refused"));
+    QCOMPARE(readFile(machine.module("2021")), Machine::moduleBody("2021"));
+}
+
+void CommandLineTest::stopDuringUnpackingLeavesNothingHalfDone()
+{
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("a windowless Windows program is ended by Ctrl+C in its console, which this test "
+              "cannot send it");
+    Machine machine;
+    QMap<QString, QByteArray> large = SignedServer::sampleLibrary();
+    for (int i = 0; i < 3000; ++i)
+        large.insert(QString("bricks/brick%1.bin").arg(i), QByteArray(20000, char('a' + i % 26)));
+    machine.server.publishLibrary(large);
+    const Run run =
+        runSetup(machine, {"--install", "--accept-licence", "--all-versions", "--quiet"},
+                 "unpacked: bricks/brick");
+    QCOMPARE(run.exitCode, 6);
+    QVERIFY(run.err.contains("Library: stopped after"));
+    QVERIFY(machine.recordedLibrary().isEmpty());
+    QVERIFY(!QFile::exists(machine.module("2019")));
+    QVERIFY(machine.sandbox.logLines().contains("outcome: exit code 6"));
+    // Every file that was written is whole.
+    QDirIterator files(machine.library() + "/bricks", QDir::Files);
+    int written = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const int index = QFileInfo(path).baseName().mid(5).toInt();
+        QCOMPARE(readFile(path), QByteArray(20000, char('a' + index % 26)));
+        ++written;
+    }
+    QVERIFY(written > 0 && written < 3000);
+}
+
+QTEST_MAIN(CommandLineTest)
+#include "commandline_test.moc"
