@@ -2,6 +2,7 @@
 
 #include "backgroundwidget.h"
 #include "bundledfont.h"
+#include "common/setuplog.h"
 #include "common/setupreport.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
@@ -191,7 +192,11 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
                         report.failed() ? QStringLiteral("Not everything could be done:")
                                         : QStringLiteral("Please note:"),
                         QMessageBox::Ok, this);
-        box.setInformativeText(report.summary());
+        QString details = report.summary();
+        if (report.failed())
+            details += QStringLiteral("\n\nWhat was done is in the log: %1")
+                           .arg(QDir::toNativeSeparators(setuplog::path()));
+        box.setInformativeText(details);
         box.exec();
     }
     if (report.stopped)

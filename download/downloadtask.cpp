@@ -3,6 +3,7 @@
 #include "common/setuplog.h"
 #include "downloaddirectory.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -316,7 +317,7 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
         setuplog::write(QStringLiteral("downloaded %1: %L2 bytes, signature verified, %3 s, to %4")
                             .arg(address.toDisplayString())
                             .arg(received)
-                            .arg(took, message));
+                            .arg(took, QDir::toNativeSeparators(message)));
     else
         setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
                             .arg(address.toDisplayString(), took,

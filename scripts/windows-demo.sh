@@ -60,5 +60,41 @@ for step in install uninstall; do
     QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
         wine brixelle-demo.exe "$step" "$shots_windows" | tr -d '\r'
 done
+
+# The same without a window, as a deployment script runs it from cmd: a quiet installation and a
+# quiet removal, each checked by its exit code, its files, its registry values and its log.
+quiet() {
+    local expected=$1
+    shift
+    local status=0
+    wine cmd /c "brixelle-setup.exe $* --quiet --log C:\\brixelle-quiet.log" | tr -d '\r' || status=$?
+    [ "$status" -eq "$expected" ] || { echo "quiet run '$*' ended with $status" >&2; exit 1; }
+}
+registry_value() {
+    wine reg query "HKCU\\Software\\Vantorix\\Brixelle\\$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ *$2 *REG_SZ *//p"
+}
+quiet 0 --install --accept-licence --all-versions --source "$base"
+for version in 2019 2021; do
+    plugins="$drive_c/Autodesk/3ds Max $version/plugins"
+    cmp -s "$plugins/Brixelle_${version}x64.dlt" "$work/server/homedir/plugins/Brixelle_${version}x64.dlt" ||
+        { echo "quiet install: no module for $version" >&2; exit 1; }
+    [ -f "$drive_c/Autodesk/3ds Max $version/MacroScripts/Macro_bx_lister.mcr" ] ||
+        { echo "quiet install: no scripts for $version" >&2; exit 1; }
+    [ -n "$(registry_value "$version" Installdir)" ] ||
+        { echo "quiet install: $version not recorded" >&2; exit 1; }
+done
+grep -q "outcome: exit code 0" "$drive_c/brixelle-quiet.log" ||
+    { echo "quiet install: the log has no outcome" >&2; exit 1; }
+quiet 0 --uninstall --everything
+for version in 2019 2021; do
+    [ ! -e "$drive_c/Autodesk/3ds Max $version/plugins/Brixelle_${version}x64.dlt" ] ||
+        { echo "quiet removal: the module for $version stays" >&2; exit 1; }
+done
+[ -z "$(registry_value "" InstallLibdir)" ] || { echo "quiet removal: the key stays" >&2; exit 1; }
+[ "$(grep -c "outcome: exit code 0" "$drive_c/brixelle-quiet.log")" = 2 ] ||
+    { echo "quiet removal: the log has no outcome" >&2; exit 1; }
+mkdir -p "$shots/.." && cp "$drive_c/brixelle-quiet.log" "$shots/../quiet-runs.log"
+echo "Quiet installation and removal from cmd passed; their log: $shots/../quiet-runs.log"
 echo "Screenshots:      $shots"
 echo "Windows demo passed: installed, verified, removed and verified again under Wine."

@@ -7,6 +7,7 @@
 
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
+#include "common/setuplog.h"
 #include "download/downloaddirectory.h"
 #include "download/downloadmanager.h"
 #include "download/downloadwidget.h"
@@ -636,6 +637,9 @@ void InstallTest::cancelledDownloadIsToldAsCancelled()
     QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(answers.details.size(), 1);
     QVERIFY2(answers.details.first().startsWith("2019: the download was cancelled\n"),
+             qPrintable(answers.details.first()));
+    // The box names the log, which has what was done.
+    QVERIFY2(answers.details.first().endsWith(QDir::toNativeSeparators(setuplog::path())),
              qPrintable(answers.details.first()));
     QVERIFY(!QFile::exists(setup.module("2019")));
 }
