@@ -67,6 +67,12 @@ BrixelleSetupDlg::BrixelleSetupDlg()
 
     versionGiven = false;
     findHosts(hosts);
+    connect(&session, &SetupSession::pageRequested, this, &BrixelleSetupDlg::switchPage);
+    connect(&session, &SetupSession::pictureRequested, background, &backgroundWidget::setPicture);
+    connect(&session, &SetupSession::installRequested, this, &BrixelleSetupDlg::copyfiles);
+    connect(&session, &SetupSession::uninstallRequested, this, &BrixelleSetupDlg::removeAsChosen);
+    connect(&session, &SetupSession::closeRequested, this, &BrixelleSetupDlg::onClose);
+    connect(&session, &SetupSession::exitRequested, this, &QWidget::close);
 
     setCentralWidget(background);
     // The rows scroll inside their band: nothing a page holds changes the window's size.
@@ -95,13 +101,13 @@ QWidget *BrixelleSetupDlg::createPage(int index)
 {
     switch (index) {
     case StartPage:
-        return new startPage(this);
+        return new startPage(session, this);
     case UninstallPage:
-        return new unInstallPage(this);
+        return new unInstallPage(session, this);
     case InstallPage:
-        return new installPage(this);
+        return new installPage(session, this);
     case EndPage:
-        return new endPage(this);
+        return new endPage(session, this);
     default:
         return nullptr;
     }
@@ -139,6 +145,17 @@ void BrixelleSetupDlg::copyfiles()
             return InstallWorker(selection, table, cancelled).run(progress);
         },
         QStringLiteral(":/rc/images/install_finish.png"));
+}
+
+void BrixelleSetupDlg::removeAsChosen(const UninstallChoice &choice)
+{
+    const HostTable table = hosts;
+    // Removal is quick as a rule: what it is doing shows only when it takes a while.
+    runWorker(
+        [table, choice](const ProgressReport &progress) {
+            return UninstallWorker(table).run(choice, progress);
+        },
+        QStringLiteral(":/rc/images/uninstall_finish.png"), 500);
 }
 
 void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressReport &)> &work,

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "hosts/hostdiscovery.h"
-#include "install/installselection.h"
+#include "common/setupsession.h"
 #include "windowgeometry.h"
 
 #include <QDir>
@@ -26,7 +25,12 @@ class BrixelleSetupDlg : public QMainWindow
     Q_OBJECT
 
 public:
-    enum Page { StartPage = 0, UninstallPage = 1, InstallPage = 2, EndPage = 3 };
+    enum Page {
+        StartPage = SetupSession::StartPage,
+        UninstallPage = SetupSession::UninstallPage,
+        InstallPage = SetupSession::InstallPage,
+        EndPage = SetupSession::EndPage,
+    };
 
     explicit BrixelleSetupDlg();
     ~BrixelleSetupDlg() override;
@@ -50,15 +54,18 @@ public:
     int page = StartPage;
     backgroundWidget *background = nullptr;
     QVBoxLayout *pageLayout = nullptr;
-    QString currentVersion;
-    HostTable hosts;
-    InstallSelection installSelection;
-    QStringList cancelledDownloads; // of the last download round
-    bool versionGiven = false;
+    // What the pages share; they ask the window for what it does through its signals.
+    SetupSession session;
+    QString &currentVersion = session.currentVersion;
+    HostTable &hosts = session.hosts;
+    InstallSelection &installSelection = session.installSelection;
+    QStringList &cancelledDownloads = session.cancelledDownloads;
+    bool &versionGiven = session.versionGiven;
 
 public slots:
     void setVersion(QString ver);
     void copyfiles();
+    void removeAsChosen(const UninstallChoice &choice);
     void onStart();
     void onClose();
 

@@ -7,6 +7,7 @@ add_library(brixelle_workers STATIC
     common/localpath.h common/localpath.cpp
     common/userhome.h common/userhome.cpp
     common/setuplog.h common/setuplog.cpp
+    common/setupsession.h
     common/librarymarker.h common/librarymarker.cpp
     common/setupreport.h common/setupreport.cpp
     hosts/pluginlayout.h hosts/pluginlayout.cpp
@@ -39,6 +40,7 @@ add_library(brixelle_setup STATIC
     cli/commandline.h cli/commandline.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
+    pages/hostguard.h pages/hostguard.cpp
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
     download/downloadprocesswidget.h download/downloadprocesswidget.cpp

@@ -1,10 +1,9 @@
 #include "installpage.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
 #include "archive/archiveentry.h"
 #include "archive/portablename.h"
 #include "common/localpath.h"
+#include "common/setupsession.h"
 #include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"
@@ -34,11 +33,11 @@ installPath *rowAt(QLayout *layout, int index)
 }
 } // namespace
 
-installPage::installPage(BrixelleSetupDlg *window)
-    : QWidget(window)
-    , window(window)
+installPage::installPage(SetupSession &session, QWidget *parent)
+    : QWidget(parent)
+    , session(session)
 {
-    window->background->setPicture(QStringLiteral(":/rc/images/install.png"));
+    emit session.pictureRequested(QStringLiteral(":/rc/images/install.png"));
 
     auto *layout = new QVBoxLayout(this);
     pagelayout::addTitle(layout, QStringLiteral("Please select 3ds max versions to install"));
@@ -50,17 +49,17 @@ installPage::installPage(BrixelleSetupDlg *window)
     rowsLayout->addWidget(allBox);
     rowsLayout->addSpacing(10);
 
-    window->installSelection.clear();
-    for (auto host = window->hosts.cbegin(); host != window->hosts.cend(); ++host) {
+    session.installSelection.clear();
+    for (auto host = session.hosts.cbegin(); host != session.hosts.cend(); ++host) {
         const QString &label = host.key();
         auto *row = new installPath(label, this);
-        row->window = window;
+        row->session = &session;
         connect(row, &installPath::onSetOff, this, &installPage::setAllOff);
         // Versions installed before are ticked again, into the same directory.
         const bool recorded = !installdefaults::recordedPluginDirectory(label).isEmpty();
         row->pathEdit->setText(installdefaults::pluginDirectory(label, host.value()));
         row->checkBox->setChecked(recorded);
-        window->installSelection[label] =
+        session.installSelection[label] =
             qMakePair(recorded, QDir(localPath(row->pathEdit->text())));
         row->pathEdit->setEnabled(row->checkBox->isChecked());
         row->browseButton->setEnabled(row->checkBox->isChecked());
@@ -69,13 +68,13 @@ installPage::installPage(BrixelleSetupDlg *window)
     rowsLayout->addSpacing(20);
 
     auto *library = new installPath(pluginlayout::libraryLabel(), this);
-    library->window = window;
+    library->session = &session;
     connect(library, &installPath::onSetOff, this, &installPage::setAllOff);
     library->checkBox->setChecked(true);
     library->checkBox->setStyleSheet(
         QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
     library->pathEdit->setText(installdefaults::libraryDirectory());
-    window->installSelection[pluginlayout::libraryLabel()] =
+    session.installSelection[pluginlayout::libraryLabel()] =
         qMakePair(true, QDir(localPath(library->pathEdit->text())));
     rowsLayout->addWidget(library, 0);
 
@@ -83,7 +82,7 @@ installPage::installPage(BrixelleSetupDlg *window)
     layout->addWidget(pagelayout::scrollingRows(container), 1);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
-    QPushButton *install = pagelayout::addBackAndAction(layout, window, QStringLiteral("Install"));
+    QPushButton *install = pagelayout::addBackAndAction(layout, session, QStringLiteral("Install"));
     connect(install, &QPushButton::clicked, this, &installPage::onDownload);
 
     guard = true;
@@ -135,9 +134,10 @@ void installPage::onDownload()
     auto *dialog = new DownloadManager(this);
     activeDialog = dialog;
     // Connected first: the installation must know what the user cancelled.
-    connect(dialog, &DownloadManager::finished, window,
-            [this, dialog] { window->cancelledDownloads = dialog->cancelledFiles(); });
-    connect(dialog, &DownloadManager::finished, window, &BrixelleSetupDlg::copyfiles);
+    connect(dialog, &DownloadManager::finished, &session, [this, dialog] {
+        session.cancelledDownloads = dialog->cancelledFiles();
+        emit session.installRequested();
+    });
 
     const QString base = installdefaults::downloadBaseAddress();
     for (int i = 0; i < rowsLayout->count(); ++i) {
@@ -145,8 +145,8 @@ void installPage::onDownload()
         if (!row)
             continue;
         const QString label = row->checkBox->text();
-        window->installSelection[label].first = chosen.contains(row);
-        window->installSelection[label].second = QDir(localPath(row->pathEdit->text().trimmed()));
+        session.installSelection[label].first = chosen.contains(row);
+        session.installSelection[label].second = QDir(localPath(row->pathEdit->text().trimmed()));
         if (!chosen.contains(row))
             continue;
         if (label != pluginlayout::libraryLabel())

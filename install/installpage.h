@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class BrixelleSetupDlg;
+class SetupSession;
 class DownloadManager;
 class QCheckBox;
 class QVBoxLayout;
@@ -15,7 +15,7 @@ class installPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit installPage(BrixelleSetupDlg *window);
+    installPage(SetupSession &session, QWidget *parent);
 
     QCheckBox *installAllBox() const { return allBox; }
     QVBoxLayout *rows() const { return rowsLayout; }
@@ -26,7 +26,7 @@ public slots:
     void onDownload();
 
 private:
-    BrixelleSetupDlg *window;
+    SetupSession &session;
     QVBoxLayout *rowsLayout = nullptr;
     QCheckBox *allBox = nullptr;
     bool guard = false;

@@ -1,6 +1,6 @@
 #include "installpath.h"
 
-#include "app/brixellesetupdlg.h"
+#include "common/setupsession.h"
 #include "pages/pagelayout.h"
 
 #include <QCheckBox>
@@ -42,8 +42,8 @@ void installPath::onSelectDir()
     if (chosen.isEmpty())
         return;
     pathEdit->setText(chosen);
-    if (window)
-        window->installSelection[checkBox->text()].second = QDir(chosen);
+    if (session)
+        session->installSelection[checkBox->text()].second = QDir(chosen);
 }
 
 void installPath::onState()

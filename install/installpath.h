@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BrixelleSetupDlg;
+class SetupSession;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class installPath : public QWidget
 public:
     installPath(const QString &label, QWidget *parent);
 
-    BrixelleSetupDlg *window = nullptr;
+    SetupSession *session = nullptr;
     QCheckBox *checkBox = nullptr;
     QLineEdit *pathEdit = nullptr;
     QPushButton *browseButton = nullptr;

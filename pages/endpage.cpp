@@ -1,15 +1,15 @@
 #include "endpage.h"
 
-#include "app/brixellesetupdlg.h"
+#include "common/setupsession.h"
 #include "pagelayout.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-endPage::endPage(BrixelleSetupDlg *window)
-    : QWidget(window)
-    , window(window)
+endPage::endPage(SetupSession &session, QWidget *parent)
+    : QWidget(parent)
+    , session(session)
 {
     auto *layout = new QVBoxLayout;
     layout->addSpacerItem(pagelayout::verticalSpacer());
@@ -17,17 +17,17 @@ endPage::endPage(BrixelleSetupDlg *window)
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(20);
     auto *exitButton = new QPushButton(QStringLiteral("Exit"));
-    if (window->versionGiven) {
+    if (session.versionGiven) {
         buttons->addWidget(exitButton);
         buttons->addSpacerItem(pagelayout::horizontalSpacer());
         auto *startButton = new QPushButton(QStringLiteral("Start 3dsMax"));
         buttons->addWidget(startButton);
-        connect(exitButton, &QPushButton::clicked, window, &QWidget::close);
-        connect(startButton, &QPushButton::clicked, window, &BrixelleSetupDlg::onClose);
+        connect(exitButton, &QPushButton::clicked, &session, &SetupSession::exitRequested);
+        connect(startButton, &QPushButton::clicked, &session, &SetupSession::closeRequested);
     } else {
         buttons->addSpacerItem(pagelayout::horizontalSpacer());
         buttons->addWidget(exitButton);
-        connect(exitButton, &QPushButton::clicked, window, &BrixelleSetupDlg::onClose);
+        connect(exitButton, &QPushButton::clicked, &session, &SetupSession::closeRequested);
     }
     buttons->addSpacing(20);
     layout->addLayout(buttons, 0);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BrixelleSetupDlg;
+class SetupSession;
 
 // Page 3: the way out, and in a run for one 3ds Max version the way to start it.
 class endPage : public QWidget
@@ -10,8 +10,8 @@ class endPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit endPage(BrixelleSetupDlg *window);
+    endPage(SetupSession &session, QWidget *parent);
 
 private:
-    BrixelleSetupDlg *window;
+    SetupSession &session;
 };

@@ -1,6 +1,6 @@
 #include "pagelayout.h"
 
-#include "app/brixellesetupdlg.h"
+#include "common/setupsession.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,12 +32,13 @@ void addTitle(QVBoxLayout *layout, const QString &text)
     layout->addSpacing(10);
 }
 
-QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, const QString &action)
+QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const QString &action)
 {
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(20);
     auto *back = new QPushButton(QStringLiteral("Back"));
-    QObject::connect(back, &QPushButton::clicked, window, &BrixelleSetupDlg::onStart);
+    QObject::connect(back, &QPushButton::clicked, &session,
+                     [&session] { emit session.pageRequested(SetupSession::StartPage); });
     buttons->addWidget(back);
     buttons->addSpacerItem(horizontalSpacer());
     auto *actionButton = new QPushButton(action);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class BrixelleSetupDlg;
+class SetupSession;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -22,7 +22,7 @@ void addTitle(QVBoxLayout *layout, const QString &text);
 
 // The bottom row: "Back" to the start page at the left and the page's action at the right,
 // each 20 pixels in. Returns the action's button.
-QPushButton *addBackAndAction(QVBoxLayout *layout, BrixelleSetupDlg *window, const QString &action);
+QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const QString &action);
 
 // Rows that scroll inside the page band when there are more than it holds, so that the window
 // keeps its size whatever the number of 3ds Max versions.

@@ -1,8 +1,7 @@
 #include "startpage.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
-#include "app/hostlaunch.h"
+#include "common/setupsession.h"
+#include "hostguard.h"
 #include "licencetext.h"
 #include "pagelayout.h"
 
@@ -16,11 +15,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-startPage::startPage(BrixelleSetupDlg *window)
-    : QWidget(window)
-    , window(window)
+startPage::startPage(SetupSession &session, QWidget *parent)
+    : QWidget(parent)
+    , session(session)
 {
-    window->background->setPicture(QStringLiteral(":/rc/images/agree.png"));
+    emit session.pictureRequested(QStringLiteral(":/rc/images/agree.png"));
 
     auto *layout = new QVBoxLayout;
     pagelayout::addTitle(
@@ -46,7 +45,7 @@ startPage::startPage(BrixelleSetupDlg *window)
     auto *exitButton = new QPushButton(QStringLiteral("Exit"));
     buttons->addWidget(exitButton);
     buttons->addSpacerItem(pagelayout::horizontalSpacer());
-    if (window->versionGiven) {
+    if (session.versionGiven) {
         installButton = new QPushButton(QStringLiteral("Next step"));
         buttons->addWidget(installButton);
     } else {
@@ -64,7 +63,7 @@ startPage::startPage(BrixelleSetupDlg *window)
     installButton->setEnabled(false);
     connect(installButton, &QPushButton::clicked, this, &startPage::onInstall);
     connect(acceptBox, &QCheckBox::stateChanged, this, &startPage::onAgr);
-    connect(exitButton, &QPushButton::clicked, window, &BrixelleSetupDlg::onClose);
+    connect(exitButton, &QPushButton::clicked, &session, &SetupSession::closeRequested);
 }
 
 void startPage::fillAgreement()
@@ -108,12 +107,12 @@ void startPage::onAgr()
 
 void startPage::onInstall()
 {
-    if (ensureHostClosed(window))
-        window->switchPage(BrixelleSetupDlg::InstallPage);
+    if (ensureHostClosed(window()))
+        emit session.pageRequested(SetupSession::InstallPage);
 }
 
 void startPage::onUnInstall()
 {
-    if (ensureHostClosed(window))
-        window->switchPage(BrixelleSetupDlg::UninstallPage);
+    if (ensureHostClosed(window()))
+        emit session.pageRequested(SetupSession::UninstallPage);
 }

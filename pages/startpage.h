@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BrixelleSetupDlg;
+class SetupSession;
 class QCheckBox;
 class QPushButton;
 class QTextEdit;
@@ -13,7 +13,7 @@ class startPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit startPage(BrixelleSetupDlg *window);
+    startPage(SetupSession &session, QWidget *parent);
 
     QTextEdit *agreementView() const { return agreement; }
     QCheckBox *acceptanceBox() const { return acceptBox; }
@@ -31,7 +31,7 @@ public slots:
 private:
     void fillAgreement();
 
-    BrixelleSetupDlg *window;
+    SetupSession &session;
     QCheckBox *acceptBox = nullptr;
     QPushButton *installButton = nullptr;
     QPushButton *uninstallButton = nullptr;

@@ -1,7 +1,6 @@
 #include "uninstallpage.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
+#include "common/setupsession.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "pages/pagelayout.h"
@@ -29,11 +28,11 @@ QList<unInstallPath *> rowsOf(QLayout *layout)
 }
 } // namespace
 
-unInstallPage::unInstallPage(BrixelleSetupDlg *window)
-    : QWidget(window)
-    , window(window)
+unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
+    : QWidget(parent)
+    , session(session)
 {
-    window->background->setPicture(QStringLiteral(":/rc/images/uninstall.png"));
+    emit session.pictureRequested(QStringLiteral(":/rc/images/uninstall.png"));
 
     auto *layout = new QVBoxLayout(this);
     pagelayout::addTitle(layout, QStringLiteral("Please select versions to uninstall"));
@@ -43,7 +42,7 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     allBox = new QCheckBox(QStringLiteral("Uninstall all"));
     rowsLayout->addWidget(allBox);
     rowsLayout->addSpacing(10);
-    for (auto host = window->hosts.cbegin(); host != window->hosts.cend(); ++host) {
+    for (auto host = session.hosts.cbegin(); host != session.hosts.cend(); ++host) {
         const QString recorded =
             readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(host.key()),
                           pluginlayout::installDirValue());
@@ -69,7 +68,7 @@ unInstallPage::unInstallPage(BrixelleSetupDlg *window)
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
     QPushButton *uninstall =
-        pagelayout::addBackAndAction(layout, window, QStringLiteral("Uninstall"));
+        pagelayout::addBackAndAction(layout, session, QStringLiteral("Uninstall"));
     connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
 
     guard = true;
@@ -109,11 +108,5 @@ void unInstallPage::onUnInstall()
     choice.pluginLibraries = pluginLibraries->isChecked();
     choice.userLibraries = userLibraries->isChecked();
     choice.tempFiles = tempFiles->isChecked();
-    const HostTable hosts = window->hosts;
-    // Removal is quick as a rule: what it is doing shows only when it takes a while.
-    window->runWorker(
-        [hosts, choice](const ProgressReport &progress) {
-            return UninstallWorker(hosts).run(choice, progress);
-        },
-        QStringLiteral(":/rc/images/uninstall_finish.png"), 500);
+    emit session.uninstallRequested(choice);
 }

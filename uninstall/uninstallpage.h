@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BrixelleSetupDlg;
+class SetupSession;
 class QCheckBox;
 class QVBoxLayout;
 
@@ -12,7 +12,7 @@ class unInstallPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit unInstallPage(BrixelleSetupDlg *window);
+    unInstallPage(SetupSession &session, QWidget *parent);
 
     QCheckBox *uninstallAllBox() const { return allBox; }
     QCheckBox *pluginLibrariesBox() const { return pluginLibraries; }
@@ -27,7 +27,7 @@ public slots:
     void onUnInstall();
 
 private:
-    BrixelleSetupDlg *window;
+    SetupSession &session;
     QVBoxLayout *rowsLayout = nullptr;
     QCheckBox *allBox = nullptr;
     QCheckBox *pluginLibraries = nullptr;

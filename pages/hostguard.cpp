@@ -1,0 +1,18 @@
+#include "hostguard.h"
+
+#include "platform/processes.h"
+
+#include <QMessageBox>
+
+bool ensureHostClosed(QWidget *parent)
+{
+    while (platform::isProcessRunning(u"3dsmax.exe")) {
+        QMessageBox box(
+            QMessageBox::Information, QStringLiteral("Brixelle setup"),
+            QStringLiteral("Please close all 3ds max versions, before the installation"),
+            QMessageBox::Ok | QMessageBox::Cancel, parent);
+        if (box.exec() != QMessageBox::Ok)
+            return false;
+    }
+    return true;
+}
