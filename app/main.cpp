@@ -1,22 +1,38 @@
 #include "app/brixellesetupdlg.h"
+#include "app/bundledfont.h"
 #include "app/screenfit.h"
 #include "app/setupstart.h"
 #include "cli/commandline.h"
+#include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
 #include "platform/console.h"
 
 #include <QApplication>
 
 #include <cstring>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    // A first argument that starts with "--" asks for the setup without a window: no GUI
-    // application is made at all.
+    // A first argument that starts with "--" asks for the setup without its pages. Only an
+    // installation or a removal without --quiet shows a window, of its progress; everything
+    // else makes no GUI application at all.
     if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         platform::attachParentConsole();
-        QCoreApplication application(argc, argv);
-        return UnattendedSetup(CommandLine::parse(QCoreApplication::arguments().mid(1))).run();
+        const bool showsProgress = CommandLine::showsProgress(argc, argv);
+        std::unique_ptr<QCoreApplication> application(
+            showsProgress ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+        UnattendedSetup setup(CommandLine::parse(QCoreApplication::arguments().mid(1)));
+        if (!showsProgress)
+            return setup.run();
+        useBundledFont();
+        ProgressWindow window;
+        setup.showLinesIn(
+            [&window](const QString &line, bool failure) { window.append(line, failure); });
+        window.show();
+        const int code = setup.run();
+        window.finish();
+        return code;
     }
 
     fitWindowToScreen(argc, argv, windowgeometry::smallestSize());

@@ -144,6 +144,19 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     return line;
 }
 
+bool CommandLine::showsProgress(int argc, char *argv[])
+{
+    bool installOrRemove = false;
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1String argument(argv[i]);
+        if (argument == QLatin1String("--quiet"))
+            return false;
+        installOrRemove = installOrRemove || argument == QLatin1String("--install")
+            || argument == QLatin1String("--uninstall");
+    }
+    return installOrRemove;
+}
+
 QString CommandLine::usage()
 {
     return QStringLiteral(

@@ -69,6 +69,8 @@ void UnattendedSetup::say(const QString &text)
     setuplog::write(text);
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
     std::fflush(stdout);
+    if (lineView)
+        lineView(text, false);
 }
 
 void UnattendedSetup::complain(const QString &text)
@@ -76,6 +78,8 @@ void UnattendedSetup::complain(const QString &text)
     setuplog::write(QStringLiteral("error: ") + text);
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
     std::fflush(stderr);
+    if (lineView)
+        lineView(text, true);
 }
 
 int UnattendedSetup::run()

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // The setup without a window: installs, removes or fetches as the command line says, with the
 // window's defaults and checks, the same downloads and workers, progress on standard output,
 // errors on standard error, and every event in the log. Asks nothing.
@@ -25,6 +27,11 @@ public:
     };
 
     explicit UnattendedSetup(const CommandLine &line);
+    // Also tells every line to a view (the progress window), failures marked.
+    void showLinesIn(const std::function<void(const QString &, bool failure)> &view)
+    {
+        lineView = view;
+    }
     // Needs a running Qt application object (no GUI); returns the exit code.
     int run();
 
@@ -45,6 +52,7 @@ private:
     void complain(const QString &text);
 
     const CommandLine line;
+    std::function<void(const QString &, bool)> lineView;
     HostTable hosts;
     QStringList missingVersions;
     QStringList cancelledDownloads;

@@ -39,6 +39,7 @@ add_library(brixelle_setup STATIC
     app/setupstart.h app/setupstart.cpp
     cli/commandline.h cli/commandline.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
+    cli/progresswindow.h cli/progresswindow.cpp
     pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
     pages/hostguard.h pages/hostguard.cpp
     pages/startpage.h pages/startpage.cpp

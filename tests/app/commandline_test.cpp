@@ -72,9 +72,11 @@ Run runSetup(Machine &machine, const QStringList &arguments, const QString &when
 {
     QProcess setup;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The command line must never make a GUI application: with no platform to make it on,
-    // one would end the program at once.
-    environment.insert("QT_QPA_PLATFORM", "no-gui-expected");
+    // Only an installation or a removal without --quiet may make a GUI application, for its
+    // progress window; anything else on a platform that does not exist would end at once.
+    const bool showsProgress = !arguments.contains("--quiet")
+        && (arguments.contains("--install") || arguments.contains("--uninstall"));
+    environment.insert("QT_QPA_PLATFORM", showsProgress ? "offscreen" : "no-gui-expected");
     setup.setProcessEnvironment(environment);
     QEventLoop loop;
     QObject::connect(&setup, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
@@ -211,6 +213,14 @@ void CommandLineTest::rows_data()
                QVERIFY(!log.filter("registry value written: HKEY_CURRENT_USER\\Software\\Vantorix"
                                    "\\Brixelle\\2021\\Installdir = ")
                             .isEmpty());
+           });
+    QTest::newRow("everything, with a window of its progress")
+        << nothing << QStringList {"--install", "--accept-licence", "--all-versions"} << 0
+        << "Done: 2021"
+        << ""
+        << "outcome: exit code 0" << Check([](Machine &machine) {
+               QVERIFY(machine.installed("2019"));
+               QVERIFY(machine.installed("2021"));
            });
     QTest::newRow("a 404") << Staging([](Machine &machine) {
         QFile::remove(machine.server.homedir() + "/plugins/" + pluginlayout::moduleName("2021"));
