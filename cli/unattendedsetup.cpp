@@ -51,6 +51,29 @@ QString licenceFile()
     return QDir::toNativeSeparators(path);
 }
 
+// Where the download server keeps each file: the folder of --download-to has the same layout.
+QStringList serverPaths(const QStringList &versions, bool withLibrary)
+{
+    QStringList paths;
+    for (const QString &label : versions)
+        paths.append(modulePathOnServer(label));
+    if (withLibrary)
+        paths.append(archiveName());
+    return paths;
+}
+
+// A file with the signature beside it, replacing what was there; whether both arrived.
+bool copyWithSignature(const QString &from, const QString &to)
+{
+    bool copied = true;
+    for (const auto &pair :
+         {qMakePair(from, to), qMakePair(signaturePath(from), signaturePath(to))}) {
+        QFile::remove(pair.second);
+        copied = copied && QFile::copy(pair.first, pair.second);
+    }
+    return copied;
+}
+
 bool isAddress(const QString &source)
 {
     const QString scheme = QUrl(source).scheme().toLower();
@@ -281,13 +304,8 @@ int UnattendedSetup::downloadTo()
         return Stopped;
 
     const QDir target(localPath(line.downloadTo.trimmed()));
-    QStringList serverPaths;
-    for (const QString &label : versions)
-        serverPaths.append(modulePathOnServer(label));
-    if (withLibrary)
-        serverPaths.append(archiveName());
     int failed = 0;
-    for (const QString &serverPath : qAsConst(serverPaths)) {
+    for (const QString &serverPath : serverPaths(versions, withLibrary)) {
         const QString name = QFileInfo(serverPath).fileName();
         const QString from = downloadedFilePath(name);
         if (from.isEmpty() || checkDownload(from, name) != DownloadCheck::Authentic) {
@@ -297,12 +315,7 @@ int UnattendedSetup::downloadTo()
         }
         const QString to = target.filePath(serverPath);
         QDir().mkpath(QFileInfo(to).absolutePath());
-        bool copied = true;
-        for (const auto &pair :
-             {qMakePair(from, to), qMakePair(signaturePath(from), signaturePath(to))}) {
-            QFile::remove(pair.second);
-            copied = copied && QFile::copy(pair.first, pair.second);
-        }
+        const bool copied = copyWithSignature(from, to);
         if (copied) {
             say(QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(to)));
         } else {
@@ -316,13 +329,9 @@ int UnattendedSetup::downloadTo()
 
 bool UnattendedSetup::fetch(const QStringList &versions, bool withLibrary)
 {
-    QStringList serverPaths;
-    for (const QString &label : versions)
-        serverPaths.append(modulePathOnServer(label));
-    if (withLibrary)
-        serverPaths.append(archiveName());
+    const QStringList paths = serverPaths(versions, withLibrary);
     if (!line.source.isEmpty() && !isAddress(line.source))
-        return copyFromFolder(line.source, serverPaths);
+        return copyFromFolder(line.source, paths);
 
     QString base = line.source.isEmpty() ? installdefaults::downloadBaseAddress() : line.source;
     if (!base.endsWith(QLatin1Char('/')))
@@ -347,7 +356,7 @@ bool UnattendedSetup::fetch(const QStringList &versions, bool withLibrary)
             batch.cancelAll();
     });
     stopWatch.start(100);
-    for (const QString &serverPath : qAsConst(serverPaths))
+    for (const QString &serverPath : paths)
         batch.request(QUrl(base + serverPath));
     if (batch.isDownloading())
         loop.exec();
@@ -355,10 +364,10 @@ bool UnattendedSetup::fetch(const QStringList &versions, bool withLibrary)
     return !stopRequested();
 }
 
-bool UnattendedSetup::copyFromFolder(const QString &folder, const QStringList &serverPaths)
+bool UnattendedSetup::copyFromFolder(const QString &folder, const QStringList &paths)
 {
     const QDir source(localPath(folder.trimmed()));
-    for (const QString &serverPath : serverPaths) {
+    for (const QString &serverPath : paths) {
         const QString name = QFileInfo(serverPath).fileName();
         const QString to = downloadedFilePath(name);
         if (to.isEmpty()) {
@@ -366,12 +375,7 @@ bool UnattendedSetup::copyFromFolder(const QString &folder, const QStringList &s
             continue;
         }
         const QString from = source.filePath(serverPath);
-        bool copied = true;
-        for (const auto &pair :
-             {qMakePair(from, to), qMakePair(signaturePath(from), signaturePath(to))}) {
-            QFile::remove(pair.second);
-            copied = copied && QFile::copy(pair.first, pair.second);
-        }
+        const bool copied = copyWithSignature(from, to);
         if (copied)
             say(QStringLiteral("Taken %1 from %2")
                     .arg(name, QDir::toNativeSeparators(source.absolutePath())));

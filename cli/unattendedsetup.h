@@ -45,7 +45,7 @@ private:
     // version that is not among them is a failure.
     QStringList chosenVersions(const QStringList &available, const QStringList &defaults);
     bool fetch(const QStringList &versions, bool withLibrary);
-    bool copyFromFolder(const QString &folder, const QStringList &serverPaths);
+    bool copyFromFolder(const QString &folder, const QStringList &paths);
     int outcome(const SetupReport &report);
 
     void say(const QString &text);
