@@ -143,6 +143,8 @@ class InstallTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The test answers Qt's own folder chooser; Windows' native one it cannot reach.
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     void rowsFromHostsAndRecords();
     void installAllGivesItsStateToVersionRows();
     void libraryRowClearedRequestsNoArchive();
