@@ -5,6 +5,7 @@
 #include "cli/commandline.h"
 #include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
+#include "hosts/hostdiscovery.h"
 #include "platform/console.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
 
     BrixelleSetupDlg window;
+    logRunStart(window.hosts);
     startSetup(window, argc, argv);
     window.show();
     return application.exec();

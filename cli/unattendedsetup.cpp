@@ -127,15 +127,7 @@ int UnattendedSetup::run()
 
     if (!line.logFile.isEmpty())
         setuplog::useFile(QDir::current().absoluteFilePath(line.logFile));
-    setuplog::write(QStringLiteral("command line: ")
-                    + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
-    QStringList found;
-    for (auto host = hosts.cbegin(); host != hosts.cend(); ++host)
-        found.append(QStringLiteral("%1 in %2")
-                         .arg(host.key(), QDir::toNativeSeparators(host.value().absolutePath())));
-    setuplog::write(
-        QStringLiteral("3ds Max found: ")
-        + (found.isEmpty() ? QStringLiteral("none") : found.join(QStringLiteral(", "))));
+    logRunStart(hosts);
     platform::catchStopRequests();
 
     int code = Done;

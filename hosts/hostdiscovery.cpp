@@ -1,7 +1,11 @@
 #include "hostdiscovery.h"
 
 #include "common/localpath.h"
+#include "common/setuplog.h"
 #include "registrystrings.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 void findHosts(HostTable &hosts)
 {
@@ -19,4 +23,17 @@ void findHosts(HostTable &hosts)
             continue;
         hosts.insert(name.right(4), dir);
     }
+}
+
+void logRunStart(const HostTable &hosts)
+{
+    setuplog::write(QStringLiteral("command line: ")
+                    + QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
+    QStringList found;
+    for (auto host = hosts.cbegin(); host != hosts.cend(); ++host)
+        found.append(QStringLiteral("%1 in %2")
+                         .arg(host.key(), QDir::toNativeSeparators(host.value().absolutePath())));
+    setuplog::write(
+        QStringLiteral("3ds Max found: ")
+        + (found.isEmpty() ? QStringLiteral("none") : found.join(QStringLiteral(", "))));
 }

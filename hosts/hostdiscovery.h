@@ -12,3 +12,6 @@ using HostTable = QMap<QString, QDir>;
 // registry records and whose directory exists. A Design installation replaces a plain one with
 // the same label.
 void findHosts(HostTable &hosts);
+
+// Starts a run's lines in the log: its command line and the versions found.
+void logRunStart(const HostTable &hosts);
