@@ -37,7 +37,20 @@ step "Windows program (mingw-w64): toolchain, build and zip"
 "$root/scripts/build-windows.sh"
 
 step "Windows suites under Wine"
-"$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure
+# Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's
+# registry and must run one after the other.
+slow='^(app_pages_whole_on_every_screen|app_install)$'
+"$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
+    -R "$slow" >"$out/wine-suites-slow.log" 2>&1 &
+slow_pid=$!
+# xvfb-run -a picks a free display, but two starting at once can pick the same one.
+sleep 5
+status=0
+"$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
+    -E "$slow" || status=$?
+wait "$slow_pid" || status=$?
+cat "$out/wine-suites-slow.log"
+[ "$status" -eq 0 ] || exit "$status"
 
 step "Every page placed as on Linux under Wine"
 "$root/scripts/under-wine.sh" "$root/tests/app/compare_geometry.py" \
