@@ -150,6 +150,16 @@ int UnattendedSetup::run()
     return code;
 }
 
+QStringList UnattendedSetup::recordedVersions() const
+{
+    QStringList recorded;
+    for (auto host = hosts.cbegin(); host != hosts.cend(); ++host) {
+        if (!installdefaults::recordedPluginDirectory(host.key()).isEmpty())
+            recorded.append(host.key());
+    }
+    return recorded;
+}
+
 QStringList UnattendedSetup::chosenVersions(const QStringList &available,
                                             const QStringList &defaults)
 {
@@ -186,11 +196,7 @@ int UnattendedSetup::install()
         complain(QStringLiteral("No 3ds Max was found on this computer."));
         return NothingToDo;
     }
-    QStringList recorded;
-    for (const QString &label : hosts.keys()) {
-        if (!installdefaults::recordedPluginDirectory(label).isEmpty())
-            recorded.append(label);
-    }
+    const QStringList recorded = recordedVersions();
     const QStringList versions = chosenVersions(hosts.keys(), recorded);
     if (!line.versions.isEmpty() && versions.isEmpty())
         return NothingToDo;
@@ -244,11 +250,7 @@ int UnattendedSetup::install()
 
 int UnattendedSetup::uninstall()
 {
-    QStringList recorded;
-    for (const QString &label : hosts.keys()) {
-        if (!installdefaults::recordedPluginDirectory(label).isEmpty())
-            recorded.append(label);
-    }
+    const QStringList recorded = recordedVersions();
     const QStringList versions = chosenVersions(recorded, recorded);
     const bool libraryOptions =
         line.everything || line.brixelleLibraries || line.userLibraries || line.tempFiles;

@@ -43,6 +43,8 @@ private:
 
     // The versions the command line names among those given, or the default ones; a named
     // version that is not among them is a failure.
+    // The versions found that the plug-in was installed into before.
+    QStringList recordedVersions() const;
     QStringList chosenVersions(const QStringList &available, const QStringList &defaults);
     bool fetch(const QStringList &versions, bool withLibrary);
     bool copyFromFolder(const QString &folder, const QStringList &paths);
@@ -56,5 +58,4 @@ private:
     HostTable hosts;
     QStringList missingVersions;
     QStringList cancelledDownloads;
-    int downloadFailures = 0;
 };

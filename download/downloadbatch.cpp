@@ -56,8 +56,6 @@ void DownloadBatch::start(const QUrl &url)
     connect(task, &DownloadTask::failed, this, [this, task](const QString &message) {
         if (message.isEmpty())
             cancelled.append(task->fileName());
-        else
-            failed.append(message);
         emit taskFailed(task, message);
         ended(task);
     });

@@ -29,9 +29,8 @@ public:
     bool isDownloading() const { return !running.isEmpty() || !pendingUrls.isEmpty(); }
     const QList<DownloadTask *> &runningTasks() const { return running; }
     const QList<QUrl> &waitingUrls() const { return pendingUrls; }
-    // The files whose download was cancelled, and those that failed with why.
+    // The files whose download was cancelled.
     const QStringList &cancelledFiles() const { return cancelled; }
-    const QStringList &failures() const { return failed; }
 
     // The build's limits unless changed before the first request.
     DownloadLimits limits;
@@ -54,6 +53,5 @@ private:
     QList<DownloadTask *> running;
     QList<QUrl> pendingUrls;
     QStringList cancelled;
-    QStringList failed;
     int maxParallel = 1;
 };
