@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 install_packages "${BUILD_PACKAGES[@]}" googletest wine wine64 clang clang-format \
-    libclang-rt-14-dev xvfb xauth libarchive-tools strace
+    libclang-rt-14-dev xvfb xauth libarchive-tools
 
 jobs=$(nproc)
 out=${BRIXELLE_BUILD_DIR:-$root/build}

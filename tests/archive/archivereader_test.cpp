@@ -1,3 +1,4 @@
+#include "tests/support/readcount.h"
 #include "tests/support/scratch.h"
 
 #include "archive/archivereader.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
@@ -433,6 +435,24 @@ TEST_F(Extraction, InconsistentDirectoriesAreRefused)
     ArchiveEntry entry;
     EXPECT_EQ(describeEntry(reader, 3, entry), ArchiveResult::ReadFailed);
     EXPECT_EQ(describeEntry(reader, 59999, entry), ArchiveResult::ReadFailed);
+}
+
+// Walking a damaged central directory costs in proportion to its size: every index of an
+// archive whose end record promises 60,000 entries over a directory of three takes a handful of
+// system reads, not one per header field per index.
+TEST_F(Extraction, ADamagedDirectoryIsWalkedWithAHandfulOfReads)
+{
+    const long long before = readCallsSoFar();
+    ASSERT_GE(before, 0) << "this system keeps no count of reads";
+    ASSERT_TRUE(open("damaged_directory.zip"));
+    const int count = describe(-1).index;
+    int unpacked = 0;
+    for (int i = 0; i < count; ++i)
+        unpacked += extract(i) == ArchiveResult::Ok;
+    const long long reads = readCallsSoFar() - before;
+    EXPECT_EQ(unpacked, 3);
+    EXPECT_LE(reads, 200); // 7 on Linux; Wine adds reads of its own (65)
+    std::printf("reads: %lld over %d indexes\n", reads, count);
 }
 
 // Entries whose header or data share bytes with another's are refused: a few kilobytes would

@@ -1,17 +1,26 @@
+#include "tests/support/links.h"
 #include "tests/support/scratch.h"
 
-// Links made with the POSIX calls and a shell: for the systems where anyone can make a link.
 #include "archive/archivereader.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
+#include <filesystem>
 #include <thread>
-#include <unistd.h>
+#include <vector>
 
 using namespace archive;
 using namespace scratch;
+
+namespace {
+
+std::string fixture(const char *name)
+{
+    return std::string(BRIXELLE_ARCHIVE_FIXTURES) + "/" + name;
+}
+
+} // namespace
 
 // A link below the base directory, to a directory or in place of the file, is never written
 // through and stays as it was.
@@ -19,73 +28,94 @@ TEST(Links, NothingIsWrittenThroughALinkBelowTheBase)
 {
     const std::string scratch = makeScratchDirectory();
     const std::string base = scratch + "/base";
+    const std::string outside = scratch + "/outside";
     const auto extract = [](ArchiveReader *reader, int index) {
         ArchiveEntry entry;
         const ArchiveResult described = describeEntry(reader, index, entry);
         return described == ArchiveResult::Ok ? extractEntry(reader, index, entry.name) : described;
     };
-    const std::string outside = scratch + "/outside";
     const struct
     {
         const char *link; // below the base
         const char *target; // what the link points at
+        bool toDirectory;
         int index; // of zip64.zip: 0 first.txt, 1 dir/second.bin
     } cases[] = {
-        {"dir", "outside", 1},
-        {"first.txt", "outside/first.txt", 0},
-        {"dangling", "outside/none", -1},
+        {"dir", "outside", true, 1},
+        {"first.txt", "outside/first.txt", false, 0},
+        {"dangling", "outside/none", true, -1},
     };
+    int tried = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.link);
-        run("rm -rf '" + base + "' '" + outside + "' && mkdir -p '" + base + "' '" + outside
-            + "' && echo keep > '" + outside + "/first.txt' && ln -s '" + scratch + "/" + c.target
-            + "' '" + base + "/" + c.link + "'");
-        ArchiveReader *reader =
-            openArchive(u16(std::string(BRIXELLE_ARCHIVE_FIXTURES) + "/zip64.zip"));
+        removeTree(base);
+        removeTree(outside);
+        makeDirectories(base);
+        makeDirectories(outside);
+        writeFile(outside + "/first.txt", "keep\n");
+        const std::string link = base + "/" + c.link;
+        if (!links::makeLink(link, scratch + "/" + c.target, c.toDirectory))
+            continue; // Windows makes links to files only in developer mode, Wine none at all
+        ++tried;
+        const ArchiveHandle reader(openArchive(u16(fixture("zip64.zip"))));
         ASSERT_TRUE(reader);
-        setBaseDirectory(reader, u16(base));
+        setBaseDirectory(reader.get(), u16(base));
         if (c.index >= 0)
-            EXPECT_EQ(extract(reader, c.index), ArchiveResult::NoFile);
+            EXPECT_EQ(extract(reader.get(), c.index), ArchiveResult::NoFile);
         else
-            EXPECT_EQ(extractEntry(reader, 1, u"dangling/x/second.bin"), ArchiveResult::NoFile);
-        EXPECT_EQ(run("test -L '" + base + "/" + c.link + "'"), 0);
-        EXPECT_EQ(run("ls -A '" + outside + "' | tr '\\n' ' ' | grep -qx 'first.txt '"), 0);
+            EXPECT_EQ(extractEntry(reader.get(), 1, u"dangling/x/second.bin"),
+                      ArchiveResult::NoFile);
+        EXPECT_TRUE(links::isLink(link));
+        EXPECT_EQ(listDirectory(outside), std::vector<std::string> {"first.txt"});
         EXPECT_EQ(readFile(outside + "/first.txt"), "keep\n");
-        closeArchive(reader);
+        links::removeLink(link);
     }
     removeTree(scratch);
+    if (tried == 0)
+        GTEST_SKIP() << "this system makes no links";
 }
 
-// While a folder's files unpack, another process keeps swapping the folder for a link to a
+// While a folder's files unpack, another thread keeps swapping the folder for a link to a
 // directory outside the base and back. Whatever the timing, nothing may land outside.
 TEST(LinkRace, AFolderSwappedForALinkIsNeverFollowed)
 {
+    namespace fs = std::filesystem;
     const std::string scratch = makeScratchDirectory();
     const std::string base = scratch + "/base";
     const std::string outside = scratch + "/outside";
-    run("mkdir -p '" + base + "/d' '" + outside + "'");
     const std::string folder = base + "/d";
     const std::string moved = base + "/d.real";
+    makeDirectories(folder);
+    makeDirectories(outside);
+    if (!links::makeLink(base + "/probe", outside, true)) {
+        removeTree(scratch);
+        GTEST_SKIP() << "this system makes no links to directories";
+    }
+    links::removeLink(base + "/probe");
 
-    int unpacked = 0; // over all rounds: some files must have landed, inside the base
+    // Over all rounds: the attack ran, and some files landed, inside the base.
+    int swaps = 0;
+    int unpacked = 0;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
-        const ArchiveHandle reader(
-            openArchive(u16(std::string(BRIXELLE_ARCHIVE_FIXTURES) + "/one_folder.zip")));
+        const ArchiveHandle reader(openArchive(u16(fixture("one_folder.zip"))));
         ASSERT_TRUE(reader);
         setBaseDirectory(reader.get(), u16(base));
         std::atomic<bool> done {false};
-        std::atomic<int> swaps {0};
+        std::atomic<int> roundSwaps {0};
         std::thread attacker([&] {
+            std::error_code failed;
             while (!done) {
-                if (std::rename(folder.c_str(), moved.c_str()) != 0)
+                // Windows refuses to move a folder that the reader holds open; then it retries.
+                fs::rename(fs::u8path(folder), fs::u8path(moved), failed);
+                if (failed)
                     continue;
-                if (symlink(outside.c_str(), folder.c_str()) == 0) {
+                if (links::makeLink(folder, outside, true)) {
                     std::this_thread::yield();
-                    unlink(folder.c_str());
+                    links::removeLink(folder);
                 }
-                std::rename(moved.c_str(), folder.c_str());
-                ++swaps;
+                fs::rename(fs::u8path(moved), fs::u8path(folder), failed);
+                ++roundSwaps;
             }
         });
         ArchiveEntry entry;
@@ -98,10 +128,12 @@ TEST(LinkRace, AFolderSwappedForALinkIsNeverFollowed)
         }
         done = true;
         attacker.join();
-        EXPECT_GT(swaps, 0);
-        EXPECT_EQ(run("test -z \"$(ls -A '" + outside + "')\""), 0) << "files landed outside";
-        run("rm -rf '" + base + "' && mkdir -p '" + folder + "'");
+        swaps += roundSwaps;
+        EXPECT_TRUE(listDirectory(outside).empty()) << "files landed outside";
+        removeTree(base);
+        makeDirectories(folder);
     }
+    EXPECT_GT(swaps, 0);
     EXPECT_GT(unpacked, 0);
     removeTree(scratch);
 }

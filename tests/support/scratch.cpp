@@ -4,7 +4,6 @@
 #include "platform/textcodec.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -122,11 +121,6 @@ FileInfo infoOf(const std::string &path)
 std::u16string u16(const std::string &utf8)
 {
     return platform::fromUtf8(utf8);
-}
-
-int run(const std::string &command)
-{
-    return std::system(command.c_str()) == 0 ? 0 : 1;
 }
 
 } // namespace scratch

@@ -32,7 +32,4 @@ FileInfo infoOf(const std::string &path);
 
 std::u16string u16(const std::string &utf8);
 
-// Through the system's command interpreter; 0 when the command succeeded.
-int run(const std::string &command);
-
 } // namespace scratch

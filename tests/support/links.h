@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Links as each system lets an ordinary user make them: symbolic links on POSIX; on Windows a
+// junction to a directory, and a symbolic link to a file (which needs developer mode). Paths
+// are UTF-8; targets are absolute.
+namespace links {
+
+// False when this system or its file system makes no such link (Wine makes neither).
+bool makeLink(const std::string &link, const std::string &target, bool toDirectory);
+bool isLink(const std::string &path);
+// Removes the link itself, never what it points at.
+bool removeLink(const std::string &path);
+
+} // namespace links
