@@ -1,7 +1,8 @@
 // Starts the setup window as the program does, on whatever screen the display has, shows every
 // page and the download dialog with its rows, and checks that each is drawn whole: the window
-// fits the screen at a scale of at least 1, no visible widget is cut by an ancestor, no text is
-// larger than its widget, and with up to four versions every row shows without scrolling.
+// fits the screen at a scale of at least 1, no visible widget lies outside an ancestor or shows
+// other pixels in the window than drawn alone, no text is larger than its widget, and with up
+// to four versions every row shows without scrolling.
 // Prints the scale, and one line of geometry per widget for comparing builds; exits 1 on a fault.
 // Usage: page_check VERSIONS
 #include "sandbox.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTcpServer>
@@ -26,6 +28,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -91,13 +94,57 @@ void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsSc
         fault(page, QStringLiteral("%1 is too low for its text").arg(nameOf(widget)));
 }
 
+// A widget is drawn whole when, drawn alone at its place in the window, it gives the window's
+// own pixels wherever it is opaque: an ancestor that clips it or a sibling drawn over it would
+// change them. Drawn at the same place, its text falls on the same fractions of a pixel as in
+// the window; a few shades are left to the rounding of blends. Returns the pixels that differ.
+int pixelsNotShown(QWidget *top, QWidget *widget, const QImage &shown, QImage &alone)
+{
+    const QPoint offset = widget->mapTo(top, QPoint(0, 0));
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&alone);
+        widget->render(&painter, offset, QRegion(), QWidget::DrawChildren);
+    }
+    constexpr int kShades = 16;
+    const auto near = [](int a, int b) { return std::abs(a - b) <= kShades; };
+    const qreal ratio = shown.devicePixelRatio();
+    const QRect area =
+        QRectF(QPointF(offset) * ratio, QSizeF(widget->size()) * ratio).toAlignedRect()
+        & shown.rect();
+    int differ = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *own = reinterpret_cast<const QRgb *>(alone.constScanLine(y));
+        const auto *window = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            differ += qAlpha(own[x]) == 255
+                && !(near(qRed(own[x]), qRed(window[x])) && near(qGreen(own[x]), qGreen(window[x]))
+                     && near(qBlue(own[x]), qBlue(window[x])));
+        }
+    }
+    return differ;
+}
+
 void checkPage(const QString &page, QWidget *top, bool rowsScroll)
 {
     QApplication::processEvents();
+    const QImage shown = top->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QImage alone(shown.size(), QImage::Format_ARGB32);
+    alone.setDevicePixelRatio(shown.devicePixelRatio());
     for (QWidget *widget : top->findChildren<QWidget *>()) {
-        if (widget->isVisibleTo(top) && !widget->isWindow()
-            && !qobject_cast<QTextEdit *>(widget->parentWidget()))
-            checkWidget(page, top, widget, rowsScroll);
+        if (!widget->isVisibleTo(top) || widget->isWindow()
+            || qobject_cast<QTextEdit *>(widget->parentWidget()))
+            continue;
+        checkWidget(page, top, widget, rowsScroll);
+        // Only the window could cut a widget that fills it, and the window's fit is checked
+        // on its own; its picture, smoothly scaled, is blended in other bands in the window.
+        if ((rowsScroll && scrolled(widget)) || widget->size() == top->size())
+            continue;
+        if (const int differ = pixelsNotShown(top, widget, shown, alone))
+            fault(page,
+                  QStringLiteral("%1 is not drawn whole: %2 of its pixels differ")
+                      .arg(nameOf(widget))
+                      .arg(differ));
     }
 }
 
