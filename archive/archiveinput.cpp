@@ -22,10 +22,7 @@ long long ArchiveInput::peek(std::uint64_t offset, const std::uint8_t *&data)
         if (!m_buffer)
             m_buffer.reset(new std::uint8_t[kBufferBytes]);
         m_size = 0;
-        if (offset > static_cast<std::uint64_t>(INT64_MAX)
-            || !m_file.seek(static_cast<long long>(offset), platform::SeekOrigin::Begin))
-            return -1;
-        const long long got = m_file.read(m_buffer.get(), kBufferBytes);
+        const long long got = m_file.readAt(offset, m_buffer.get(), kBufferBytes);
         if (got <= 0)
             return got;
         m_start = offset;

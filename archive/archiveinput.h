@@ -11,7 +11,8 @@ class File;
 namespace archive {
 
 // Reads the archive through one large buffer, so that the local headers and data of entries
-// that follow each other cost one system read per buffer rather than several per entry.
+// that follow each other cost one system read per buffer rather than several per entry. Reads
+// go to an offset, so inputs on other threads may share the file.
 class ArchiveInput
 {
 public:

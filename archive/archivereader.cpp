@@ -2,9 +2,10 @@
 
 #include "archiveinput.h"
 #include "entryname.h"
+#include "entryprefetcher.h"
+#include "entrystream.h"
 #include "littleendian.h"
 #include "portablename.h"
-#include "zipcrypto.h"
 #include "zipdirectory.h"
 
 #include "platform/directory.h"
@@ -18,18 +19,6 @@
 #include <vector>
 
 namespace archive {
-
-namespace {
-constexpr std::size_t kOutputBytes = 256 * 1024; // inflated data written at a time
-constexpr std::size_t kEncryptionHeaderBytes = 12;
-constexpr std::size_t kLocalHeaderBytes = 30;
-constexpr std::uint32_t kLocalSignature = 0x04034B50;
-constexpr std::uint32_t kSaturated32 = 0xFFFFFFFFu;
-constexpr std::uint16_t kFlagEncrypted = 0x1;
-constexpr std::uint16_t kFlagDataDescriptor = 0x8;
-constexpr std::uint16_t kMethodStored = 0;
-constexpr std::uint16_t kMethodDeflated = 8;
-} // namespace
 
 struct ArchiveReader
 {
@@ -52,9 +41,8 @@ struct ArchiveReader
     // directory are made through them, however their paths change meanwhile.
     std::vector<platform::Directory> openDirectories; // [0] is the base
     std::vector<std::u16string> openNames; // the components below the base
-    // Allocated at the first extraction and kept until the archive is closed.
-    std::unique_ptr<std::uint8_t[]> output;
-    std::vector<std::uint8_t> decrypted;
+    // Started at the first extraction; stops before the file closes.
+    std::unique_ptr<EntryPrefetcher> prefetcher;
 };
 
 namespace {
@@ -134,38 +122,6 @@ void setTimes(const CentralRecord &record, const std::vector<std::uint8_t> &extr
     }
 }
 
-// The local header must agree with the central record. On success dataOffset is where the
-// entry's stored bytes begin, and extra holds the local extra field.
-ArchiveResult checkLocalHeader(ArchiveReader &reader, const CentralRecord &record,
-                               std::uint64_t dataLimit, std::vector<std::uint8_t> &extra,
-                               std::uint64_t &dataOffset)
-{
-    std::uint8_t local[kLocalHeaderBytes];
-    if (!reader.input.read(record.localHeaderOffset, local, sizeof local))
-        return ArchiveResult::ReadFailed;
-    const std::uint16_t localFlags = read16(local + 6);
-    const bool sizesDeferred = localFlags & kFlagDataDescriptor;
-    const auto agrees = [sizesDeferred](std::uint32_t local, std::uint64_t central) {
-        return sizesDeferred || local == kSaturated32 || local == central;
-    };
-    if (read32(local) != kLocalSignature || read16(local + 8) != record.method
-        || (record.method != kMethodStored && record.method != kMethodDeflated)
-        || (!sizesDeferred && read32(local + 14) != record.crc)
-        || !agrees(read32(local + 18), record.compressedSize)
-        || !agrees(read32(local + 22), record.uncompressedSize)
-        || read16(local + 26) != record.storedName.size())
-        return ArchiveResult::Corrupt;
-    const std::uint64_t extraOffset =
-        record.localHeaderOffset + kLocalHeaderBytes + read16(local + 26);
-    extra.resize(read16(local + 28));
-    if (!extra.empty() && !reader.input.read(extraOffset, extra.data(), extra.size()))
-        return ArchiveResult::ReadFailed;
-    dataOffset = extraOffset + extra.size();
-    if (dataOffset > dataLimit || record.compressedSize > dataLimit - dataOffset)
-        return ArchiveResult::Corrupt;
-    return ArchiveResult::Ok;
-}
-
 ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
 {
     if (index < -1 || index >= reader.entryCount)
@@ -186,8 +142,8 @@ ArchiveResult describe(ArchiveReader &reader, int index, ArchiveEntry &entry)
     std::vector<std::uint8_t> extra;
     std::uint64_t dataOffset = 0;
     if (const ArchiveResult checked = checkLocalHeader(
-            reader, record, reader.directory.dataLimit(static_cast<std::uint64_t>(index)), extra,
-            dataOffset);
+            reader.input, record, reader.directory.dataLimit(static_cast<std::uint64_t>(index)),
+            extra, dataOffset);
         checked != ArchiveResult::Ok)
         return checked;
 
@@ -277,176 +233,23 @@ const platform::Directory *openBelowBase(ArchiveReader &reader, const std::u16st
     return &reader.openDirectories.back();
 }
 
-// Writes the entry's data and checks that it is exactly as long as the directory says and
-// matches its CRC-32.
-class EntryWriter
-{
-public:
-    EntryWriter(platform::File &out, const CentralRecord &record)
-        : m_out(out)
-        , m_expected(record.crc)
-        , m_remaining(record.uncompressedSize)
-    {
-    }
-    // False on a write error; an entry longer than declared is cut there and marked too long.
-    bool write(const std::uint8_t *data, std::size_t size)
-    {
-        if (size > m_remaining) {
-            m_tooLong = true;
-            size = static_cast<std::size_t>(m_remaining);
-        }
-        if (size == 0)
-            return true;
-        m_crc = crc32(m_crc, data, static_cast<uInt>(size));
-        m_remaining -= size;
-        return m_out.write(data, size);
-    }
-    bool tooLong() const { return m_tooLong; }
-    bool complete() const { return m_remaining == 0; }
-    bool whole() const { return !m_tooLong && m_remaining == 0 && m_crc == m_expected; }
-
-private:
-    platform::File &m_out;
-    uLong m_crc = crc32(0, nullptr, 0);
-    const std::uint32_t m_expected;
-    std::uint64_t m_remaining;
-    bool m_tooLong = false;
-};
-
-// The entry's stored bytes from the archive, decrypted where the entry is encrypted.
-class EntryData
-{
-public:
-    EntryData(ArchiveReader &reader, std::uint64_t offset, std::uint64_t size)
-        : m_reader(reader)
-        , m_offset(offset)
-        , m_left(size)
-    {
-    }
-    std::uint64_t left() const { return m_left; }
-    // The next bytes: 0 when the entry's bytes are all read, -1 when the archive ends first.
-    long long next(const std::uint8_t *&data)
-    {
-        if (m_left == 0)
-            return 0;
-        const long long got = m_reader.input.peek(m_offset, data);
-        if (got <= 0)
-            return -1;
-        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(m_left, got));
-        m_offset += take;
-        m_left -= take;
-        if (m_cipher) {
-            m_reader.decrypted.assign(data, data + take);
-            m_cipher->decrypt(m_reader.decrypted.data(), take);
-            data = m_reader.decrypted.data();
-        }
-        return static_cast<long long>(take);
-    }
-    // Reads and checks the 12-byte encryption header; the data that follow are decrypted.
-    ArchiveResult startDecrypting(std::uint8_t check)
-    {
-        std::uint8_t header[kEncryptionHeaderBytes];
-        if (m_left < sizeof header || !m_reader.input.read(m_offset, header, sizeof header))
-            return ArchiveResult::InflateFailed;
-        m_offset += sizeof header;
-        m_left -= sizeof header;
-        m_cipher = std::make_unique<ZipCrypto>();
-        m_cipher->decrypt(header, sizeof header);
-        return header[kEncryptionHeaderBytes - 1] == check ? ArchiveResult::Ok
-                                                           : ArchiveResult::PasswordMismatch;
-    }
-
-private:
-    ArchiveReader &m_reader;
-    std::uint64_t m_offset;
-    std::uint64_t m_left;
-    std::unique_ptr<ZipCrypto> m_cipher;
-};
-
-ArchiveResult copyStored(EntryData &data, EntryWriter &writer)
-{
-    for (;;) {
-        const std::uint8_t *bytes = nullptr;
-        const long long got = data.next(bytes);
-        if (got < 0)
-            return ArchiveResult::InflateFailed;
-        if (got == 0)
-            return ArchiveResult::Ok;
-        if (!writer.write(bytes, static_cast<std::size_t>(got)))
-            return ArchiveResult::WriteFailed;
-        if (writer.tooLong())
-            return ArchiveResult::InflateFailed;
-    }
-}
-
-ArchiveResult copyInflated(EntryData &data, EntryWriter &writer, std::uint8_t *output)
-{
-    // Some writers store an empty file as no data at all rather than as an empty stream.
-    if (data.left() == 0)
-        return ArchiveResult::Ok;
-    z_stream inflater {};
-    if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
-        return ArchiveResult::InflateFailed;
-    const std::unique_ptr<z_stream, int (*)(z_stream *)> ending(&inflater, inflateEnd);
-    for (;;) {
-        if (inflater.avail_in == 0 && data.left() > 0) {
-            const std::uint8_t *bytes = nullptr;
-            const long long got = data.next(bytes);
-            if (got < 0)
-                return ArchiveResult::InflateFailed;
-            inflater.next_in = const_cast<Bytef *>(bytes);
-            inflater.avail_in = static_cast<uInt>(got);
-        }
-        inflater.next_out = output;
-        inflater.avail_out = kOutputBytes;
-        const int status = inflate(&inflater, Z_NO_FLUSH);
-        const std::size_t produced = kOutputBytes - inflater.avail_out;
-        if (!writer.write(output, produced))
-            return ArchiveResult::WriteFailed;
-        if (writer.tooLong())
-            return ArchiveResult::InflateFailed;
-        if (status == Z_STREAM_END)
-            return ArchiveResult::Ok;
-        const bool starved = inflater.avail_in == 0 && data.left() == 0;
-        if (status == Z_BUF_ERROR || (status == Z_OK && starved && produced < kOutputBytes)) {
-            // The input ran out before the stream's end: whole only if every byte came out.
-            if (starved)
-                return writer.complete() ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
-            continue;
-        }
-        if (status != Z_OK)
-            return ArchiveResult::InflateFailed;
-    }
-}
-
-ArchiveResult copyData(ArchiveReader &reader, platform::File &out)
-{
-    const CentralRecord &record = reader.cachedRecord;
-    EntryData data(reader, reader.cachedDataOffset, record.compressedSize);
-    if (record.flags & kFlagEncrypted) {
-        const std::uint8_t check = (record.flags & kFlagDataDescriptor)
-            ? static_cast<std::uint8_t>(record.dosTime >> 8)
-            : static_cast<std::uint8_t>(record.crc >> 24);
-        if (const ArchiveResult started = data.startDecrypting(check); started != ArchiveResult::Ok)
-            return started;
-    }
-    if (!reader.output)
-        reader.output.reset(new std::uint8_t[kOutputBytes]);
-    EntryWriter writer(out, record);
-    const ArchiveResult copied = record.method == kMethodDeflated
-        ? copyInflated(data, writer, reader.output.get())
-        : copyStored(data, writer);
-    if (copied != ArchiveResult::Ok)
-        return copied;
-    return writer.whole() ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
-}
-
+// Writes the entry's bytes as they come out, and checks them against its CRC-32.
 ArchiveResult writeEntry(ArchiveReader &reader, const ArchiveEntry &entry, platform::File &out)
 {
-    const ArchiveResult copied = copyData(reader, out);
-    if (copied == ArchiveResult::Ok)
-        out.setTimes(entry.creationTime, entry.accessTime, entry.modificationTime);
-    return copied;
+    if (!reader.prefetcher)
+        reader.prefetcher = std::make_unique<EntryPrefetcher>(reader.file, reader.directory);
+    uLong crc = crc32(0, nullptr, 0);
+    const ArchiveResult copied =
+        reader.prefetcher->take(entry.index, [&](const std::uint8_t *data, std::size_t size) {
+            crc = crc32(crc, data, static_cast<uInt>(size));
+            return out.write(data, size);
+        });
+    if (copied != ArchiveResult::Ok)
+        return copied;
+    if (crc != reader.cachedRecord.crc)
+        return ArchiveResult::InflateFailed;
+    out.setTimes(entry.creationTime, entry.accessTime, entry.modificationTime);
+    return ArchiveResult::Ok;
 }
 
 } // namespace

@@ -45,6 +45,7 @@ add_library(brixelle_setup STATIC
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
     download/downloadprocesswidget.h download/downloadprocesswidget.cpp
+    download/bodywriter.h download/bodywriter.cpp
     download/downloadtask.h download/downloadtask.cpp
     download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp

@@ -15,7 +15,6 @@ namespace {
 constexpr qint64 kMaxSignatureBytes = 16384;
 // What Qt may hold of a body before the task has written it: the memory bound of a download.
 constexpr qint64 kReadBufferBytes = 4 << 20;
-constexpr qint64 kChunkBytes = 1 << 20;
 // Less than this in a whole stall period counts as a stall: a drip of a byte a second never
 // ends otherwise.
 constexpr qint64 kMinBytesPerPeriod = 1024;
@@ -41,6 +40,11 @@ DownloadTask::DownloadTask(QNetworkAccessManager &network, const QUrl &url,
     , address(url)
     , name(QFileInfo(url.path()).fileName())
     , limits(limits)
+    , part([this] {
+        // On the writer's thread: the reply is read again on this one.
+        QMetaObject::invokeMethod(
+            this, [this] { readBody(); }, Qt::QueuedConnection);
+    })
     , retriesLeft(limits.retries)
 {
     stallTimer.setInterval(limits.stallMs);
@@ -153,8 +157,7 @@ void DownloadTask::signatureArrived()
     if (check->early() != verify::Verdict::Authentic)
         return fail(QStringLiteral("%1 cannot be trusted: %2.")
                         .arg(name, QString::fromLatin1(verify::describe(check->early()))));
-    part.setFileName(partPath(target));
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!part.open(partPath(target), check.get()))
         return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
     requestBody();
 }
@@ -168,7 +171,7 @@ void DownloadTask::requestBody()
     bodyReply = network.get(request);
     bodyReply->setReadBufferSize(kReadBufferBytes);
     connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
-    connect(bodyReply, &QNetworkReply::readyRead, this, &DownloadTask::readBody);
+    connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
     bytesThisPeriod = 0;
     stallTimer.start();
 }
@@ -187,9 +190,7 @@ void DownloadTask::checkHeaders()
             total = length >= 0 ? received + length : -1;
         } else {
             // The server sends the whole body again: start over.
-            part.resize(0);
-            part.seek(0);
-            check->restart();
+            part.restart();
             received = 0;
             total = length;
         }
@@ -202,30 +203,35 @@ void DownloadTask::checkHeaders()
     }
 }
 
-void DownloadTask::readBody()
+void DownloadTask::readBody(bool drain)
 {
-    QByteArray chunk;
+    if (!bodyReply)
+        return;
     while (bodyReply && bodyReply->bytesAvailable() > 0) {
-        chunk = bodyReply->read(kChunkBytes);
-        if (chunk.isEmpty())
+        if (part.failed()) {
+            stopReason = QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString());
+            bodyReply->abort();
+            return;
+        }
+        // Without room, the writer calls this again when it has some.
+        char *buffer = part.nextBuffer(drain);
+        if (!buffer)
             break;
+        const qint64 got = bodyReply->read(buffer, BodyWriter::kBufferBytes);
         const qint64 announced = total >= 0 ? total : limits.maxBytes;
-        if (received + chunk.size() > announced) {
+        if (got > 0 && received + got > announced) {
+            part.write(buffer, 0);
             stopReason = total >= 0
                 ? QStringLiteral("%1 is longer than the server announced.").arg(name)
                 : QStringLiteral("%1 is larger than a download may be.").arg(name);
             bodyReply->abort();
             return;
         }
-        if (part.write(chunk) != chunk.size()) {
-            stopReason = QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString());
-            bodyReply->abort();
-            return;
-        }
-        check->update(reinterpret_cast<const unsigned char *>(chunk.constData()),
-                      static_cast<std::size_t>(chunk.size()));
-        received += chunk.size();
-        bytesThisPeriod += chunk.size();
+        part.write(buffer, static_cast<std::size_t>(qMax<qint64>(got, 0)));
+        if (got <= 0)
+            break;
+        received += got;
+        bytesThisPeriod += got;
     }
     emit progress(received, total);
 }
@@ -257,7 +263,7 @@ void DownloadTask::stalled()
 void DownloadTask::bodyEnded()
 {
     QNetworkReply *reply = bodyReply;
-    readBody();
+    readBody(true);
     bodyReply = nullptr;
     reply->deleteLater();
     if (stoppedHere())
@@ -273,7 +279,8 @@ void DownloadTask::bodyEnded()
     if (total >= 0 && received != total)
         return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
 
-    part.close();
+    if (!part.finish())
+        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
     const verify::Verdict verdict = check->finish();
     if (verdict != verify::Verdict::Authentic)
         return fail(QStringLiteral("%1 cannot be trusted: %2.")
@@ -286,9 +293,10 @@ void DownloadTask::bodyEnded()
     }
     signature.close();
     QFile::remove(target);
-    if (!part.rename(target)) {
+    QFile body(partPath(target));
+    if (!body.rename(target)) {
         signature.remove();
-        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, body.errorString()));
     }
     finishWith(true, target);
 }
@@ -330,8 +338,7 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
 
 void DownloadTask::discardPart()
 {
-    if (part.isOpen())
-        part.close();
+    part.abandon();
     if (!target.isEmpty())
         QFile::remove(partPath(target));
 }

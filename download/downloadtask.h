@@ -1,9 +1,9 @@
 #pragma once
 
+#include "bodywriter.h"
 #include "verify/signaturecheck.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -52,7 +52,8 @@ signals:
 
 private:
     void requestBody();
-    void readBody();
+    // Moves what the reply holds to the writer; with `drain`, all of it, waiting for room.
+    void readBody(bool drain = false);
     void checkHeaders();
     void signatureArrived();
     void bodyEnded();
@@ -73,7 +74,7 @@ private:
     QPointer<QNetworkReply> bodyReply;
     QByteArray signatureText;
     std::unique_ptr<verify::StreamingCheck> check;
-    QFile part;
+    BodyWriter part; // the body's ".part" file, written and hashed beside the transfer
     qint64 received = 0; // bytes of the body on disk
     qint64 total = -1; // the whole body's size, when the server says
     qint64 bytesThisPeriod = 0;

@@ -42,6 +42,8 @@ public:
 
     bool isOpen() const;
     long long read(void *buffer, std::size_t size); // -1 on error, 0 at the end
+    // From an offset, leaving the file's position alone: threads may share one open file.
+    long long readAt(std::uint64_t offset, void *buffer, std::size_t size);
     bool write(const void *buffer, std::size_t size);
     bool seek(long long offset, SeekOrigin origin);
     long long tell() const;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # End to end: the installation of a 200 MB library and three modules from a loopback server,
 # timed from pressing Install to the end page, against the same work done in one shell run by
-# curl, minisign, unzip and cp. Prints the ratio and the setup's peak memory.
+# curl, minisign, unzip and cp. Served once by python's http.server and once by nginx. Runs
+# alternate (setup, shell, setup, ...); prints min, median and max of each, the ratio of the
+# medians, and the setup's peak memory and largest event-loop gap.
 set -euo pipefail
 source "$(dirname "$0")/bench-common.sh" brixelle-demo
 source "$root/scripts/sandbox.sh"
@@ -16,14 +18,18 @@ with zipfile.ZipFile(sys.argv[1], "a") as out, zipfile.ZipFile(sys.argv[2]) as b
     for info in bulk.infolist():
         out.writestr(info, bulk.read(info))
 PY
-sign_and_serve "$sandbox"
-trap 'kill $server_pid 2>/dev/null; rm -rf "$work"' EXIT
-printf 'library archive %s, modules %s\n' "$(du -h "$sandbox/server/homedir/home.zip" | cut -f1)" "${versions[*]}"
+for file in "$sandbox"/server/homedir/home.zip "$sandbox"/server/homedir/plugins/*.dlt; do
+    minisign -S -s "$root/tests/fixtures/dev.key" -m "$file" >/dev/null
+done
+chmod -R a+rX "$sandbox/server"
+printf 'library archive %s, modules %s; %s runs each on %s cores, load %s\n' \
+    "$(du -h "$sandbox/server/homedir/home.zip" | cut -f1)" "${versions[*]}" "$runs" "$(nproc)" \
+    "$(cut -d' ' -f1-3 /proc/loadavg)"
 
 export QT_QPA_PLATFORM=offscreen
 
-peer() {
-    local t=$work/peer
+shell_install() {
+    local t=$work/peer base=$1
     rm -rf "$t" && mkdir -p "$t/dl" "$t/lib"
     local args=(-o "$t/dl/home.zip" "${base}home.zip" -o "$t/dl/home.zip.minisig" "${base}home.zip.minisig")
     for v in "${versions[@]}"; do
@@ -45,24 +51,36 @@ peer() {
         cp "$t"/lib/icons/*.bmp "$max/UI_ln/IconsDark/"
     done
 }
-# Alternating runs; the setup's time is its own, from Install pressed to the end page, and a
-# removal between runs puts the sandbox back as it was.
-ours=() theirs=() peaks=() gaps=()
-cp "$sandbox/registry/HKEY_CURRENT_USER.reg" "$work/user-hive"
-for _ in $(seq "${RUNS:-5}"); do
-    cp "$work/user-hive" "$sandbox/registry/HKEY_CURRENT_USER.reg"
-    line=$("$build/brixelle-demo" install | grep 'from Install')
-    "$build/brixelle-demo" uninstall >/dev/null
-    ours+=("$(echo "$line" | sed 's/.*page: \([0-9.]*\) s.*/\1/')")
-    peaks+=("$(echo "$line" | sed 's/.*memory \([0-9]*\) MB.*/\1/')")
-    gaps+=("$(echo "$line" | sed 's/.*gap \([0-9]*\) ms.*/\1/')")
-    theirs+=("$(seconds peer)")
-done
-python3 - "${ours[*]}" "${theirs[*]}" "${peaks[*]}" "${gaps[*]}" <<'PY'
+
+for server in python nginx; do
+    "serve_with_$server" "$sandbox/server"
+    base="${served}homedir/"
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vantorix\\Brixelle]\r\n"InstallHostPath"="%s"\r\n' \
+        "$base" >"$work/user-hive"
+    # The setup's time is its own, from Install pressed to the end page; a removal between runs
+    # puts the sandbox back as it was.
+    ours=() theirs=() peaks=() gaps=()
+    for _ in $(seq "$runs"); do
+        cp "$work/user-hive" "$sandbox/registry/HKEY_CURRENT_USER.reg"
+        line=$("$build/brixelle-demo" install | grep 'from Install')
+        "$build/brixelle-demo" uninstall >/dev/null
+        ours+=("$(echo "$line" | sed 's/.*page: \([0-9.]*\) s.*/\1/')")
+        peaks+=("$(echo "$line" | sed 's/.*memory \([0-9]*\) MB.*/\1/')")
+        gaps+=("$(echo "$line" | sed 's/.*gap \([0-9]*\) ms.*/\1/')")
+        theirs+=("$(seconds shell_install "$base")")
+    done
+    python3 - "$server" "${ours[*]}" "${theirs[*]}" "${peaks[*]}" "${gaps[*]}" <<'PY'
 import statistics, sys
-ours, theirs, peaks, gaps = ([float(x) for x in a.split()] for a in sys.argv[1:])
-o, t = statistics.median(ours), statistics.median(theirs)
-print(f"Install pressed to end page: setup {o:.3f} s, curl+minisign+unzip+cp {t:.3f} s "
-      f"({o / t:.2f}x), medians of {len(ours)} alternating runs")
-print(f"setup peak memory {max(peaks):.0f} MB, largest event-loop gap {max(gaps):.0f} ms")
+server = sys.argv[1]
+ours, theirs, peaks, gaps = ([float(x) for x in a.split()] for a in sys.argv[2:])
+def figures(t):
+    return f"{statistics.median(t):.3f} s [{min(t):.3f}..{max(t):.3f}]"
+print(f"Install pressed to end page, from {server}: {len(ours)} alternating runs; median [min..max]")
+print(f"  setup            {figures(ours)}")
+print(f"  curl+minisign+unzip+cp {figures(theirs)}   setup / shell = "
+      f"{statistics.median(ours) / statistics.median(theirs):.2f}x")
+print(f"  setup: peak memory {max(peaks):.0f} MB, largest event-loop gap {max(gaps):.0f} ms")
 PY
+    stop_servers
+    servers=()
+done

@@ -96,6 +96,19 @@ long long File::read(void *buffer, std::size_t size)
     }
 }
 
+long long File::readAt(std::uint64_t offset, void *buffer, std::size_t size)
+{
+    if (offset > static_cast<std::uint64_t>(INT64_MAX))
+        return -1;
+    for (;;) {
+        const ssize_t got =
+            ::pread(static_cast<int>(m_handle), buffer, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got;
+    }
+}
+
 bool File::write(const void *buffer, std::size_t size)
 {
     const char *data = static_cast<const char *>(buffer);

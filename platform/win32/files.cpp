@@ -71,6 +71,19 @@ long long File::read(void *buffer, std::size_t size)
     return got;
 }
 
+long long File::readAt(std::uint64_t offset, void *buffer, std::size_t size)
+{
+    // On a handle opened for synchronous use, the offset in OVERLAPPED is where the read
+    // starts; the call moves the position, which readers at an offset never rely on.
+    OVERLAPPED at {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!ReadFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &got, &at))
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    return got;
+}
+
 bool File::write(const void *buffer, std::size_t size)
 {
     DWORD put = 0;

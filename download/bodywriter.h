@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace verify {
+class StreamingCheck;
+}
+
+// Writes a download's body to its file and feeds it to the signature check on a thread of its
+// own, so that the transfer, the disk and the hash each get a core. The body passes through a
+// few buffers used again and again, so no memory is allocated per chunk, and at most
+// kBuffers * kBufferBytes are in flight.
+class BodyWriter
+{
+public:
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+    static constexpr int kBuffers = 8;
+
+    // `roomMade` runs on the writer's thread when a buffer comes free after nextBuffer() found
+    // none.
+    explicit BodyWriter(std::function<void()> roomMade);
+    ~BodyWriter();
+    BodyWriter(const BodyWriter &) = delete;
+    BodyWriter &operator=(const BodyWriter &) = delete;
+
+    // Creates or empties the file; the check is fed from then until finish().
+    bool open(const QString &path, verify::StreamingCheck *check);
+    bool isOpen() const { return worker.joinable(); }
+    // A free buffer of kBufferBytes; while all are in flight, nullptr, or with `wait`, the
+    // first to come free.
+    char *nextBuffer(bool wait = false);
+    // Queues the first `size` bytes of a buffer that nextBuffer() gave (0 gives it back).
+    void write(char *buffer, std::size_t size);
+    // The body starts over: after what is queued, the file is emptied and the check restarted.
+    void restart();
+    bool failed() const;
+    QString errorString() const;
+    // Waits for what is queued and closes the file; false when a write failed.
+    bool finish();
+    // Stops without writing what is queued and closes the file.
+    void abandon();
+
+private:
+    struct Item
+    {
+        char *buffer; // nullptr: start over
+        std::size_t size;
+    };
+    void run();
+    void stop(bool drain);
+
+    const std::function<void()> roomMade;
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<char *> free;
+    std::deque<Item> queue;
+    QFile file; // used by the writer's thread while it runs
+    verify::StreamingCheck *check = nullptr;
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+    bool draining = false;
+    bool waitingForRoom = false;
+    bool writeFailed = false;
+    QString error;
+    std::thread worker;
+};
