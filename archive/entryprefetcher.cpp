@@ -3,17 +3,18 @@
 #include "entrystream.h"
 #include "zipdirectory.h"
 
-#include <algorithm>
-
 namespace archive {
 
 namespace {
-// An entry this far beyond the lowest one coming is not waited for: reading starts over there.
+// An entry this far beyond the one being written is not waited for: reading starts over there.
 constexpr int kSkipAhead = 16;
+// Blocks that only the entry being written may take, so that entries after it, however large,
+// never hold up the one the writer waits for.
+constexpr std::size_t kReserved = 4;
 } // namespace
 
-// The thread's end of the queue: blocks from the pool, handed on for the entry it works on
-// unless the reading started over meanwhile.
+// An inflater's end: blocks from the pool, handed on to the entry's slot unless the reading
+// started over or passed the entry meanwhile.
 class EntryPrefetcher::Sink : public BlockSink
 {
 public:
@@ -23,14 +24,20 @@ public:
         , generation(generation)
     {
     }
-    bool current() const { return !owner.stopping && owner.generation == generation; }
+    bool wanted() const
+    {
+        return !owner.stopping && owner.generation == generation && entry >= owner.firstSlot;
+    }
     std::uint8_t *take() override
     {
         std::unique_lock<std::mutex> lock(owner.mutex);
-        owner.changed.wait(lock, [this] {
-            return !current() || !owner.free.empty() || owner.blocks.size() < kBlocks;
+        const auto available = [this] {
+            return owner.free.size() + (kBlocks - owner.blocks.size());
+        };
+        owner.changed.wait(lock, [&] {
+            return !wanted() || available() > (entry == owner.firstSlot ? 0 : kReserved);
         });
-        if (!current())
+        if (!wanted())
             return nullptr;
         if (owner.free.empty()) {
             owner.blocks.push_back(std::make_unique<std::uint8_t[]>(kBlockBytes));
@@ -44,10 +51,11 @@ public:
     {
         {
             const std::lock_guard<std::mutex> lock(owner.mutex);
-            if (size > 0 && current())
-                owner.queue.push_back({entry, block, size, ArchiveResult::Ok});
+            Slot *slot = wanted() ? owner.slotOf(entry) : nullptr;
+            if (size > 0 && slot)
+                slot->blocks.emplace_back(block, size);
             else
-                owner.free.push_back(block);
+                owner.giveBack(block);
         }
         owner.changed.notify_all();
     }
@@ -61,8 +69,9 @@ private:
 EntryPrefetcher::EntryPrefetcher(platform::File &archive, const ZipDirectory &directory)
     : directory(directory)
     , count(static_cast<int>(directory.entryCount()))
-    , input(archive)
 {
+    for (int i = 0; i < kInflaters; ++i)
+        inflaters.push_back(std::make_unique<Inflater>(archive));
 }
 
 EntryPrefetcher::~EntryPrefetcher()
@@ -72,102 +81,121 @@ EntryPrefetcher::~EntryPrefetcher()
         stopping = true;
     }
     changed.notify_all();
-    if (worker.joinable())
-        worker.join();
+    for (const auto &inflater : inflaters) {
+        if (inflater->thread.joinable())
+            inflater->thread.join();
+    }
 }
 
-int EntryPrefetcher::lowestComing() const
+EntryPrefetcher::Slot *EntryPrefetcher::slotOf(int entry)
 {
-    if (!queue.empty())
-        return queue.front().entry;
-    return producing >= 0 ? producing : next;
+    if (entry < firstSlot)
+        return nullptr;
+    const std::size_t at = static_cast<std::size_t>(entry - firstSlot);
+    if (slots.size() <= at)
+        slots.resize(at + 1);
+    return &slots[at];
+}
+
+void EntryPrefetcher::giveBack(std::uint8_t *block)
+{
+    free.push_back(block);
+}
+
+void EntryPrefetcher::dropFirstSlot()
+{
+    if (!slots.empty()) {
+        for (const auto &block : slots.front().blocks)
+            giveBack(block.first);
+        slots.pop_front();
+    }
+    ++firstSlot;
 }
 
 void EntryPrefetcher::restartAt(int entry)
 {
     ++generation;
-    for (const Item &item : queue) {
-        if (item.block)
-            free.push_back(item.block);
-    }
-    queue.clear();
-    producing = -1;
-    next = entry;
-    changed.notify_all();
+    while (!slots.empty())
+        dropFirstSlot();
+    firstSlot = next = entry;
 }
 
 ArchiveResult EntryPrefetcher::take(int index, const Write &write)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    wanted = index;
-    if (!worker.joinable()) {
-        next = index;
-        worker = std::thread(&EntryPrefetcher::run, this);
-    } else if (index < lowestComing() || index > lowestComing() + kSkipAhead) {
+    if (!inflaters.front()->thread.joinable()) {
+        firstSlot = next = index;
+        for (const auto &inflater : inflaters)
+            inflater->thread = std::thread(&EntryPrefetcher::run, this, std::ref(*inflater));
+    } else if (index < firstSlot || index > firstSlot + kSkipAhead) {
         restartAt(index);
     }
+    // The entries the caller passed over are of no use any more.
+    while (firstSlot < index)
+        dropFirstSlot();
     changed.notify_all();
     for (;;) {
-        changed.wait(lock, [this] { return !queue.empty(); });
-        const Item item = queue.front();
-        queue.pop_front();
-        if (item.entry != index) {
-            // An entry the caller passed over; one beyond the entry asked for cannot come
-            // first, but would mean starting over.
-            if (item.block)
-                free.push_back(item.block);
-            if (item.entry > index)
-                restartAt(index);
+        Slot *slot = slotOf(index);
+        changed.wait(lock, [&] { return !slot->blocks.empty() || slot->ended; });
+        if (slot->blocks.empty()) {
+            const ArchiveResult result = slot->result;
+            dropFirstSlot();
             changed.notify_all();
-            continue;
+            return result;
         }
-        if (!item.block)
-            return item.result;
+        const auto [block, size] = slot->blocks.front();
+        slot->blocks.pop_front();
         lock.unlock();
-        const bool written = write(item.block, item.size);
+        const bool written = write(block, size);
         lock.lock();
-        free.push_back(item.block);
-        changed.notify_all();
+        giveBack(block);
         if (!written) {
             // The rest of this entry is of no use any more.
-            restartAt(index + 1);
+            dropFirstSlot();
+            changed.notify_all();
             return ArchiveResult::WriteFailed;
         }
+        changed.notify_all();
     }
 }
 
-void EntryPrefetcher::run()
+ArchiveResult EntryPrefetcher::inflate(Inflater &inflater, int entry, unsigned startedIn)
+{
+    CentralRecord record;
+    if (!directory.record(static_cast<std::uint64_t>(entry), record))
+        return ArchiveResult::ReadFailed;
+    std::vector<std::uint8_t> extra;
+    std::uint64_t dataOffset = 0;
+    const ArchiveResult located =
+        checkLocalHeader(inflater.input, record,
+                         directory.dataLimit(static_cast<std::uint64_t>(entry)), extra, dataOffset);
+    if (located != ArchiveResult::Ok)
+        return located;
+    Sink sink(*this, entry, startedIn);
+    return streamEntry(inflater.input, inflater.scratch, record, dataOffset, sink);
+}
+
+void EntryPrefetcher::run(Inflater &inflater)
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(
-            lock, [this] { return stopping || (next < count && next <= wanted + kEntriesAhead); });
+        changed.wait(lock, [this] {
+            return stopping || (next < count && next <= firstSlot + kEntriesAhead);
+        });
         if (stopping)
             return;
         const int entry = next++;
         const unsigned startedIn = generation;
-        producing = entry;
         lock.unlock();
-        Sink sink(*this, entry, startedIn);
-        const ArchiveResult result = [&] {
-            CentralRecord record;
-            if (!directory.record(static_cast<std::uint64_t>(entry), record))
-                return ArchiveResult::ReadFailed;
-            std::vector<std::uint8_t> extra;
-            std::uint64_t dataOffset = 0;
-            const ArchiveResult located = checkLocalHeader(
-                input, record, directory.dataLimit(static_cast<std::uint64_t>(entry)), extra,
-                dataOffset);
-            return located == ArchiveResult::Ok
-                ? streamEntry(input, scratch, record, dataOffset, sink)
-                : located;
-        }();
+        const ArchiveResult result = inflate(inflater, entry, startedIn);
         lock.lock();
-        producing = -1;
         if (generation != startedIn)
             continue;
-        queue.push_back({entry, nullptr, 0, result});
-        changed.notify_all();
+        if (Slot *slot = slotOf(entry)) {
+            slot->ended = true;
+            slot->result = result;
+            changed.notify_all();
+        }
     }
 }
 

@@ -21,16 +21,17 @@ namespace archive {
 
 class ZipDirectory;
 
-// Inflates the entries after the one being written on a thread of its own, so that inflating
-// and writing each get a core. Only the caller's thread touches the file system: this thread
-// reads the archive and hands on the entries' bytes in archive order, with at most kBlocks
-// blocks and kEntriesAhead entries in flight.
+// Inflates the entries after the one being written on threads of their own, so that inflating
+// and writing use every core. Only the caller's thread touches the file system: these threads
+// read the archive and hand each entry's bytes on in order, with at most kBlocks blocks and
+// kEntriesAhead entries in flight.
 class EntryPrefetcher
 {
 public:
     using Write = std::function<bool(const std::uint8_t *data, std::size_t size)>;
     static constexpr std::size_t kBlocks = 64; // 16 MB
     static constexpr int kEntriesAhead = 64;
+    static constexpr int kInflaters = 2;
 
     EntryPrefetcher(platform::File &archive, const ZipDirectory &directory);
     ~EntryPrefetcher();
@@ -43,35 +44,46 @@ public:
     ArchiveResult take(int index, const Write &write);
 
 private:
-    struct Item
+    // One entry's bytes on their way, and once they have all come, how they came out.
+    struct Slot
     {
-        int entry;
-        std::uint8_t *block; // nullptr: the entry's end
-        std::size_t size;
-        ArchiveResult result; // at the end
+        std::deque<std::pair<std::uint8_t *, std::size_t>> blocks;
+        bool ended = false;
+        ArchiveResult result = ArchiveResult::Ok;
+    };
+    struct Inflater
+    {
+        explicit Inflater(platform::File &archive)
+            : input(archive)
+        {
+        }
+        ArchiveInput input;
+        std::vector<std::uint8_t> scratch;
+        std::thread thread;
     };
     class Sink;
 
-    void run();
-    void restartAt(int entry); // with the lock held
-    int lowestComing() const; // with the lock held
+    void run(Inflater &inflater);
+    ArchiveResult inflate(Inflater &inflater, int entry, unsigned startedIn);
+    // With the lock held:
+    Slot *slotOf(int entry);
+    void dropFirstSlot();
+    void restartAt(int entry);
+    void giveBack(std::uint8_t *block);
 
     const ZipDirectory &directory;
     const int count;
-    ArchiveInput input; // the thread's own
-    std::vector<std::uint8_t> scratch;
+    std::vector<std::unique_ptr<Inflater>> inflaters;
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<Item> queue;
+    std::deque<Slot> slots; // from firstSlot on
+    int firstSlot = 0; // the entry being written, or the next to be
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks; // made as needed, up to kBlocks
     std::vector<std::uint8_t *> free;
-    int next = 0; // the entry the thread starts next
-    int producing = -1; // the entry it works on
-    int wanted = 0; // the entry last asked for
-    unsigned generation = 0; // a start over leaves the work of earlier ones unqueued
+    int next = 0; // the entry an inflater starts next
+    unsigned generation = 0; // a start over leaves the work of earlier ones unused
     bool stopping = false;
-    std::thread worker;
 };
 
 } // namespace archive
