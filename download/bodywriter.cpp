@@ -9,36 +9,36 @@ BodyWriter::BodyWriter(std::function<void()> roomMade)
 
 BodyWriter::~BodyWriter()
 {
-    abandon();
+    close();
 }
 
 bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck)
 {
-    abandon();
+    close();
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         error = file.errorString();
         return false;
     }
-    // The buffers are made once per writer, on first use.
+    // The buffers are made once per writer, on first use, and never cleared: every byte read
+    // from them was written first.
     while (buffers.size() < kBuffers)
-        buffers.push_back(std::make_unique<char[]>(kBufferBytes));
+        buffers.emplace_back(new char[kBufferBytes]);
     free.clear();
     for (const auto &buffer : buffers)
         free.push_back(buffer.get());
     queue.clear();
     check = bodyCheck;
-    stopping = draining = waitingForRoom = writeFailed = false;
+    stopping = waitingForRoom = writeFailed = false;
+    finished = nullptr;
     error.clear();
     worker = std::thread(&BodyWriter::run, this);
     return true;
 }
 
-char *BodyWriter::nextBuffer(bool wait)
+char *BodyWriter::nextBuffer()
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    if (wait)
-        changed.wait(lock, [this] { return !free.empty(); });
+    const std::lock_guard<std::mutex> lock(mutex);
     if (free.empty()) {
         waitingForRoom = true;
         return nullptr;
@@ -74,24 +74,21 @@ QString BodyWriter::errorString() const
     return error;
 }
 
-bool BodyWriter::finish()
+void BodyWriter::finish(std::function<void(bool written)> done)
 {
-    stop(true);
-    return !writeFailed;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        finished = std::move(done);
+    }
+    changed.notify_all();
 }
 
-void BodyWriter::abandon()
-{
-    stop(false);
-}
-
-void BodyWriter::stop(bool drain)
+void BodyWriter::close()
 {
     if (worker.joinable()) {
         {
             const std::lock_guard<std::mutex> lock(mutex);
             stopping = true;
-            draining = drain;
         }
         changed.notify_all();
         worker.join();
@@ -104,9 +101,18 @@ void BodyWriter::run()
 {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return !queue.empty() || stopping; });
-        if (queue.empty() || (stopping && !draining))
+        changed.wait(lock, [this] { return !queue.empty() || stopping || finished; });
+        if (stopping)
             return;
+        if (queue.empty()) {
+            // Everything queued is written: finished.
+            file.close();
+            const std::function<void(bool)> done = std::move(finished);
+            const bool written = !writeFailed;
+            lock.unlock();
+            done(written);
+            return;
+        }
         const Item item = queue.front();
         queue.pop_front();
         const bool skip = writeFailed;

@@ -36,19 +36,19 @@ public:
     // Creates or empties the file; the check is fed from then until finish().
     bool open(const QString &path, verify::StreamingCheck *check);
     bool isOpen() const { return worker.joinable(); }
-    // A free buffer of kBufferBytes; while all are in flight, nullptr, or with `wait`, the
-    // first to come free.
-    char *nextBuffer(bool wait = false);
+    // A free buffer of kBufferBytes; nullptr while all are in flight.
+    char *nextBuffer();
     // Queues the first `size` bytes of a buffer that nextBuffer() gave (0 gives it back).
     void write(char *buffer, std::size_t size);
     // The body starts over: after what is queued, the file is emptied and the check restarted.
     void restart();
     bool failed() const;
     QString errorString() const;
-    // Waits for what is queued and closes the file; false when a write failed.
-    bool finish();
-    // Stops without writing what is queued and closes the file.
-    void abandon();
+    // Writes what is queued, closes the file, and then calls `done` on the writer's thread with
+    // whether every write succeeded.
+    void finish(std::function<void(bool written)> done);
+    // Stops at once without writing what is queued, and closes the file.
+    void close();
 
 private:
     struct Item
@@ -57,7 +57,6 @@ private:
         std::size_t size;
     };
     void run();
-    void stop(bool drain);
 
     const std::function<void()> roomMade;
     std::vector<std::unique_ptr<char[]>> buffers;
@@ -68,7 +67,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable changed;
     bool stopping = false;
-    bool draining = false;
+    std::function<void(bool)> finished; // set by finish()
     bool waitingForRoom = false;
     bool writeFailed = false;
     QString error;

@@ -203,18 +203,18 @@ void DownloadTask::checkHeaders()
     }
 }
 
-void DownloadTask::readBody(bool drain)
+void DownloadTask::readBody()
 {
     if (!bodyReply)
         return;
-    while (bodyReply && bodyReply->bytesAvailable() > 0) {
+    while (stopReason.isEmpty() && bodyReply->bytesAvailable() > 0) {
         if (part.failed()) {
             stopReason = QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString());
             bodyReply->abort();
-            return;
+            break;
         }
         // Without room, the writer calls this again when it has some.
-        char *buffer = part.nextBuffer(drain);
+        char *buffer = part.nextBuffer();
         if (!buffer)
             break;
         const qint64 got = bodyReply->read(buffer, BodyWriter::kBufferBytes);
@@ -225,7 +225,7 @@ void DownloadTask::readBody(bool drain)
                 ? QStringLiteral("%1 is longer than the server announced.").arg(name)
                 : QStringLiteral("%1 is larger than a download may be.").arg(name);
             bodyReply->abort();
-            return;
+            break;
         }
         part.write(buffer, static_cast<std::size_t>(qMax<qint64>(got, 0)));
         if (got <= 0)
@@ -233,7 +233,13 @@ void DownloadTask::readBody(bool drain)
         received += got;
         bytesThisPeriod += got;
     }
+    if (!bodyReply)
+        return; // an abort above ended the task
     emit progress(received, total);
+    if (replyEnded && (!stopReason.isEmpty() || bodyReply->bytesAvailable() == 0)) {
+        replyEnded = false;
+        bodyHandedOver();
+    }
 }
 
 bool DownloadTask::stoppedHere()
@@ -262,8 +268,14 @@ void DownloadTask::stalled()
 
 void DownloadTask::bodyEnded()
 {
+    // What the reply still holds goes to the writer as it makes room, without waiting here.
+    replyEnded = true;
+    readBody();
+}
+
+void DownloadTask::bodyHandedOver()
+{
     QNetworkReply *reply = bodyReply;
-    readBody(true);
     bodyReply = nullptr;
     reply->deleteLater();
     if (stoppedHere())
@@ -278,8 +290,20 @@ void DownloadTask::bodyEnded()
     }
     if (total >= 0 && received != total)
         return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
+    // The network's part is over; the writer writes and hashes what it still holds.
+    stallTimer.stop();
+    part.finish([this](bool written) {
+        QMetaObject::invokeMethod(
+            this, [this, written] { bodyWritten(written); }, Qt::QueuedConnection);
+    });
+}
 
-    if (!part.finish())
+void DownloadTask::bodyWritten(bool written)
+{
+    part.close();
+    if (!running || stoppedHere())
+        return;
+    if (!written)
         return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
     const verify::Verdict verdict = check->finish();
     if (verdict != verify::Verdict::Authentic)
@@ -338,7 +362,7 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
 
 void DownloadTask::discardPart()
 {
-    part.abandon();
+    part.close();
     if (!target.isEmpty())
         QFile::remove(partPath(target));
 }

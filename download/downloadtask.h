@@ -52,11 +52,15 @@ signals:
 
 private:
     void requestBody();
-    // Moves what the reply holds to the writer; with `drain`, all of it, waiting for room.
-    void readBody(bool drain = false);
+    // Moves what the reply holds to the writer, as far as it has room.
+    void readBody();
     void checkHeaders();
     void signatureArrived();
     void bodyEnded();
+    // Once the reply has handed over its last byte.
+    void bodyHandedOver();
+    // Once the writer has written the last byte.
+    void bodyWritten(bool written);
     void stalled();
     // Ends the task when it stopped its reply itself (Cancel, a stall, a limit).
     bool stoppedHere();
@@ -82,6 +86,7 @@ private:
     bool running = false;
     bool cancelled = false;
     bool timedOut = false;
+    bool replyEnded = false; // the body's reply has finished; what it holds is still read
     QString stopReason; // why the task itself aborted the body
     QTimer stallTimer;
     QElapsedTimer sinceStart;

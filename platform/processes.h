@@ -11,6 +11,11 @@ bool isProcessRunning(const std::u16string &executableName);
 // The most memory this process has held resident so far, in bytes; 0 when unknown.
 unsigned long long peakResidentBytes();
 
+// Lets freed buffers of up to `bytes` be used again rather than handed back to the system at
+// once. A download passes through many short-lived buffers of a few hundred kilobytes; each one
+// mapped anew costs a page fault per page. Where the allocator cannot be told, nothing changes.
+void reuseFreedBuffersUpTo(unsigned long long bytes);
+
 // Makes closing this socket reset the connection rather than end it in order: how tests stage a
 // peer that drops a transfer.
 void resetOnClose(long long socketDescriptor);

@@ -1,9 +1,11 @@
 #include "../processes.h"
 #include "../textcodec.h"
 
+#include <algorithm>
 #include <cctype>
 #include <dirent.h>
 #include <fstream>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -30,6 +32,19 @@ bool isProcessRunning(const std::u16string &executableName)
     }
     closedir(proc);
     return found;
+}
+
+void reuseFreedBuffersUpTo(unsigned long long bytes)
+{
+#ifdef __GLIBC__
+    // Allocations below the threshold come from the heap, and the heap keeps up to the trim
+    // threshold of free memory at its top.
+    const int threshold = static_cast<int>(std::min<unsigned long long>(bytes, 1ULL << 30));
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, threshold * 2);
+#else
+    (void)bytes;
+#endif
 }
 
 unsigned long long peakResidentBytes()

@@ -26,6 +26,11 @@ bool isProcessRunning(const std::u16string &executableName)
     return found;
 }
 
+void reuseFreedBuffersUpTo(unsigned long long)
+{
+    // The Windows heap gives large blocks their own pages whatever it is told.
+}
+
 unsigned long long peakResidentBytes()
 {
     PROCESS_MEMORY_COUNTERS counters {};
