@@ -31,12 +31,14 @@ for server in python nginx; do
             echo "minisign -V -q -p '$root/tests/fixtures/dev.pub' -m '$work/curl/file$i.bin'"
         done
     } >"$work/curl-and-verify.sh"
-    hyperfine -N -r "$runs" -w 1 --style none --export-json "$work/$server.json" \
+    # Every run starts with nothing left to write back from the one before.
+    hyperfine -N -r "$runs" -w 1 --style none --prepare sync --export-json "$work/$server.json" \
         -n setup "$dialog ${urls[*]}" \
         -n curl "curl --parallel --parallel-max 10 -s ${curl_args[*]}" \
         -n curl+minisign "bash -e $work/curl-and-verify.sh" >/dev/null
     summary "$work/$server.json" "four ${MEGABYTES:-50} MB files from $server" setup curl \
         curl+minisign
+    sync
     read -r _ peak gap < <("$dialog" "${urls[@]}")
     printf '  setup: peak memory %s MB, largest event-loop gap %s ms\n' "$peak" "$gap"
     stop_servers
