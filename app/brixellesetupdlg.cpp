@@ -5,6 +5,7 @@
 #include "common/setuplog.h"
 #include "common/setupreport.h"
 #include "hostlaunch.h"
+#include "install/downloadsgate.h"
 #include "install/installpage.h"
 #include "install/installworker.h"
 #include "pages/endpage.h"
@@ -69,6 +70,7 @@ BrixelleSetupDlg::BrixelleSetupDlg()
     findHosts(hosts);
     connect(&session, &SetupSession::pageRequested, this, &BrixelleSetupDlg::switchPage);
     connect(&session, &SetupSession::pictureRequested, background, &backgroundWidget::setPicture);
+    connect(&session, &SetupSession::libraryArrived, this, &BrixelleSetupDlg::installLibraryFirst);
     connect(&session, &SetupSession::installRequested, this, &BrixelleSetupDlg::copyfiles);
     connect(&session, &SetupSession::uninstallRequested, this, &BrixelleSetupDlg::removeAsChosen);
     connect(&session, &SetupSession::closeRequested, this, &BrixelleSetupDlg::onClose);
@@ -130,13 +132,46 @@ void BrixelleSetupDlg::setVersion(QString ver)
 
 BrixelleSetupDlg::~BrixelleSetupDlg()
 {
-    // The work is never cut off half-way: closing waits for it.
+    // The work is never cut off half-way: closing waits for it. An installation still waiting
+    // for downloads that will never end stops after the library.
+    if (downloadsGate)
+        downloadsGate->giveUp();
     if (worker)
         worker->wait();
 }
 
+void BrixelleSetupDlg::installLibraryFirst()
+{
+    if (worker)
+        return;
+    const InstallSelection selection = installSelection;
+    const HostTable table = hosts;
+    const auto gate = std::make_shared<DownloadsGate>();
+    downloadsGate = gate;
+    runWorker(
+        [selection, table, gate](const ProgressReport &progress) {
+            InstallWorker install(selection, table);
+            install.installLibrary(progress);
+            QStringList cancelled;
+            // Given up when the window closes before the downloads end: no version then.
+            return gate->wait(cancelled) ? install.installVersions(cancelled) : install.outcome();
+        },
+        QStringLiteral(":/rc/images/install_finish.png"));
+    // The download dialog belongs to the page and goes on: a disabled page would disable it
+    // and its boxes too. The page is disabled once the downloads have ended.
+    if (QWidget *shown = currentPage())
+        shown->setEnabled(true);
+}
+
 void BrixelleSetupDlg::copyfiles()
 {
+    if (downloadsGate) {
+        if (QWidget *shown = currentPage())
+            shown->setEnabled(false);
+        downloadsGate->open(cancelledDownloads);
+        downloadsGate.reset();
+        return;
+    }
     const InstallSelection selection = installSelection;
     const HostTable table = hosts;
     const QStringList cancelled = cancelledDownloads;

@@ -12,7 +12,9 @@
 #include "common/setupreport.h"
 
 #include <functional>
+#include <memory>
 
+class DownloadsGate;
 class backgroundWidget;
 class QLabel;
 class QThread;
@@ -65,6 +67,8 @@ public:
 public slots:
     void setVersion(QString ver);
     void copyfiles();
+    // Starts the installation with the library while the other downloads go on.
+    void installLibraryFirst();
     void removeAsChosen(const UninstallChoice &choice);
     void onStart();
     void onClose();
@@ -74,4 +78,6 @@ private:
 
     QThread *worker = nullptr;
     QLabel *status = nullptr;
+    // The installation that began with the library waits here for the other downloads.
+    std::shared_ptr<DownloadsGate> downloadsGate;
 };

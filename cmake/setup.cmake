@@ -19,6 +19,7 @@ add_library(brixelle_workers STATIC
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
     install/installworker.h install/installworker.cpp
+    install/downloadsgate.h install/downloadsgate.cpp
     uninstall/removalguard.h uninstall/removalguard.cpp
     uninstall/uninstallworker.h uninstall/uninstallworker.cpp
 )

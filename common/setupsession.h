@@ -27,7 +27,10 @@ public:
 signals:
     void pageRequested(int page);
     void pictureRequested(const QString &picture);
-    // The downloads of installSelection have ended: the installation is to run.
+    // The library of installSelection has arrived whole while other downloads may still run:
+    // the installation may begin with it.
+    void libraryArrived();
+    // The downloads of installSelection have ended: the installation is to run, or to go on.
     void installRequested();
     void uninstallRequested(const UninstallChoice &choice);
     // Ends the run, starting the chosen 3ds Max where the end page offers it.

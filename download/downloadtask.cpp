@@ -207,6 +207,7 @@ void DownloadTask::readBody()
 {
     if (!bodyReply)
         return;
+    bool roomLacking = false;
     while (stopReason.isEmpty() && bodyReply->bytesAvailable() > 0) {
         if (part.failed()) {
             stopReason = QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString());
@@ -215,8 +216,10 @@ void DownloadTask::readBody()
         }
         // Without room, the writer calls this again when it has some.
         char *buffer = part.nextBuffer();
-        if (!buffer)
+        if (!buffer) {
+            roomLacking = true;
             break;
+        }
         const qint64 got = bodyReply->read(buffer, BodyWriter::kBufferBytes);
         const qint64 announced = total >= 0 ? total : limits.maxBytes;
         if (got > 0 && received + got > announced) {
@@ -236,7 +239,9 @@ void DownloadTask::readBody()
     if (!bodyReply)
         return; // an abort above ended the task
     emit progress(received, total);
-    if (replyEnded && (!stopReason.isEmpty() || bodyReply->bytesAvailable() == 0)) {
+    // An ended reply is handed over once nothing more can be read from it (an error page's
+    // bytes cannot), unless the writer's room ran out first.
+    if (replyEnded && !roomLacking) {
         replyEnded = false;
         bodyHandedOver();
     }

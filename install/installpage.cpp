@@ -13,6 +13,7 @@
 #include "pages/pagelayout.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -137,6 +138,10 @@ void installPage::onDownload()
     connect(dialog, &DownloadManager::finished, &session, [this, dialog] {
         session.cancelledDownloads = dialog->cancelledFiles();
         emit session.installRequested();
+    });
+    connect(dialog, &DownloadManager::downloaded, &session, [this](const QString &path) {
+        if (QFileInfo(path).fileName() == pluginlayout::archiveName())
+            emit session.libraryArrived();
     });
 
     const QString base = installdefaults::downloadBaseAddress();

@@ -26,6 +26,12 @@ InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable 
 
 SetupReport InstallWorker::run(const ProgressReport &progressReport, const StopCheck &stop)
 {
+    installLibrary(progressReport, stop);
+    return installVersions(cancelled);
+}
+
+void InstallWorker::installLibrary(const ProgressReport &progressReport, const StopCheck &stop)
+{
     progress = progressReport ? progressReport : [](const QString &) {};
     shouldStop = stop ? stop : [] { return false; };
     libraryDir = selection.value(libraryLabel()).second.absolutePath();
@@ -33,11 +39,17 @@ SetupReport InstallWorker::run(const ProgressReport &progressReport, const StopC
         report.fail(libraryLabel(),
                     QStringLiteral("the directory %1 could not be made").arg(libraryDir));
         report.stopped = true;
-        return report;
+        return;
     }
     if (unpackLibrary())
         report.done.append(libraryLabel());
+}
 
+SetupReport InstallWorker::installVersions(const QStringList &cancelledDownloads)
+{
+    cancelled = cancelledDownloads;
+    if (report.stopped)
+        return report;
     for (auto row = selection.cbegin(); row != selection.cend() && !report.interrupted; ++row) {
         if (!row.value().first || row.key() == libraryLabel())
             continue;

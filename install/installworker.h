@@ -18,6 +18,12 @@ public:
     InstallWorker(const InstallSelection &selection, const HostTable &hosts,
                   const QStringList &cancelled = {});
     SetupReport run(const ProgressReport &progress = {}, const StopCheck &stop = {});
+    // The same in two steps, so that the library unpacks while the modules still arrive: the
+    // library as soon as its download is in, then every chosen version once all have ended.
+    void installLibrary(const ProgressReport &progress = {}, const StopCheck &stop = {});
+    SetupReport installVersions(const QStringList &cancelledDownloads);
+    // What was done and what failed so far.
+    const SetupReport &outcome() const { return report; }
 
 private:
     bool unpackLibrary();
@@ -29,7 +35,7 @@ private:
 
     const InstallSelection selection;
     const HostTable hosts;
-    const QStringList cancelled;
+    QStringList cancelled;
     QString downloads;
     QString libraryDir;
     SetupReport report;

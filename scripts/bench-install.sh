@@ -36,7 +36,7 @@ shell_install() {
         args+=(-o "$t/dl/Brixelle_${v}x64.dlt" "${base}plugins/Brixelle_${v}x64.dlt")
         args+=(-o "$t/dl/Brixelle_${v}x64.dlt.minisig" "${base}plugins/Brixelle_${v}x64.dlt.minisig")
     done
-    curl --parallel -s "${args[@]}"
+    curl --parallel --no-progress-meter "${args[@]}"
     for f in "$t"/dl/home.zip "$t"/dl/*.dlt; do
         minisign -V -q -p "$root/tests/fixtures/dev.pub" -m "$f"
     done

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,7 @@ private slots:
     void installsTickedVersions();
     void earlierArchiveIsUnpackedWithoutLibraryRow();
     void windowLivesWhileALargeLibraryUnpacks();
+    void libraryUnpacksWhileAModuleArrives();
     void directoriesThatCannotBeRecordedAreRefused();
     void secondInstallBringsTheRunningDialogBack();
     void failedModuleKeepsTheInstalledOne();
@@ -442,6 +444,39 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
         QCOMPARE(readFile(setup.library() + "/" + file.key()), file.value());
     QVERIFY(setup.hostFilesInstalled("2019"));
     QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
+}
+
+// The library arrives while the box about a missing module is still open: the installation
+// begins with it, and the box still takes its answer.
+void InstallTest::libraryUnpacksWhileAModuleArrives()
+{
+    Installation setup;
+    const QString missing = "plugins/" + pluginlayout::moduleName("2021");
+    QFile::remove(setup.server.homedir() + "/" + missing);
+    setup.server.holdBack(pluginlayout::archiveName(), 500);
+    BrixelleSetupDlg &window = setup.open();
+    if (DownloadManager(&window).parallelLimit() < 2)
+        QSKIP("one download at a time: the library cannot arrive while a box is open");
+    tick(installAll(window), true);
+    bool workingWhileAsked = false;
+    const ModalAnswers::Answer afterTheLibrary = [&window, &workingWhileAsked] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!window.isWorking() && waited.elapsed() < 5000)
+            QTest::qWait(10);
+        workingWhileAsked = window.isWorking();
+        return QMessageBox::Ok;
+    };
+    ModalAnswers answers({afterTheLibrary, [] { return QMessageBox::Ok; }});
+    setup.pressInstall();
+
+    QVERIFY(workingWhileAsked);
+    QCOMPARE(answers.texts.size(), 2); // the missing module, then what could not be done
+    // The same end state as one after the other.
+    QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(setup.hostFilesInstalled("2019") && setup.hostFilesInstalled("2021"));
+    QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
+    QVERIFY(!QFile::exists(setup.module("2021")));
 }
 
 void InstallTest::directoriesThatCannotBeRecordedAreRefused()

@@ -31,6 +31,11 @@ QString SignedServer::baseAddress() const
     return server.baseUrl() + QStringLiteral("homedir/");
 }
 
+void SignedServer::holdBack(const QString &relative, int ms)
+{
+    server.holdBack(QStringLiteral("/homedir/") + relative, ms);
+}
+
 QString SignedServer::homedir() const
 {
     return sandbox.path("server/homedir");

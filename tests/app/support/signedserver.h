@@ -26,6 +26,9 @@ public:
     // The minisign signature of a body published under this file name.
     static QByteArray signatureFor(const QString &fileName, const QByteArray &body);
 
+    // The answer for a file under homedir/ comes this much later than the others.
+    void holdBack(const QString &relative, int ms);
+
     // A library archive made by minizip from the given files (relative path to contents).
     void publishLibrary(const QMap<QString, QByteArray> &files);
     static bool writeArchive(const QString &path, const QMap<QString, QByteArray> &files);

@@ -39,9 +39,9 @@ void TestHttpServer::accept(QTcpServer *server)
                                  .toLongLong();
             requested.append(path);
             maxConcurrent = qMax(maxConcurrent, ++open);
-            QTimer::singleShot(delayMs, socket, [this, socket, path, rangeStart] {
-                answer(socket, path, rangeStart);
-            });
+            QTimer::singleShot(
+                pathDelayMs.value(path, delayMs), socket,
+                [this, socket, path, rangeStart] { answer(socket, path, rangeStart); });
         });
         connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
             delete buffer;

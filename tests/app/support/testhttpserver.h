@@ -51,6 +51,8 @@ public:
     void serveFiles(const QString &root) { fileRoot = root; }
 
     int delayMs = 0; // how long each answer is held back
+    // How long the answer to one path is held back, instead of delayMs.
+    void holdBack(const QString &path, int ms) { pathDelayMs.insert(path, ms); }
     QStringList requested;
     int maxConcurrent = 0;
 
@@ -64,5 +66,6 @@ private:
     QHash<QString, Route> routes;
     QString fileRoot;
     QHash<QString, int> answered;
+    QHash<QString, int> pathDelayMs;
     int open = 0;
 };
