@@ -61,12 +61,15 @@ for server in python nginx; do
     # puts the sandbox back as it was.
     ours=() theirs=() peaks=() gaps=()
     for _ in $(seq "$runs"); do
+        # Each side starts with nothing left to write back from the other.
+        sync
         cp "$work/user-hive" "$sandbox/registry/HKEY_CURRENT_USER.reg"
         line=$("$build/brixelle-demo" install | grep 'from Install')
         "$build/brixelle-demo" uninstall >/dev/null
         ours+=("$(echo "$line" | sed 's/.*page: \([0-9.]*\) s.*/\1/')")
         peaks+=("$(echo "$line" | sed 's/.*memory \([0-9]*\) MB.*/\1/')")
         gaps+=("$(echo "$line" | sed 's/.*gap \([0-9]*\) ms.*/\1/')")
+        sync
         theirs+=("$(seconds shell_install "$base")")
     done
     python3 - "$server" "${ours[*]}" "${theirs[*]}" "${peaks[*]}" "${gaps[*]}" <<'PY'
