@@ -35,7 +35,6 @@ public:
 
     // Creates or empties the file; the check is fed from then until finish().
     bool open(const QString &path, verify::StreamingCheck *check);
-    bool isOpen() const { return worker.joinable(); }
     // A free buffer of kBufferBytes; nullptr while all are in flight.
     char *nextBuffer();
     // Queues the first `size` bytes of a buffer that nextBuffer() gave (0 gives it back).
