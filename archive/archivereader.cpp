@@ -43,6 +43,7 @@ struct ArchiveReader
     std::vector<std::u16string> openNames; // the components below the base
     // Started at the first extraction; stops before the file closes.
     std::unique_ptr<EntryPrefetcher> prefetcher;
+    platform::ReplacedFileReaper reaper;
 };
 
 namespace {
@@ -328,7 +329,8 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         return ArchiveResult::NoFile;
     if (isDirectory)
         return ArchiveResult::Ok;
-    platform::File out = fileLeaf ? parent->createFile(leaf, entry.attributes) : platform::File();
+    platform::File out =
+        fileLeaf ? parent->createFile(leaf, entry.attributes, &reader->reaper) : platform::File();
     return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files.h"
+#include "replacedfilereaper.h"
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,10 @@ public:
     // it is a link or other reparse point, not a directory, or "..".
     Directory child(const std::u16string &name, bool createMissing) const;
     // Creates the file name in this directory, or replaces an existing writable one, as
-    // File::create does; a link in its place is refused and stays.
-    File createFile(const std::u16string &name, std::uint32_t attributes) const;
+    // File::create does; a link in its place is refused and stays. A replaced file is let go
+    // by the reaper when one is given.
+    File createFile(const std::u16string &name, std::uint32_t attributes,
+                    ReplacedFileReaper *reaper = nullptr) const;
 
 private:
     void close();

@@ -62,7 +62,8 @@ Directory Directory::child(const std::u16string &name, bool createMissing) const
     return opened;
 }
 
-File Directory::createFile(const std::u16string &name, std::uint32_t attributes) const
+File Directory::createFile(const std::u16string &name, std::uint32_t attributes,
+                           ReplacedFileReaper *reaper) const
 {
     File file;
     std::string local;
@@ -78,9 +79,17 @@ File Directory::createFile(const std::u16string &name, std::uint32_t attributes)
         if (S_ISDIR(existing.st_mode) || S_ISLNK(existing.st_mode)
             || (existing.st_mode & 0222) == 0)
             return file;
-        // Replacing costs less than truncating a large file.
-        if (unlinkat(parent, local.c_str(), 0) != 0)
+        // Replacing costs less than truncating a large file. Held open, the old file is
+        // freed when the reaper closes it.
+        const int old =
+            reaper ? openat(parent, local.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+        if (unlinkat(parent, local.c_str(), 0) != 0) {
+            if (old >= 0)
+                ::close(old);
             return file;
+        }
+        if (old >= 0)
+            reaper->take(old);
     }
     // O_EXCL never follows a link, even one planted after the check above.
     const mode_t mode = (attributes & AttributeReadOnly) ? 0444 : 0666;

@@ -86,7 +86,8 @@ Directory Directory::child(const std::u16string &name, bool createMissing) const
     return opened;
 }
 
-File Directory::createFile(const std::u16string &name, std::uint32_t attributes) const
+File Directory::createFile(const std::u16string &name, std::uint32_t attributes,
+                           ReplacedFileReaper *) const
 {
     File file;
     if (!isOpen() || !componentName(name) || name == u"." || name == u"..")
