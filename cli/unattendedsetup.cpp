@@ -22,10 +22,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
+#include <memory>
 
 using namespace pluginlayout;
 
@@ -240,12 +242,38 @@ int UnattendedSetup::install()
         return HostRunning;
     }
 
-    if (!fetch(versions, withLibrary))
-        return Stopped;
-    say(QStringLiteral("Installing"));
-    const SetupReport report = InstallWorker(selection, hosts, cancelledDownloads)
-                                   .run([this](const QString &text) { say(text); }, stopRequested);
-    return outcome(report);
+    InstallWorker worker(selection, hosts);
+    // Lines of the library's thread are told on this one, in their order.
+    const ProgressReport tell = [this](const QString &text) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            say(text);
+        else
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this, text] { say(text); }, Qt::QueuedConnection);
+    };
+    // The library unpacks as soon as it has arrived, while the modules still do.
+    std::unique_ptr<QThread> libraryRun;
+    const auto installLibrary = [&] {
+        say(QStringLiteral("Installing"));
+        libraryRun.reset(QThread::create([&] { worker.installLibrary(tell, stopRequested); }));
+        libraryRun->start();
+    };
+    const bool fetched = fetch(versions, withLibrary, installLibrary);
+    if (libraryRun) {
+        QEventLoop loop;
+        QObject::connect(libraryRun.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!libraryRun->isFinished())
+            loop.exec();
+        libraryRun->wait();
+        QCoreApplication::sendPostedEvents(); // its last lines
+    }
+    if (!fetched) // stopped; what the library's run did is told
+        return libraryRun ? outcome(worker.outcome()) : Stopped;
+    if (!libraryRun) {
+        say(QStringLiteral("Installing"));
+        worker.installLibrary(tell, stopRequested);
+    }
+    return outcome(worker.installVersions(cancelledDownloads));
 }
 
 int UnattendedSetup::uninstall()
@@ -321,7 +349,8 @@ int UnattendedSetup::downloadTo()
     return failed > 0 ? SomethingFailed : Done;
 }
 
-bool UnattendedSetup::fetch(const QStringList &versions, bool withLibrary)
+bool UnattendedSetup::fetch(const QStringList &versions, bool withLibrary,
+                            const std::function<void()> &libraryArrived)
 {
     const QStringList paths = serverPaths(versions, withLibrary);
     if (!line.source.isEmpty() && !isAddress(line.source))
@@ -335,9 +364,13 @@ bool UnattendedSetup::fetch(const QStringList &versions, bool withLibrary)
     QObject::connect(&batch, &DownloadBatch::taskStarted, &loop, [this](DownloadTask *task) {
         say(QStringLiteral("Downloading %1").arg(task->url().toDisplayString()));
     });
-    QObject::connect(&batch, &DownloadBatch::saved, &loop, [this](const QString &path) {
-        say(QStringLiteral("Downloaded and verified %1").arg(QFileInfo(path).fileName()));
-    });
+    QObject::connect(&batch, &DownloadBatch::saved, &loop,
+                     [this, &libraryArrived](const QString &path) {
+                         const QString name = QFileInfo(path).fileName();
+                         say(QStringLiteral("Downloaded and verified %1").arg(name));
+                         if (name == archiveName() && libraryArrived)
+                             libraryArrived();
+                     });
     QObject::connect(&batch, &DownloadBatch::taskFailed, &loop,
                      [this](DownloadTask *, const QString &message) {
                          if (!message.isEmpty())

@@ -46,7 +46,9 @@ private:
     // The versions found that the plug-in was installed into before.
     QStringList recordedVersions() const;
     QStringList chosenVersions(const QStringList &available, const QStringList &defaults);
-    bool fetch(const QStringList &versions, bool withLibrary);
+    // libraryArrived is called once the library's download is saved and verified.
+    bool fetch(const QStringList &versions, bool withLibrary,
+               const std::function<void()> &libraryArrived = {});
     bool copyFromFolder(const QString &folder, const QStringList &paths);
     int outcome(const SetupReport &report);
 

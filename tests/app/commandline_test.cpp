@@ -5,6 +5,7 @@
 #include "signedserver.h"
 
 #include "common/librarymarker.h"
+#include "download/downloadbatch.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
@@ -116,6 +117,7 @@ private slots:
     void rows_data();
     void rows();
     void offlineLayoutInstallsWithoutTheServer();
+    void libraryUnpacksWhileAModuleArrives();
     void stopDuringUnpackingLeavesNothingHalfDone();
 };
 
@@ -324,6 +326,26 @@ void CommandLineTest::offlineLayoutInstallsWithoutTheServer()
     QCOMPARE(tampered.exitCode, 5);
     QVERIFY(tampered.err.contains("2021: the download's signature was refused"));
     QCOMPARE(readFile(machine.module("2021")), Machine::moduleBody("2021"));
+}
+
+void CommandLineTest::libraryUnpacksWhileAModuleArrives()
+{
+    if (DownloadBatch().parallelLimit() < 2)
+        QSKIP("one download at a time: the library cannot arrive while a module is held back");
+    Machine machine;
+    const QString held = "plugins/" + pluginlayout::moduleName("2021");
+    machine.server.holdBack(held, 1500);
+    const Run run =
+        runSetup(machine, {"--install", "--accept-licence", "--all-versions", "--quiet"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(machine.installed("2019"));
+    QVERIFY(machine.installed("2021"));
+    const QStringList log = machine.sandbox.logLines();
+    const int unpacked = log.indexOf(QRegularExpression("unpacked: .*"));
+    const int arrived = log.indexOf(QRegularExpression("downloaded http.*/" + held + ":.*"));
+    QVERIFY2(unpacked >= 0 && arrived > unpacked, qPrintable(log.join('\n')));
+    // The library's lines come whole and in their order, before the versions'.
+    QVERIFY(log.indexOf(QRegularExpression("written: .*")) > arrived);
 }
 
 void CommandLineTest::stopDuringUnpackingLeavesNothingHalfDone()
