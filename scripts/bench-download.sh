@@ -3,8 +3,9 @@
 # setup's download dialog (which verifies each as it arrives), by curl --parallel, and by curl
 # followed by minisign -V of each file: "download and verify" without the setup. Served once by
 # python's http.server and once by nginx, so that the server never limits either side. Prints
-# min, median and max of each, the ratios of the medians, and the dialog's peak memory and
-# largest event-loop gap.
+# min, median and max of each, the ratios of the medians, and the dialog's own figures: its peak
+# memory, largest event-loop gap, and the time from its first request to its last verdict (the
+# rest of its time is starting the program and removing the downloads when it ends).
 set -euo pipefail
 source "$(dirname "$0")/bench-common.sh" brixelle-download-bench
 mkdir -p "$work/server/files" "$work/curl"
@@ -38,9 +39,18 @@ for server in python nginx; do
         -n curl+minisign "bash -e $work/curl-and-verify.sh" >/dev/null
     summary "$work/$server.json" "four ${MEGABYTES:-50} MB files from $server" setup curl \
         curl+minisign
-    sync
-    read -r _ peak gap < <("$dialog" "${urls[@]}")
-    printf '  setup: peak memory %s MB, largest event-loop gap %s ms\n' "$peak" "$gap"
+    # The dialog's own figures, of as many runs: time from its first request to its last
+    # verdict (median), peak memory and largest event-loop gap (the largest of any run).
+    inside=() peak=0 gap=0
+    for _ in $(seq "$runs"); do
+        sync
+        read -r seconds megabytes milliseconds < <("$dialog" "${urls[@]}")
+        inside+=("$seconds")
+        [ "$megabytes" -gt "$peak" ] && peak=$megabytes
+        [ "$milliseconds" -gt "$gap" ] && gap=$milliseconds
+    done
+    printf '  setup: %s s from its first request to its last verdict (median), peak memory %s MB, largest event-loop gap %s ms\n' \
+        "$(printf '%s\n' "${inside[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" "$peak" "$gap"
     stop_servers
     servers=()
 done
