@@ -2,11 +2,13 @@
 #include "app/bundledfont.h"
 #include "app/screenfit.h"
 #include "app/setupstart.h"
+#include "app/singlesetup.h"
 #include "cli/commandline.h"
 #include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
 #include "hosts/hostdiscovery.h"
 #include "platform/console.h"
+#include "platform/setuplock.h"
 
 #include <QApplication>
 
@@ -38,6 +40,11 @@ int main(int argc, char *argv[])
 
     fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
     QApplication application(argc, argv);
+    useBundledFont();
+    // Held until the program ends: one setup at a time on a machine.
+    platform::SetupLock lock;
+    if (!holdSetupLock(lock))
+        return UnattendedSetup::AnotherSetupRunning;
 
     BrixelleSetupDlg window;
     logRunStart(window.hosts);

@@ -3,6 +3,8 @@
 #include "entrystream.h"
 #include "zipdirectory.h"
 
+#include <system_error>
+
 namespace archive {
 
 namespace {
@@ -66,6 +68,28 @@ private:
     const unsigned generation;
 };
 
+// The caller's own thread inflating straight into `write`, where no thread could be started.
+class EntryPrefetcher::DirectSink : public BlockSink
+{
+public:
+    explicit DirectSink(const Write &write)
+        : write(write)
+        , block(kBlockBytes)
+    {
+    }
+    std::uint8_t *take() override { return failed ? nullptr : block.data(); }
+    void put(std::uint8_t *data, std::size_t size) override
+    {
+        if (size > 0 && !write(data, size))
+            failed = true;
+    }
+    bool failed = false;
+
+private:
+    const Write &write;
+    std::vector<std::uint8_t> block;
+};
+
 EntryPrefetcher::EntryPrefetcher(platform::File &archive, const ZipDirectory &directory)
     : directory(directory)
     , count(static_cast<int>(directory.entryCount()))
@@ -123,12 +147,25 @@ void EntryPrefetcher::restartAt(int entry)
 ArchiveResult EntryPrefetcher::take(int index, const Write &write)
 {
     std::unique_lock<std::mutex> lock(mutex);
-    if (!inflaters.front()->thread.joinable()) {
+    if (!started) {
+        started = true;
         firstSlot = next = index;
-        for (const auto &inflater : inflaters)
-            inflater->thread = std::thread(&EntryPrefetcher::run, this, std::ref(*inflater));
+        // Under a limit on threads, fewer inflaters or none: then this thread inflates.
+        for (const auto &inflater : inflaters) {
+            try {
+                inflater->thread = std::thread(&EntryPrefetcher::run, this, std::ref(*inflater));
+            } catch (const std::system_error &) {
+                break;
+            }
+        }
     } else if (index < firstSlot || index > firstSlot + kSkipAhead) {
         restartAt(index);
+    }
+    if (!inflaters.front()->thread.joinable()) {
+        lock.unlock();
+        DirectSink sink(write);
+        const ArchiveResult result = inflate(*inflaters.front(), index, sink);
+        return sink.failed ? ArchiveResult::WriteFailed : result;
     }
     // The entries the caller passed over are of no use any more.
     while (firstSlot < index)
@@ -159,7 +196,7 @@ ArchiveResult EntryPrefetcher::take(int index, const Write &write)
     }
 }
 
-ArchiveResult EntryPrefetcher::inflate(Inflater &inflater, int entry, unsigned startedIn)
+ArchiveResult EntryPrefetcher::inflate(Inflater &inflater, int entry, BlockSink &sink)
 {
     CentralRecord record;
     if (!directory.record(static_cast<std::uint64_t>(entry), record))
@@ -171,7 +208,6 @@ ArchiveResult EntryPrefetcher::inflate(Inflater &inflater, int entry, unsigned s
                          directory.dataLimit(static_cast<std::uint64_t>(entry)), extra, dataOffset);
     if (located != ArchiveResult::Ok)
         return located;
-    Sink sink(*this, entry, startedIn);
     return streamEntry(inflater.input, inflater.scratch, record, dataOffset, sink);
 }
 
@@ -187,7 +223,8 @@ void EntryPrefetcher::run(Inflater &inflater)
         const int entry = next++;
         const unsigned startedIn = generation;
         lock.unlock();
-        const ArchiveResult result = inflate(inflater, entry, startedIn);
+        Sink sink(*this, entry, startedIn);
+        const ArchiveResult result = inflate(inflater, entry, sink);
         lock.lock();
         if (generation != startedIn)
             continue;

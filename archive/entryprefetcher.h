@@ -19,6 +19,7 @@ class File;
 
 namespace archive {
 
+class BlockSink;
 class ZipDirectory;
 
 // Inflates the entries after the one being written on threads of their own, so that inflating
@@ -62,9 +63,10 @@ private:
         std::thread thread;
     };
     class Sink;
+    class DirectSink;
 
     void run(Inflater &inflater);
-    ArchiveResult inflate(Inflater &inflater, int entry, unsigned startedIn);
+    ArchiveResult inflate(Inflater &inflater, int entry, BlockSink &sink);
     // With the lock held:
     Slot *slotOf(int entry);
     void dropFirstSlot();
@@ -84,6 +86,7 @@ private:
     int next = 0; // the entry an inflater starts next
     unsigned generation = 0; // a start over leaves the work of earlier ones unused
     bool stopping = false;
+    bool started = false;
 };
 
 } // namespace archive

@@ -83,6 +83,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             if (i + 1 >= arguments.size() || arguments.at(i + 1).startsWith(QLatin1String("--")))
                 return failWith(QStringLiteral("%1 needs a value").arg(argument));
             value = arguments.at(++i);
+            // An empty value would quietly mean the default: a script's unset variable, say.
+            if (value.trimmed().isEmpty())
+                return failWith(QStringLiteral("%1 needs a value that is not empty").arg(argument));
         }
         given.append(option);
         const QString name = QLatin1String(option->name);
@@ -106,7 +109,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         } else if (name == QLatin1String("--plugin-dir")) {
             const int equals = value.indexOf(QLatin1Char('='));
             const QString label = value.left(equals);
-            if (equals < 0 || !isVersionLabel(label))
+            if (equals < 0 || !isVersionLabel(label) || value.mid(equals + 1).trimmed().isEmpty())
                 return failWith(
                     QStringLiteral("--plugin-dir takes VERSION=DIRECTORY, such as 2021=D:\\Max"));
             line.pluginDirs.insert(label, value.mid(equals + 1));
@@ -146,15 +149,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
 
 bool CommandLine::showsProgress(int argc, char *argv[])
 {
-    bool installOrRemove = false;
-    for (int i = 1; i < argc; ++i) {
-        const QLatin1String argument(argv[i]);
-        if (argument == QLatin1String("--quiet"))
-            return false;
-        installOrRemove = installOrRemove || argument == QLatin1String("--install")
-            || argument == QLatin1String("--uninstall");
-    }
-    return installOrRemove;
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // A wrong command line is answered on standard error, never in a window.
+    const CommandLine line = parse(arguments);
+    return line.error.isEmpty() && !line.quiet
+        && (line.action == Action::Install || line.action == Action::Uninstall);
 }
 
 QString CommandLine::usage()
@@ -173,5 +174,6 @@ QString CommandLine::usage()
         "  brixelle-setup --help | --version\n"
         "\n"
         "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"
-        "4 nothing to do, 5 something failed (see the log), 6 stopped.\n");
+        "4 nothing to do, 5 something failed (see the log), 6 stopped,\n"
+        "7 another setup is running.\n");
 }

@@ -31,8 +31,8 @@ struct CommandLine
     QString error; // why the command line is wrong; empty when it is right
 
     static CommandLine parse(const QStringList &arguments);
-    // Whether these arguments ask for an installation or a removal that shows its progress in
-    // a window (no --quiet): known before any Qt application exists, from the raw arguments.
+    // Whether these arguments are right and ask for an installation or a removal that shows its
+    // progress in a window (no --quiet): known before any Qt application exists.
     static bool showsProgress(int argc, char *argv[]);
     static QString usage();
 };

@@ -11,7 +11,9 @@
 #include "install/installworker.h"
 #include "pages/licencetext.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/processes.h"
+#include "platform/setuplock.h"
 #include "uninstall/uninstallworker.h"
 
 #include <QCoreApplication>
@@ -38,19 +40,22 @@ bool stopRequested()
     return platform::stopRequested();
 }
 
-// The licence as a file that can be read before it is accepted: beside the log.
+// The licence as a file that can be read before it is accepted: beside the log, and never
+// written through a link planted in its place.
 QString licenceFile()
 {
     QFile resource(QStringLiteral(":/rc/text/agreement_en.txt"));
     if (!resource.open(QIODevice::ReadOnly))
         return QString();
-    const QString path =
-        QFileInfo(setuplog::path()).absolutePath() + QStringLiteral("/brixelle-licence.txt");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    const QString path = QDir::toNativeSeparators(QFileInfo(setuplog::path()).absolutePath()
+                                                  + QStringLiteral("/brixelle-licence.txt"));
+    std::u16string why;
+    platform::File file =
+        platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Replace, why);
+    const QByteArray text = decodeLicenceText(resource.readAll()).toUtf8();
+    if (!file.isOpen() || !file.write(text.constData(), static_cast<std::size_t>(text.size())))
         return QString();
-    file.write(decodeLicenceText(resource.readAll()).toUtf8());
-    return QDir::toNativeSeparators(path);
+    return path;
 }
 
 // Where the download server keeps each file: the folder of --download-to has the same layout.
@@ -127,9 +132,32 @@ int UnattendedSetup::run()
     if (line.action == CommandLine::Action::List)
         return list();
 
+    // A log asked for by name that cannot be written fails the run before anything is done, as
+    // nobody would learn what was; the default log only warns.
     if (!line.logFile.isEmpty())
         setuplog::useFile(QDir::current().absoluteFilePath(line.logFile));
+    if (!setuplog::open()) {
+        if (!line.logFile.isEmpty()) {
+            complain(QStringLiteral("No log: %1").arg(setuplog::failure()));
+            return WrongCommandLine;
+        }
+        complain(QStringLiteral("Warning: no log is kept: %1").arg(setuplog::failure()));
+    }
     logRunStart(hosts);
+    // Held until the process ends: two setups at once would copy from a library that the
+    // other one is unpacking.
+    const platform::SetupLock lock = platform::SetupLock::acquire();
+    if (lock.state() != platform::SetupLock::State::Held) {
+        const bool busy = lock.state() == platform::SetupLock::State::Busy;
+        complain(
+            busy ? QStringLiteral("Another setup is running. Run this one again when it has "
+                                  "finished.")
+                 : QStringLiteral("This setup cannot make sure that no other one is running: %1")
+                       .arg(QString::fromStdU16String(lock.failure())));
+        const int code = busy ? AnotherSetupRunning : SomethingFailed;
+        setuplog::write(QStringLiteral("outcome: exit code %1").arg(code));
+        return code;
+    }
     platform::catchStopRequests();
 
     int code = Done;
@@ -404,8 +432,11 @@ bool UnattendedSetup::copyFromFolder(const QString &folder, const QStringList &p
         const QString from = source.filePath(serverPath);
         const bool copied = copyWithSignature(from, to);
         if (copied)
-            say(QStringLiteral("Taken %1 from %2")
-                    .arg(name, QDir::toNativeSeparators(source.absolutePath())));
+            say(QStringLiteral("Taken %1 from %2, %3")
+                    .arg(name, QDir::toNativeSeparators(source.absolutePath()),
+                         checkDownload(to, name) == DownloadCheck::Authentic
+                             ? QStringLiteral("signature verified")
+                             : QStringLiteral("signature refused")));
         else
             complain(QStringLiteral("%1 or its signature is not in %2")
                          .arg(serverPath, QDir::toNativeSeparators(source.absolutePath())));

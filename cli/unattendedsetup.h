@@ -24,6 +24,7 @@ public:
         NothingToDo = 4,
         SomethingFailed = 5,
         Stopped = 6,
+        AnotherSetupRunning = 7,
     };
 
     explicit UnattendedSetup(const CommandLine &line);

@@ -38,6 +38,7 @@ add_library(brixelle_setup STATIC
     app/screenfit.h app/screenfit.cpp
     app/windowgeometry.h app/windowgeometry.cpp
     app/setupstart.h app/setupstart.cpp
+    app/singlesetup.h app/singlesetup.cpp
     cli/commandline.h cli/commandline.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     cli/progresswindow.h cli/progresswindow.cpp

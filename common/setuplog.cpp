@@ -1,11 +1,11 @@
 #include "setuplog.h"
 
 #include "localpath.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -17,7 +17,31 @@ struct Log
 {
     QMutex mutex;
     QString path;
-    QFile file;
+    platform::File file;
+    QString failure;
+    bool tried = false; // a log that failed is not tried again for every line
+
+    bool openLocked()
+    {
+        if (file.isOpen())
+            return true;
+        if (tried)
+            return false;
+        tried = true;
+        if (path.isEmpty())
+            path = defaultPath();
+        if (path.isEmpty()) {
+            failure = QStringLiteral("there is no private temporary directory to keep it in");
+            return false;
+        }
+        std::u16string why;
+        file = platform::File::openOwnFile(QDir::toNativeSeparators(path).toStdU16String(),
+                                           platform::File::WriteMode::Append, why);
+        if (!file.isOpen())
+            failure = QStringLiteral("%1 cannot be written: %2")
+                          .arg(QDir::toNativeSeparators(path), QString::fromStdU16String(why));
+        return file.isOpen();
+    }
 };
 
 Log &theLog()
@@ -43,6 +67,8 @@ void useFile(const QString &path)
     QMutexLocker lock(&log.mutex);
     log.file.close();
     log.path = path;
+    log.failure.clear();
+    log.tried = false;
 }
 
 QString path()
@@ -54,22 +80,29 @@ QString path()
     return log.path;
 }
 
-void write(const QString &event)
+bool open()
 {
-    const QString line = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)
-        + QStringLiteral("  ") + event + QLatin1Char('\n');
     Log &log = theLog();
     QMutexLocker lock(&log.mutex);
-    if (log.path.isEmpty())
-        log.path = defaultPath();
-    if (!log.file.isOpen() && !log.path.isEmpty()) {
-        log.file.setFileName(log.path);
-        log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
-    }
-    if (log.file.isOpen()) {
-        log.file.write(line.toUtf8());
-        log.file.flush();
-    }
+    return log.openLocked();
+}
+
+QString failure()
+{
+    Log &log = theLog();
+    QMutexLocker lock(&log.mutex);
+    return log.failure;
+}
+
+void write(const QString &event)
+{
+    const QByteArray line = (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)
+                             + QStringLiteral("  ") + event + QLatin1Char('\n'))
+                                .toUtf8();
+    Log &log = theLog();
+    QMutexLocker lock(&log.mutex);
+    if (log.openLocked())
+        log.file.write(line.constData(), static_cast<std::size_t>(line.size()));
 }
 
 } // namespace setuplog

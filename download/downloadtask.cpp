@@ -24,13 +24,6 @@ QString partPath(const QString &target)
     return target + QStringLiteral(".part");
 }
 
-bool isRetriable(QNetworkReply::NetworkError error)
-{
-    return error == QNetworkReply::RemoteHostClosedError
-        || error == QNetworkReply::TemporaryNetworkFailureError
-        || error == QNetworkReply::NetworkSessionFailedError
-        || error == QNetworkReply::UnknownNetworkError;
-}
 } // namespace
 
 DownloadTask::DownloadTask(QNetworkAccessManager &network, const QUrl &url,
@@ -99,8 +92,14 @@ void DownloadTask::start()
         return;
     }
 
+    requestSignature();
+}
+
+void DownloadTask::requestSignature()
+{
     QUrl signatureUrl = address;
     signatureUrl.setPath(signatureUrl.path() + QStringLiteral(".minisig"));
+    signatureText.clear();
     signatureReply = network.get(QNetworkRequest(signatureUrl));
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
         const qint64 before = signatureText.size();
@@ -149,6 +148,9 @@ void DownloadTask::signatureArrived()
     reply->deleteLater();
     if (stoppedHere())
         return;
+    // A connection cut while the signature comes is tried again, as one cut in the body is.
+    if (retryAfter(reply->error()))
+        return requestSignature();
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
     signatureText += reply->readAll();
@@ -247,6 +249,18 @@ void DownloadTask::readBody()
     }
 }
 
+bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
+{
+    const bool retriable = error == QNetworkReply::RemoteHostClosedError
+        || error == QNetworkReply::TemporaryNetworkFailureError
+        || error == QNetworkReply::NetworkSessionFailedError
+        || error == QNetworkReply::UnknownNetworkError;
+    if (!retriable || retriesLeft <= 0)
+        return false;
+    --retriesLeft;
+    return true;
+}
+
 bool DownloadTask::stoppedHere()
 {
     if (cancelled)
@@ -285,14 +299,10 @@ void DownloadTask::bodyHandedOver()
     reply->deleteLater();
     if (stoppedHere())
         return;
-    const QNetworkReply::NetworkError error = reply->error();
-    if (error != QNetworkReply::NoError) {
-        if (isRetriable(error) && retriesLeft > 0) {
-            --retriesLeft;
-            return requestBody();
-        }
+    if (retryAfter(reply->error()))
+        return requestBody();
+    if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
-    }
     if (total >= 0 && received != total)
         return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
     // The network's part is over; the writer writes and hashes what it still holds.

@@ -4,6 +4,7 @@
 #include "verify/signaturecheck.h"
 
 #include <QElapsedTimer>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -51,7 +52,10 @@ signals:
     void failed(const QString &message);
 
 private:
+    void requestSignature();
     void requestBody();
+    // Whether a transfer that ended with this error is tried again; counts the try.
+    bool retryAfter(QNetworkReply::NetworkError error);
     // Moves what the reply holds to the writer, as far as it has room.
     void readBody();
     void checkHeaders();

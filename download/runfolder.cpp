@@ -1,5 +1,7 @@
 #include "runfolder.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,12 @@
 
 namespace {
 
+// A folder that was swapped for a link goes as the link; what it points at stays.
+void removeFolder(const QString &folder)
+{
+    platform::removeTree(QDir::toNativeSeparators(folder).toStdU16String());
+}
+
 const QString kPrefix = QStringLiteral("brixelle-run-");
 const QString kLockSuffix = QStringLiteral(".lock");
 
@@ -23,7 +31,7 @@ public:
     ~RunFolders()
     {
         for (auto &[folder, lock] : locks) {
-            QDir(folder).removeRecursively();
+            removeFolder(folder);
             // A directory removed meanwhile took the lock file with it: nothing left to unlock.
             if (QFileInfo::exists(folder + kLockSuffix))
                 lock->unlock();
@@ -68,7 +76,7 @@ private:
             QLockFile lock(lockFile.absoluteFilePath());
             lock.setStaleLockTime(0);
             if (lock.tryLock(0)) {
-                QDir(folder).removeRecursively();
+                removeFolder(folder);
                 lock.unlock();
             }
         }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // File-system work of the archive layer, in the Windows functions' terms: UTF-16 paths in which
@@ -39,6 +40,11 @@ public:
     // Creates the file or replaces an existing one, which must be writable: an existing
     // read-only file is refused and stays as it was.
     static File create(const std::u16string &path, std::uint32_t attributes);
+    // A file the program writes on the user's behalf, such as its log: opened to append to, or
+    // emptied first, and created when missing. Never opened through a link (a dangling one
+    // included), and never anything but a regular file: those are refused with why set.
+    enum class WriteMode { Append, Replace };
+    static File openOwnFile(const std::u16string &path, WriteMode mode, std::u16string &why);
 
     bool isOpen() const;
     long long read(void *buffer, std::size_t size); // -1 on error, 0 at the end
@@ -72,6 +78,14 @@ bool copyFile(const std::u16string &from, const std::u16string &to);
 bool replaceFile(const std::u16string &from, const std::u16string &to);
 // Removes an empty directory, or a link to one as itself.
 bool removeDirectory(const std::u16string &path);
+// Removes a directory with everything below it. A link, at the top or anywhere below, is
+// removed as itself and never followed, and read-only files stay, with the directories that
+// hold them. `each` hears of every entry tried and whether it went. `removedLast` names an
+// entry of the top directory that goes only after every other one, so that a removal cut short
+// leaves it. Returns how many entries stay; a path that does not exist is removed already.
+using RemovalReport = std::function<void(const std::u16string &path, bool removed)>;
+int removeTree(const std::u16string &path, const RemovalReport &each = {},
+               const std::u16string &removedLast = {});
 std::u16string currentDirectory();
 
 // A calendar time read as local time, converted to UTC. False when it is not a valid time.

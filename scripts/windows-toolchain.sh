@@ -13,8 +13,11 @@ MINIZIP_VERSION=1.1
 SODIUM_VERSION=1.0.18
 
 # Only what the program and its tests use: Core, Gui, Widgets, Network and Test, the windows,
-# offscreen and minimal platforms, the Vista style.
+# offscreen and minimal platforms, the Vista style. Static, with the MinGW runtime inside, so
+# that the release is one executable; Qt's CMake files then link and import the platform and
+# style plug-ins into every executable by themselves.
 QT_CONFIGURE_OPTIONS=(-xplatform win32-g++ -device-option CROSS_COMPILE=$MINGW_TRIPLE-
+    -static -static-runtime
     -release -opensource -confirm-license -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -no-ico
     -no-sql-sqlite -no-sql-odbc -no-feature-sql -no-feature-tabletevent -no-feature-xml

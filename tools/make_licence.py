@@ -7,7 +7,7 @@ L, R = "\u201c", "\u201d"
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "rc", "text", "agreement_en.txt")
 
 sections = [
-    ("Brixelle License Agreement", [
+    ("Brixelle License Terms", [
         f"This End User License Agreement (the {L}Agreement{R}) is a legal agreement between you, either an individual or a single entity ({L}you{R}), and Vantorix ({L}the Licensor{R}) for the Brixelle plug-in for Autodesk 3ds Max and 3ds Max Design, including its modules, scripts, icons, libraries of bricks and materials, and any documentation that comes with it (together, the {L}Software{R}).",
         "By ticking the acceptance box, installing, copying or otherwise using the Software, you agree to be bound by the terms of this Agreement. If you do not agree to them, do not install or use the Software.",
     ]),
@@ -32,15 +32,15 @@ sections = [
         "Scenes, models, renderings, user libraries and any other material that you create with the Software belong to you. The Licensor claims no right in them. You are responsible for keeping copies of your own work and of your user libraries; uninstalling the Software can remove files in its library directory if you choose so.",
         "The installer removes a whole library directory only when it made that directory itself; in any other directory it removes only the files of the Library that it installed there.",
     ]),
-    ("Updates", [
+    ("Software Updates", [
         f"The Licensor may provide updates of the Software. Updates are covered by this Agreement unless they come with terms of their own. The value {L}autocheckversion{R} that the installer records lets the plug-in look for updates; you can turn this off in the plug-in's settings.",
         "The Licensor is not obliged to provide updates, support or maintenance, and may stop offering a version of the Software for download at any time.",
     ]),
-    ("Downloads and Authenticity", [
+    ("Signed Downloads", [
         "The installer downloads the plug-in modules and the Library from the Licensor's server and checks that every file is signed by the Licensor before it installs it. A file that fails this check is not installed.",
         "You must not change the download address that the installer records so as to install files that the Licensor did not sign, and you must not remove or weaken the check.",
     ]),
-    ("Privacy", [
+    ("Privacy and Data", [
         "The installer sends no personal data. It asks the Licensor's server only for the files it installs; the server may record the addresses that ask for them, for as long as it needs to run the service.",
         "The installer keeps a record of what it installed in your user registry, so that it can remove the Software again; it keeps no other record of you.",
     ]),
@@ -77,12 +77,12 @@ sections = [
         "ignore a change in the law that affects you;",
         "give false information to obtain a permitted use.",
     ]),
-    ("General", [
+    ("General Provisions", [
         "This Agreement is the entire agreement between you and the Licensor about the Software. If any provision of it is held to be unenforceable, the rest remains in force. The failure of the Licensor to enforce any right is not a waiver of it.",
         "This Agreement is governed by the laws of the country in which the Licensor has its seat, without regard to its conflict of law provisions.",
         "The Licensor may change this Agreement for later versions of the Software; the version that you accepted when you installed a copy applies to that copy.",
     ]),
-    ("Contact", [
+    ("Contact Details", [
         "Vantorix",
         "Brixelle plug-in for Autodesk 3ds Max",
         "E-mail: support@vantorix.example",

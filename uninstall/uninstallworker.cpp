@@ -16,11 +16,16 @@
 using namespace pluginlayout;
 
 namespace {
+void logRemoval(const QString &path, bool removed)
+{
+    setuplog::write((removed ? QStringLiteral("removed: ") : QStringLiteral("not removed: "))
+                    + QDir::toNativeSeparators(path));
+}
+
 bool removeFile(const QString &path)
 {
     const bool removed = platform::removeFile(path.toStdU16String());
-    setuplog::write((removed ? QStringLiteral("removed: ") : QStringLiteral("not removed: "))
-                    + QDir::toNativeSeparators(path));
+    logRemoval(path, removed);
     return removed;
 }
 
@@ -163,21 +168,13 @@ int UninstallWorker::removeMatching(const QDir &dir, const QString &wildcard,
 
 int UninstallWorker::removeTree(const QString &path)
 {
-    // A link anywhere below is removed as itself; what it points at is never listed.
-    int failed = 0;
-    const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden
-                                                           | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const QString child = entry.absoluteFilePath();
-        if (entry.isSymLink())
-            failed +=
-                removeFile(child) || platform::removeDirectory(child.toStdU16String()) ? 0 : 1;
-        else if (entry.isDir())
-            failed += removeTree(child);
-        else
-            failed += removeFile(child) ? 0 : 1;
-    }
-    return failed + (platform::removeDirectory(path.toStdU16String()) ? 0 : 1);
+    // The marker goes last, so that a removal cut short still finds the library to be ours.
+    return platform::removeTree(
+        QDir::toNativeSeparators(path).toStdU16String(),
+        [](const std::u16string &entry, bool removed) {
+            logRemoval(QString::fromStdU16String(entry), removed);
+        },
+        libraryMarkerName().toStdU16String());
 }
 
 void UninstallWorker::removeDownloads()

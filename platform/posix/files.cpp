@@ -1,5 +1,6 @@
 #include "../files.h"
 #include "../calendar.h"
+#include "../systemerror.h"
 #include "../textcodec.h"
 
 #include <cerrno>
@@ -78,6 +79,39 @@ File File::create(const std::u16string &path, std::uint32_t attributes)
     }
     const mode_t mode = (attributes & AttributeReadOnly) ? 0444 : 0666;
     file.m_handle = open(local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return file;
+}
+
+File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16string &why)
+{
+    File file;
+    std::string local;
+    if (!localPath(path, local)) {
+        why = u"it is not a path";
+        return file;
+    }
+    // Not blocking, so that a FIFO in the file's place is refused rather than waited on.
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC
+        | (mode == WriteMode::Append ? O_APPEND : 0);
+    const int fd = open(local.c_str(), flags, 0600);
+    if (fd < 0) {
+        why = errno == ELOOP ? u"it is a link, which is never followed" : lastErrorText();
+        return file;
+    }
+    file.m_handle = fd;
+    struct stat info
+    {
+    };
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = u"it is not a regular file";
+        file.close();
+        return file;
+    }
+    if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK & ~(O_CREAT | O_NOFOLLOW)) != 0
+        || (mode == WriteMode::Replace && ftruncate(fd, 0) != 0)) {
+        why = lastErrorText();
+        file.close();
+    }
     return file;
 }
 

@@ -22,7 +22,9 @@ std::string fileName(RegistryRoot root)
     return root == RegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE.reg" : "HKEY_CURRENT_USER.reg";
 }
 
-bool makeDirectories(const std::string &path)
+} // namespace
+
+bool HiveStore::makeDirectory(const std::string &path)
 {
     std::string partial;
     std::size_t pos = 0;
@@ -39,6 +41,8 @@ bool makeDirectories(const std::string &path)
     };
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+namespace {
 
 bool readWhole(const std::string &path, std::string &bytes)
 {
@@ -153,7 +157,7 @@ Hive HiveStore::load(RegistryRoot root)
 bool HiveStore::update(RegistryRoot root, const std::function<bool(Hive &)> &change)
 {
     const std::string dir = directory();
-    if (!makeDirectories(dir))
+    if (!makeDirectory(dir))
         return false;
     const std::string path = dir + "/" + fileName(root);
     LockFile lock(path + ".lock");

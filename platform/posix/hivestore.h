@@ -14,6 +14,8 @@ class HiveStore
 {
 public:
     static std::string directory();
+    // Makes the directory with its missing parents; whether it is a directory now.
+    static bool makeDirectory(const std::string &path);
 
     static Hive load(RegistryRoot root);
 

@@ -1,5 +1,6 @@
 #include "../files.h"
 #include "../calendar.h"
+#include "../systemerror.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -55,6 +56,44 @@ File File::create(const std::u16string &path, std::uint32_t attributes)
                                 attributes, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
         file.m_handle = reinterpret_cast<std::intptr_t>(handle);
+    return file;
+}
+
+File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16string &why)
+{
+    File file;
+    // The reparse point itself is opened, never what it points at, so that a link planted in
+    // the file's place (a dangling one included) is seen and refused rather than written through.
+    HANDLE handle =
+        CreateFileW(wide(path).c_str(),
+                    mode == WriteMode::Append ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        why = lastErrorText();
+        return file;
+    }
+    file.m_handle = reinterpret_cast<std::intptr_t>(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+        why = lastErrorText();
+        file.close();
+        return file;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        why = u"it is a link, which is never followed";
+        file.close();
+        return file;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        why = u"it is not a regular file";
+        file.close();
+        return file;
+    }
+    if (mode == WriteMode::Replace && !SetEndOfFile(handle)) {
+        why = lastErrorText();
+        file.close();
+    }
     return file;
 }
 

@@ -5,10 +5,13 @@
 #include "signedserver.h"
 
 #include "common/librarymarker.h"
+#include "common/setuplog.h"
 #include "download/downloadbatch.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
+#include "platform/setuplock.h"
+#include "tests/support/links.h"
 
 #include <QDirIterator>
 #include <QEventLoop>
@@ -19,6 +22,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,8 @@ struct Machine : SetupMachine
 {
     SignedServer server {sandbox};
     QProcess runningHost; // a stand-in for 3ds Max, when a row starts one
+    platform::SetupLock otherSetup; // held by this process, when a row stands in for one
+    QString skipReason; // why the row cannot be staged here
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -67,37 +74,80 @@ struct Run
     QString err;
 };
 
-// Runs the setup with these arguments while this process's event loop serves the downloads.
-// With `whenLogShows`, the setup is asked to end once its log holds that text.
-Run runSetup(Machine &machine, const QStringList &arguments, const QString &whenLogShows = {})
+// Whether the setup may make a GUI application: only a right command line for an installation
+// or a removal without --quiet shows its progress in a window. Anything else on a platform that
+// does not exist would end at once.
+bool mayShowWindow(const QStringList &arguments)
 {
-    QProcess setup;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Only an installation or a removal without --quiet may make a GUI application, for its
-    // progress window; anything else on a platform that does not exist would end at once.
-    const bool showsProgress = !arguments.contains("--quiet")
-        && (arguments.contains("--install") || arguments.contains("--uninstall"));
-    environment.insert("QT_QPA_PLATFORM", showsProgress ? "offscreen" : "no-gui-expected");
-    setup.setProcessEnvironment(environment);
+    for (const char *other : {"--quiet", "--list", "--download-to", "--help", "--version"}) {
+        if (arguments.contains(other))
+            return false;
+    }
+    return arguments.contains("--install") != arguments.contains("--uninstall")
+        && !arguments.contains("");
+}
+
+// Runs setups with these arguments, all at once, while this process's event loop serves the
+// downloads. With `whenLogShows`, they are asked to end once the log holds that text.
+QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
+                     const QString &whenLogShows = {})
+{
+    std::vector<std::unique_ptr<QProcess>> setups;
     QEventLoop loop;
-    QObject::connect(&setup, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
-                     &QEventLoop::quit);
+    const auto allEnded = [&setups] {
+        for (const auto &setup : setups) {
+            if (setup->state() != QProcess::NotRunning)
+                return false;
+        }
+        return true;
+    };
+    for (const QStringList &arguments : commands) {
+        auto setup = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM",
+                           mayShowWindow(arguments) ? "offscreen" : "no-gui-expected");
+        setup->setProcessEnvironment(environment);
+        QObject::connect(setup.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
+                         &loop, [&] {
+                             if (allEnded())
+                                 loop.quit();
+                         });
+        setups.push_back(std::move(setup));
+    }
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &setup, [&] {
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
         if (!whenLogShows.isEmpty() && machine.sandbox.logLines().join('\n').contains(whenLogShows))
-            setup.terminate();
+            for (const auto &setup : setups)
+                setup->terminate();
     });
     watch.start(5);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    setup.start(QStringLiteral(BRIXELLE_SETUP_PROGRAM), arguments);
+    for (std::size_t i = 0; i < setups.size(); ++i)
+        setups[i]->start(QStringLiteral(BRIXELLE_SETUP_PROGRAM), commands.at(int(i)));
     loop.exec();
-    if (setup.state() != QProcess::NotRunning) {
-        setup.kill();
-        setup.waitForFinished();
+    QList<Run> runs;
+    for (const auto &setup : setups) {
+        if (setup->state() != QProcess::NotRunning) {
+            setup->kill();
+            setup->waitForFinished();
+        }
+        runs.append({setup->exitStatus() == QProcess::NormalExit ? setup->exitCode() : -1,
+                     QString::fromLocal8Bit(setup->readAllStandardOutput()),
+                     QString::fromLocal8Bit(setup->readAllStandardError())});
     }
-    return {setup.exitStatus() == QProcess::NormalExit ? setup.exitCode() : -1,
-            QString::fromLocal8Bit(setup.readAllStandardOutput()),
-            QString::fromLocal8Bit(setup.readAllStandardError())};
+    return runs;
+}
+
+Run runSetup(Machine &machine, const QStringList &arguments, const QString &whenLogShows = {})
+{
+    return runSetups(machine, {arguments}, whenLogShows).first();
+}
+
+// A link at `link` to `target`; where this system makes none, the row is skipped with why.
+void linkOrSkip(Machine &machine, const QString &link, const QString &target)
+{
+    if (!links::makeLink(link.toStdString(), target.toStdString(), false))
+        machine.skipReason = "this system makes no link to a file here";
 }
 
 // What a row does to the machine before the run (staging), or checks after it.
@@ -117,6 +167,7 @@ private slots:
     void rows_data();
     void rows();
     void offlineLayoutInstallsWithoutTheServer();
+    void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
     void stopDuringUnpackingLeavesNothingHalfDone();
 };
@@ -159,6 +210,81 @@ void CommandLineTest::rows_data()
         << nothing << QStringList {"--install", "--all-versions"} << 2 << ""
         << "brixelle-licence.txt"
         << "outcome: exit code 2" << untouched;
+    QTest::newRow("another setup is running") << Staging([](Machine &machine) {
+        machine.otherSetup = platform::SetupLock::acquire();
+        QVERIFY(machine.otherSetup.state() == platform::SetupLock::State::Held);
+    }) << install + QStringList {"--all-versions"}
+                                              << 7 << ""
+                                              << "Another setup is running"
+                                              << "outcome: exit code 7" << untouched;
+    QTest::newRow("listing needs no lock") << Staging([](Machine &machine) {
+        machine.otherSetup = platform::SetupLock::acquire();
+        QVERIFY(machine.otherSetup.state() == platform::SetupLock::State::Held);
+    }) << QStringList {"--list"} << 0 << "3ds Max 2021"
+                                           << ""
+                                           << "" << untouched;
+    const QString precious = "{sandbox}/precious.txt";
+    const Staging preciousFile = [](Machine &machine) {
+        writeFile(machine.sandbox.path("precious.txt"), "precious");
+    };
+    const Check preciousKept = [untouched](Machine &machine) {
+        untouched(machine);
+        QCOMPARE(readFile(machine.sandbox.path("precious.txt")), QByteArray("precious"));
+    };
+    QTest::newRow("log through a link") << Staging([preciousFile](Machine &machine) {
+        preciousFile(machine);
+        linkOrSkip(machine, machine.sandbox.path("link.log"), machine.sandbox.path("precious.txt"));
+    }) << install + QStringList {"--all-versions", "--log", "{sandbox}/link.log"}
+                                        << 1 << ""
+                                        << "it is a link, which is never followed"
+                                        << "" << preciousKept;
+    QTest::newRow("log through a dangling link")
+        << Staging([](Machine &machine) {
+               linkOrSkip(machine, machine.sandbox.path("link.log"),
+                          machine.sandbox.path("made-through-link.txt"));
+           })
+        << install + QStringList {"--all-versions", "--log", "{sandbox}/link.log"} << 1 << ""
+        << "it is a link, which is never followed"
+        << "" << Check([untouched](Machine &machine) {
+               untouched(machine);
+               QVERIFY(!QFile::exists(machine.sandbox.path("made-through-link.txt")));
+           });
+    QTest::newRow("licence through a link") << Staging([preciousFile](Machine &machine) {
+        preciousFile(machine);
+        linkOrSkip(machine, machine.sandbox.path("brixelle-licence.txt"),
+                   machine.sandbox.path("precious.txt"));
+    }) << QStringList {"--install", "--all-versions", "--quiet", "--log", "{sandbox}/setup.log"}
+                                            << 2 << ""
+                                            << "Read it in the setup's window"
+                                            << "" << preciousKept;
+    QTest::newRow("log in a folder that does not exist")
+        << nothing
+        << install + QStringList {"--all-versions", "--log", "{sandbox}/no/such/folder/setup.log"}
+        << 1 << ""
+        << "No log: "
+        << "" << untouched;
+    QTest::newRow("log that is a folder")
+        << nothing << install + QStringList {"--all-versions", "--log", "{sandbox}"} << 1 << ""
+        << "No log: "
+        << "" << untouched;
+    QTest::newRow("default log cannot be written") << Staging([](Machine &) {
+        QFile::remove(setuplog::defaultPath());
+        QVERIFY(QDir().mkpath(setuplog::defaultPath()));
+    }) << install + QStringList {"--all-versions"} << 0
+                                                   << "Done: 2021"
+                                                   << "Warning: no log is kept"
+                                                   << "" << Check([](Machine &machine) {
+                                                          QVERIFY(machine.installed("2019"));
+                                                          QVERIFY(machine.installed("2021"));
+                                                      });
+    for (const char *option : {"--library", "--source", "--log"})
+        QTest::newRow(qPrintable(QString("empty %1").arg(option)))
+            << nothing << install + QStringList {"--all-versions", option, ""} << 1 << ""
+            << QString("%1 needs a value that is not empty").arg(option) << "" << untouched;
+    QTest::newRow("wrong command line asks for no window")
+        << nothing << QStringList {"--install", "--list"} << 1 << ""
+        << "exactly one of"
+        << "" << untouched;
     QTest::newRow("relative directory")
         << nothing << install + QStringList {"--versions", "2019", "--plugin-dir", "2019=rel/dir"}
         << 1 << ""
@@ -281,6 +407,8 @@ void CommandLineTest::rows()
     Machine machine;
     arguments.replaceInStrings("{sandbox}", machine.sandbox.root());
     staging(machine);
+    if (!machine.skipReason.isEmpty())
+        QSKIP(qPrintable(machine.skipReason));
     const Run run = runSetup(machine, arguments);
     QVERIFY2(run.exitCode == exitCode,
              qPrintable(QString("exit code %1\n%2\n%3").arg(run.exitCode).arg(run.out, run.err)));
@@ -317,6 +445,9 @@ void CommandLineTest::offlineLayoutInstallsWithoutTheServer()
     const int run = log.lastIndexOf(QRegularExpression("command line: --install.*"));
     QVERIFY(run > 0);
     QVERIFY(log.mid(run).filter("downloaded http").isEmpty());
+    QVERIFY2(log.mid(run).contains(QString("Taken home.zip from %1, signature verified")
+                                       .arg(QDir::toNativeSeparators(layout))),
+             qPrintable(log.mid(run).join('\n')));
 
     // A file of the layout that was changed afterwards is refused like a bad download.
     writeFile(layout + "/plugins/" + pluginlayout::moduleName("2021"), "changed");
@@ -326,6 +457,22 @@ void CommandLineTest::offlineLayoutInstallsWithoutTheServer()
     QCOMPARE(tampered.exitCode, 5);
     QVERIFY(tampered.err.contains("2021: the download's signature was refused"));
     QCOMPARE(readFile(machine.module("2021")), Machine::moduleBody("2021"));
+}
+
+// One setup at a time: while the first one waits for a module, the second one ends at once.
+void CommandLineTest::twoInstallsAtOnceOneWaitsItsTurn()
+{
+    Machine machine;
+    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 1500);
+    const QStringList install {"--install", "--accept-licence", "--all-versions", "--quiet"};
+    const QList<Run> runs = runSetups(machine, {install, install});
+    QList<int> codes {runs.at(0).exitCode, runs.at(1).exitCode};
+    std::sort(codes.begin(), codes.end());
+    QCOMPARE(codes, (QList<int> {0, 7}));
+    const Run &refused = runs.at(0).exitCode == 7 ? runs.at(0) : runs.at(1);
+    QVERIFY(refused.err.contains("Another setup is running"));
+    QVERIFY(machine.installed("2019"));
+    QVERIFY(machine.installed("2021"));
 }
 
 void CommandLineTest::libraryUnpacksWhileAModuleArrives()

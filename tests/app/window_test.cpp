@@ -348,7 +348,7 @@ void WindowTest::agreementFormatting()
     QVERIFY(view->isReadOnly());
     QCOMPARE(view->textCursor().position(), 0);
     const QTextBlock first = view->document()->firstBlock();
-    QCOMPARE(first.text(), QString("Brixelle License Agreement"));
+    QCOMPARE(first.text(), QString("Brixelle License Terms"));
     QCOMPARE(textFormat(first).fontPointSize(), 11.0);
     QVERIFY(textFormat(first).fontUnderline());
     const QTextBlock second = first.next();
@@ -395,7 +395,11 @@ void WindowTest::textResourcesKeepTheirFormat()
     bool inList = false;
     for (QByteArray line : lines) {
         line.chop(1); // the CR
-        headings += line.startsWith("<H>") ? 1 : 0;
+        if (line.startsWith("<H>")) {
+            ++headings;
+            const int length = line.size() - 3;
+            QVERIFY2(length >= 8 && length <= 25, line.constData());
+        }
         blank += line.isEmpty() ? 1 : 0;
         const bool item = line.startsWith("-\t");
         if (item && !inList)
