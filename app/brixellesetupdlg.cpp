@@ -225,9 +225,11 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
             status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
     };
     worker = QThread::create([work, progress, report] { *report = work(progress); });
+    session.setWorking(true);
     connect(worker, &QThread::finished, this, [this, report, picture, page] {
         worker->deleteLater();
         worker = nullptr;
+        session.setWorking(false);
         status->hide();
         if (page && page == currentPage())
             page->setEnabled(true);
@@ -238,6 +240,10 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
 
 void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)
 {
+    setuplog::write(QStringLiteral("outcome: %1")
+                        .arg(report.stopped        ? QStringLiteral("stopped")
+                                 : report.failed() ? QStringLiteral("not everything was done")
+                                                   : QStringLiteral("done")));
     if (!report.summary().isEmpty()) {
         QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information,
                         QStringLiteral("Brixelle setup"),
@@ -246,8 +252,10 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
                         QMessageBox::Ok, this);
         QString details = report.summary();
         if (report.failed())
-            details += QStringLiteral("\n\nWhat was done is in the log: %1")
-                           .arg(QDir::toNativeSeparators(setuplog::path()));
+            details += setuplog::open()
+                ? QStringLiteral("\n\nWhat was done is in the log: %1")
+                      .arg(QDir::toNativeSeparators(setuplog::path()))
+                : QStringLiteral("\n\nNo log was kept: %1").arg(setuplog::failure());
         box.setInformativeText(details);
         box.exec();
     }

@@ -24,7 +24,19 @@ public:
     InstallSelection installSelection;
     QStringList cancelledDownloads; // of the last download round
 
+    // Whether an installation or a removal is running. Going back is not offered meanwhile: a
+    // round that has begun with the library ends with what its page chose.
+    bool isWorking() const { return working; }
+    void setWorking(bool now)
+    {
+        if (working != now) {
+            working = now;
+            emit workingChanged(now);
+        }
+    }
+
 signals:
+    void workingChanged(bool working);
     void pageRequested(int page);
     void pictureRequested(const QString &picture);
     // The library of installSelection has arrived whole while other downloads may still run:
@@ -37,4 +49,7 @@ signals:
     void closeRequested();
     // Ends the run and starts nothing.
     void exitRequested();
+
+private:
+    bool working = false;
 };

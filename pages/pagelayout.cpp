@@ -39,6 +39,9 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const 
     auto *back = new QPushButton(QStringLiteral("Back"));
     QObject::connect(back, &QPushButton::clicked, &session,
                      [&session] { emit session.pageRequested(SetupSession::StartPage); });
+    back->setEnabled(!session.isWorking());
+    QObject::connect(&session, &SetupSession::workingChanged, back,
+                     [back](bool working) { back->setEnabled(!working); });
     buttons->addWidget(back);
     buttons->addSpacerItem(horizontalSpacer());
     auto *actionButton = new QPushButton(action);

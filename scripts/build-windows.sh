@@ -3,7 +3,11 @@
 #   1. the toolchain (Qt's qtbase, minizip and libsodium from Debian's source packages), once,
 #      into a cache outside the clone keyed by versions and options;
 #   2. brixelle-setup.exe and every test suite with the project's CMake;
-#   3. a deployable folder and brixelle-setup-windows.zip.
+#   3. the release: one brixelle-setup.exe with Qt and the MinGW runtime inside, stripped, and
+#      Authenticode-signed when a certificate is given:
+#        BRIXELLE_SIGN_PKCS12         the maker's code-signing certificate and key (.p12/.pfx)
+#        BRIXELLE_SIGN_PASSWORD_FILE  a file holding its password
+#        BRIXELLE_SIGN_TIMESTAMP_URL  a timestamp server (optional; a release should have one)
 # Usage: scripts/build-windows.sh [toolchain|build|package]   (default: all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,9 +17,9 @@ source "$root/scripts/windows-toolchain.sh"
 stage=${1:-all}
 jobs=$(nproc)
 out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
-deploy=$out/deploy/brixelle-setup
+release=$out/release/brixelle-setup.exe
 
-install_packages "${BUILD_PACKAGES[@]}" "${CROSS_PACKAGES[@]}"
+install_packages "${BUILD_PACKAGES[@]}" "${CROSS_PACKAGES[@]}" osslsigncode
 
 build_toolchain
 [ "$stage" = toolchain ] && exit 0
@@ -33,20 +37,21 @@ if [ "$stage" = all ] || [ "$stage" = build ]; then
 fi
 
 if [ "$stage" = all ] || [ "$stage" = package ]; then
-    step "Deployable folder and zip"
-    rm -rf "$out/deploy"
-    mkdir -p "$deploy/platforms" "$deploy/styles"
-    cp "$out/brixelle-setup.exe" "$deploy/"
-    for module in Core Gui Widgets Network; do
-        cp "$QT_PREFIX/bin/Qt5$module.dll" "$deploy/"
-    done
-    cp "$QT_PREFIX/plugins/platforms/qwindows.dll" "$deploy/platforms/"
-    cp "$QT_PREFIX/plugins/styles/qwindowsvistastyle.dll" "$deploy/styles/"
-    for dll in $MINGW_RUNTIME_DLLS; do
-        cp "$(mingw_runtime_dll "$dll")" "$deploy/"
-    done
-    x86_64-w64-mingw32-strip --strip-unneeded "$deploy"/*.dll "$deploy"/*/*.dll "$deploy"/*.exe
-    (cd "$out/deploy" && rm -f ../brixelle-setup-windows.zip &&
-        zip -q -r -9 ../brixelle-setup-windows.zip brixelle-setup)
-    du -sh "$deploy" "$out/brixelle-setup-windows.zip"
+    step "The release: one executable"
+    rm -rf "$out/release"
+    mkdir -p "$out/release"
+    x86_64-w64-mingw32-strip --strip-unneeded -o "$release" "$out/brixelle-setup.exe"
+    if [ -n "${BRIXELLE_SIGN_PKCS12:-}" ]; then
+        timestamp=()
+        [ -n "${BRIXELLE_SIGN_TIMESTAMP_URL:-}" ] && timestamp=(-ts "$BRIXELLE_SIGN_TIMESTAMP_URL")
+        # The password goes by file, never on a command line that others can read.
+        osslsigncode sign -pkcs12 "$BRIXELLE_SIGN_PKCS12" -readpass "$BRIXELLE_SIGN_PASSWORD_FILE" \
+            -h sha256 -n "Brixelle setup" -i "https://www.vantorix.example/brixelle" \
+            "${timestamp[@]}" -in "$release" -out "$release.signed" >/dev/null
+        mv "$release.signed" "$release"
+        echo "Signed with $BRIXELLE_SIGN_PKCS12"
+    else
+        echo "Not signed: no BRIXELLE_SIGN_PKCS12 given"
+    fi
+    ls -l "$release"
 fi

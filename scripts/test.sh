@@ -6,8 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 install_packages "${BUILD_PACKAGES[@]}" googletest wine wine64 clang clang-format \
-    libclang-rt-14-dev xvfb xauth libarchive-tools
+    libclang-rt-14-dev xvfb xauth libarchive-tools openssl osslsigncode
 
+# Nothing may depend on the caller's locale: Wine needs UTF-8 for non-ASCII file names, and a
+# bare environment (env -i) has no LANG at all. C.UTF-8 is on every Debian.
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 jobs=$(nproc)
 out=${BRIXELLE_BUILD_DIR:-$root/build}
 export QT_QPA_PLATFORM=offscreen
@@ -32,21 +35,49 @@ cmake --build "$out/sanitize" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$out/sanitize" --output-on-failure -j"$jobs"
 
-step "Windows program (mingw-w64): toolchain, build and zip"
+step "Windows program (mingw-w64): toolchain, build, and the release signed"
 # The toolchain is built once into a cache outside the clone (about 25 minutes on two cores).
-"$root/scripts/build-windows.sh"
+# The release is signed by a throwaway certificate made here: a development build is never
+# signed by the maker.
+signing=$out/throwaway-signing
+rm -rf "$signing"
+mkdir -p "$signing"
+head -c 24 /dev/urandom | base64 >"$signing/password"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -keyout "$signing/key.pem" \
+    -out "$signing/certificate.pem" -subj "/CN=Brixelle development build (throwaway)" \
+    -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=digitalSignature" 2>/dev/null
+openssl pkcs12 -export -inkey "$signing/key.pem" -in "$signing/certificate.pem" \
+    -out "$signing/certificate.p12" -passout file:"$signing/password"
+BRIXELLE_SIGN_PKCS12=$signing/certificate.p12 BRIXELLE_SIGN_PASSWORD_FILE=$signing/password \
+    "$root/scripts/build-windows.sh"
+
+step "The release's signature holds, and fails for one byte changed"
+release=$out/windows-app/release/brixelle-setup.exe
+osslsigncode verify -CAfile "$signing/certificate.pem" -in "$release" >"$signing/verify.log"
+grep -q "Signature verification: ok" "$signing/verify.log"
+python3 - "$release" "$signing/changed.exe" <<'PYTHON'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0x01
+open(sys.argv[2], "wb").write(data)
+PYTHON
+if osslsigncode verify -CAfile "$signing/certificate.pem" -in "$signing/changed.exe" \
+    >"$signing/changed.log" 2>&1; then
+    echo "a copy with one byte changed passed the signature check" >&2
+    exit 1
+fi
+echo "signed: $(stat -c %s "$release") bytes; a changed copy is refused"
 
 step "Windows suites under Wine"
 # Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's
 # registry and must run one after the other.
+# Each half has an X server of its own number: two xvfb-run -a starting at once can pick the same.
 slow='^(app_pages_whole_on_every_screen|app_install)$'
-"$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
-    -R "$slow" >"$out/wine-suites-slow.log" 2>&1 &
+BRIXELLE_XVFB_NUMBER=97 "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" \
+    --output-on-failure -R "$slow" >"$out/wine-suites-slow.log" 2>&1 &
 slow_pid=$!
-# xvfb-run -a picks a free display, but two starting at once can pick the same one.
-sleep 5
 status=0
-"$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
+BRIXELLE_XVFB_NUMBER=98 "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
     -E "$slow" || status=$?
 wait "$slow_pid" || status=$?
 cat "$out/wine-suites-slow.log"

@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The demo's journey with the Windows program under Wine: brixelle-setup-windows.zip unpacked
-# into a fresh Wine prefix, 3ds Max 2019 and 2021 recorded in Wine's registry with C:\ paths,
+# The demo's journey with the Windows program under Wine: the release's one brixelle-setup.exe
+# copied alone into a fresh Wine prefix, 3ds Max 2019 and 2021 recorded in Wine's registry with C:\ paths,
 # signed downloads from a loopback server, then an installation and a removal walked through the
 # real window with the Windows platform under Xvfb, every file and value checked after each.
 # Usage: scripts/windows-demo.sh [screenshot directory]   (after scripts/build-windows.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth unzip
+install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
 out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
-zip=$out/brixelle-setup-windows.zip
+release=$out/release/brixelle-setup.exe
 shots=$(realpath -m "${1:-$root/out/windows-demo/screenshots}")
-[ -f "$zip" ] || { echo "no $zip: run scripts/build-windows.sh first" >&2; exit 1; }
+[ -f "$release" ] || { echo "no $release: run scripts/build-windows.sh first" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/brixelle-windows-demo-XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -25,10 +26,13 @@ trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
 drive_c=$WINEPREFIX/drive_c
 
-# The program as a user gets it, with the demo's walk beside it (it uses the same DLLs).
-unzip -q "$zip" -d "$drive_c/Program Files"
-app="$drive_c/Program Files/brixelle-setup"
-cp "$out/brixelle-demo.exe" "$app/"
+# The program as a user gets it: one file with nothing beside it. The demo's walk of the window
+# is a program of its own, kept in a folder of its own.
+app="$drive_c/Program Files/Brixelle Setup"
+mkdir -p "$app" "$drive_c/demo"
+cp "$release" "$app/"
+cp "$out/brixelle-demo.exe" "$drive_c/demo/"
+[ "$(ls -A "$app")" = brixelle-setup.exe ] || { echo "more than the setup in $app" >&2; exit 1; }
 
 # 3ds Max installations on C:, recorded where 3ds Max records them.
 key=22
@@ -54,11 +58,11 @@ status=0
 QT_QPA_PLATFORM=windows timeout 20 xvfb-run -a -s "-screen 0 1920x1080x24" wine brixelle-setup.exe \
     >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || { echo "brixelle-setup.exe did not stay open (exit $status)" >&2; exit 1; }
-echo "brixelle-setup.exe started from the unpacked zip"
+echo "brixelle-setup.exe started alone"
 shots_windows=$(winepath -w "$shots" 2>/dev/null)
 for step in install uninstall; do
     QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
-        wine brixelle-demo.exe "$step" "$shots_windows" | tr -d '\r'
+        wine 'C:\demo\brixelle-demo.exe' "$step" "$shots_windows" | tr -d '\r'
 done
 
 # The same without a window, as a deployment script runs it from cmd: a quiet installation and a

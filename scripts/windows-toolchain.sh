@@ -6,7 +6,6 @@
 CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
     perl python3 xz-utils zip make patch autoconf automake libtool)
 MINGW_TRIPLE=x86_64-w64-mingw32
-MINGW_RUNTIME_DLLS="libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll"
 
 QT_VERSION=5.15.8
 MINIZIP_VERSION=1.1
@@ -28,14 +27,6 @@ toolchain_cache=${BRIXELLE_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brix
 options_key=$(printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
 QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-$options_key
 DEPS_PREFIX=$toolchain_cache/deps-minizip-$MINIZIP_VERSION-sodium-$SODIUM_VERSION
-
-# The runtime DLLs of Debian's posix-thread mingw-w64 g++.
-mingw_runtime_dll() {
-    local found
-    found=$($MINGW_TRIPLE-g++-posix -print-file-name="$1")
-    [ -f "$found" ] || found=/usr/$MINGW_TRIPLE/lib/$1
-    echo "$found"
-}
 
 # Debian's source package $1 into the current directory, without touching the system's lists.
 fetch_debian_source() {

@@ -7,11 +7,14 @@
 #include "download/downloadmanager.h"
 #include "download/downloadprocesswidget.h"
 #include "download/downloadwidget.h"
+#include "download/runfolder.h"
 #include "platform/processes.h"
+#include "tests/support/links.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,6 +74,7 @@ private slots:
     void dialogGoneWhileDownloading();
     void setupsAtOnceKeepTheirOwnDownloads();
     void endedRunsLeaveNoFolder();
+    void endedRunThatIsALinkIsNotFollowed();
 };
 
 void DownloadTest::percentage_data()
@@ -264,7 +268,7 @@ void DownloadTest::faults()
 {
     const QByteArray body = payload(200000, 'x');
     const QByteArray sixMegabytes = payload(6 << 20, 's');
-    enum Signature { Signed, Missing, Redirected };
+    enum Signature { Signed, Missing, Redirected, CutOnce };
     const struct
     {
         const char *name;
@@ -291,6 +295,12 @@ void DownloadTest::faults()
         {"body shorter than its length", {200, body, Fault::ShortBody, {}}, Signed, {}, 1, {}},
         {"body longer than its length", {200, body, Fault::LongBody, {}}, Signed, {}, 1, {}},
         {"signature missing", {200, body, Fault::None, {}}, Missing, {}, 1, {}},
+        {"signature cut once, then fetched again",
+         {200, body, Fault::None, {}},
+         CutOnce,
+         {},
+         0,
+         body},
         {"redirect is not followed, and its body is not signed",
          {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"},
          Redirected,
@@ -324,6 +334,10 @@ void DownloadTest::faults()
         server.route("/file.bin", c.file);
         if (c.signature == Signed)
             server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", c.file.body));
+        else if (c.signature == CutOnce)
+            server.route(
+                "/file.bin.minisig",
+                {200, SignedServer::signatureFor("file.bin", c.file.body), Fault::ResetOnce, {}});
         else if (c.signature == Redirected)
             server.route("/file.bin.minisig",
                          {302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"});
@@ -502,6 +516,31 @@ void DownloadTest::endedRunsLeaveNoFolder()
     QCOMPARE(next->exitCode(), 0);
     QCOMPARE(runEntries(),
              (QStringList {QFileInfo(live).fileName(), QFileInfo(live).fileName() + ".lock"}));
+}
+
+// A run folder swapped for a link to a folder elsewhere goes as the link; what it points at stays.
+void DownloadTest::endedRunThatIsALinkIsNotFollowed()
+{
+    Sandbox sandbox;
+    const QString elsewhere = sandbox.path("elsewhere");
+    writeFile(elsewhere + "/one.txt", "one");
+    writeFile(elsewhere + "/two.txt", "two");
+    const QString shared = privateDownloadDirectory();
+    const QString planted = shared + "/brixelle-run-1-deadbeef";
+    if (!links::makeLink(planted.toStdString(), elsewhere.toStdString(), true))
+        QSKIP("this system makes no link to a directory here");
+    // A lock in QLockFile's own words, naming a process that is gone: an ended run's.
+    QByteArray words;
+    {
+        QLockFile lock(sandbox.path("model.lock"));
+        QVERIFY(lock.tryLock(0));
+        words = readFile(sandbox.path("model.lock"));
+    }
+    writeFile(planted + ".lock", "999999" + words.mid(words.indexOf('\n')));
+    removeEndedRunFolders(shared);
+    QVERIFY(!links::isLink(planted.toStdString()));
+    QCOMPARE(readFile(elsewhere + "/one.txt"), QByteArray("one"));
+    QCOMPARE(readFile(elsewhere + "/two.txt"), QByteArray("two"));
 }
 
 QTEST_MAIN(DownloadTest)

@@ -459,19 +459,24 @@ void InstallTest::libraryUnpacksWhileAModuleArrives()
         QSKIP("one download at a time: the library cannot arrive while a box is open");
     tick(installAll(window), true);
     bool workingWhileAsked = false;
-    const ModalAnswers::Answer afterTheLibrary = [&window, &workingWhileAsked] {
+    // Going back then would leave the round's installation waiting for a page that is gone.
+    bool backWhileWorking = true;
+    const ModalAnswers::Answer afterTheLibrary = [&window, &workingWhileAsked, &backWhileWorking] {
         QElapsedTimer waited;
         waited.start();
         while (!window.isWorking() && waited.elapsed() < 5000)
             QTest::qWait(10);
         workingWhileAsked = window.isWorking();
+        backWhileWorking = buttonOn(window.currentPage(), "Back")->isEnabled();
         return QMessageBox::Ok;
     };
     ModalAnswers answers({afterTheLibrary, [] { return QMessageBox::Ok; }});
     setup.pressInstall();
 
     QVERIFY(workingWhileAsked);
+    QVERIFY(!backWhileWorking);
     QCOMPARE(answers.texts.size(), 2); // the missing module, then what could not be done
+    QVERIFY(setup.sandbox.logLines().contains("outcome: not everything was done"));
     // The same end state as one after the other.
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     QVERIFY(setup.hostFilesInstalled("2019") && setup.hostFilesInstalled("2021"));
