@@ -129,8 +129,13 @@ int UnattendedSetup::run()
         return Done;
     }
     findHosts(hosts);
-    if (line.action == CommandLine::Action::List)
+    if (line.action == CommandLine::Action::List) {
+        if (const QString problem = registryProblem(); !problem.isEmpty()) {
+            std::fputs(qPrintable(problem + QLatin1Char('\n')), stderr);
+            return SomethingFailed;
+        }
         return list();
+    }
 
     // A log asked for by name that cannot be written fails the run before anything is done, as
     // nobody would learn what was; the default log only warns.
@@ -159,6 +164,11 @@ int UnattendedSetup::run()
         return code;
     }
     platform::catchStopRequests();
+    if (const QString problem = registryProblem(); !problem.isEmpty()) {
+        complain(problem);
+        setuplog::write(QStringLiteral("outcome: exit code %1").arg(SomethingFailed));
+        return SomethingFailed;
+    }
 
     int code = Done;
     switch (line.action) {

@@ -55,6 +55,11 @@ QString autoCheckValue()
     return QStringLiteral("autocheckversion");
 }
 
+QString incomingSuffix()
+{
+    return QStringLiteral(".new");
+}
+
 } // namespace pluginlayout
 
 QString pluginKey()

@@ -31,6 +31,10 @@ struct HostFile
 constexpr int kHostFileCount = 10;
 extern const HostFile hostFiles[kHostFileCount];
 
+// What a file that replaces another is called beside it until it is whole: a kill may leave
+// one, which the next installation or removal takes away.
+QString incomingSuffix();
+
 } // namespace pluginlayout
 
 // The plug-in's key under the current user's root, and the key of one 3ds Max version in it.

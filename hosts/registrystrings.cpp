@@ -37,11 +37,25 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths)
 bool deleteRegTree(const QString &subKey)
 {
     const std::u16string key = subKey.toStdU16String();
+    // A key that cannot be seen is gone only where the registry itself can be read.
     const bool gone = platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, key)
-        || !platform::registryKeyExists(platform::RegistryRoot::CurrentUser, key);
+        || (!platform::registryKeyExists(platform::RegistryRoot::CurrentUser, key)
+            && platform::registryProblem(platform::RegistryRoot::CurrentUser).empty());
     setuplog::write(
         QStringLiteral("registry key %1: HKEY_CURRENT_USER\\%2")
             .arg(gone ? QStringLiteral("removed") : QStringLiteral("could not be removed"),
                  subKey));
     return gone;
+}
+
+QString registryProblem()
+{
+    for (const auto root :
+         {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine}) {
+        const std::u16string problem = platform::registryProblem(root);
+        if (!problem.empty())
+            return QStringLiteral("The registry cannot be read: %1")
+                .arg(QString::fromStdU16String(problem));
+    }
+    return QString();
 }

@@ -18,3 +18,7 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths);
 // Removes a key of the current user's root with everything below it. Whether it is gone
 // afterwards: a key that was not there counts as removed.
 bool deleteRegTree(const QString &subKey);
+
+// Why the registry cannot be read, naming the part that cannot; empty when it can. An
+// unreadable registry must never pass for one in which nothing is installed.
+QString registryProblem();

@@ -35,6 +35,11 @@ void InstallWorker::installLibrary(const ProgressReport &progressReport, const S
     progress = progressReport ? progressReport : [](const QString &) {};
     shouldStop = stop ? stop : [] { return false; };
     libraryDir = selection.value(libraryLabel()).second.absolutePath();
+    if (const QString problem = registryProblem(); !problem.isEmpty()) {
+        report.fail(QStringLiteral("Registry"), problem);
+        report.stopped = true;
+        return;
+    }
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
         report.fail(libraryLabel(),
                     QStringLiteral("the directory %1 could not be made").arg(libraryDir));
@@ -132,6 +137,9 @@ bool InstallWorker::unpackLibrary()
                         + QString::fromUtf16(entry.name));
         failed += unpacked ? 0 : 1;
     }
+    // On the disk before the registry says the library is there.
+    if (!platform::flushFileSystem(libraryDir.toStdU16String()))
+        setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
     if (!markAsLibrary(libraryDir)
         || !recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(libraryLabel(), QStringLiteral("the library directory could not be recorded"));
@@ -145,20 +153,19 @@ bool InstallWorker::unpackLibrary()
     return true;
 }
 
-bool InstallWorker::replaceModule(const QString &source, const QString &target)
+bool InstallWorker::placeFile(const QString &source, const QString &target)
 {
-    // The new module is copied beside the old one first, so that a failed copy never leaves a
-    // broken module, or none, where a working one was.
-    const std::u16string incoming = (target + QStringLiteral(".new")).toStdU16String();
+    // Copied beside the old file first and renamed over it once whole, so that a failure or a
+    // kill leaves the old file or the new one, never a part of it or none.
+    const std::u16string incoming = (target + incomingSuffix()).toStdU16String();
     platform::removeFile(incoming);
-    if (!platform::copyFile(source.toStdU16String(), incoming))
-        return false;
-    if (!platform::replaceFile(incoming, target.toStdU16String())) {
+    const bool placed = platform::copyFile(source.toStdU16String(), incoming)
+        && platform::replaceFile(incoming, target.toStdU16String());
+    if (!placed)
         platform::removeFile(incoming);
-        return false;
-    }
-    setuplog::write(QStringLiteral("written: ") + QDir::toNativeSeparators(target));
-    return true;
+    setuplog::write((placed ? QStringLiteral("written: ") : QStringLiteral("not written: "))
+                    + QDir::toNativeSeparators(target));
+    return placed;
 }
 
 void InstallWorker::installVersion(const QString &label, const QString &pluginDir)
@@ -171,31 +178,34 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     const QString name = moduleName(label);
     const QString source = localPath(downloads + QLatin1Char('\\') + name);
     const QString target = localPath(pluginDir + QLatin1Char('\\') + name);
-    bool whole = false;
+    bool moduleInPlace = false;
     if (pluginDir.size() > kMaxRecordedUnits) {
         report.fail(label, QStringLiteral("the directory's path is too long"));
     } else if (isAuthentic(source, label, name)) {
-        if (!replaceModule(source, target)) {
+        moduleInPlace = placeFile(source, target);
+        if (!moduleInPlace)
             report.fail(label,
                         QStringLiteral("the module could not be copied to %1").arg(pluginDir));
-        } else {
-            const QString key = pluginVersionKey(label);
-            whole = recordRegString(key, installDirValue(), pluginDir);
-            if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
-                writeRegString(key, autoCheckValue(), QStringLiteral("1"));
-            if (!whole)
-                report.fail(label, QStringLiteral("the installation could not be recorded"));
-        }
     }
 
-    // The library's scripts and icons go in even when the module could not.
+    // The library's scripts and icons go in even when the module could not, and before the
+    // version is recorded: a recorded version has them.
     const int failed = copyHostFiles(label);
     if (failed > 0)
         report.fail(label,
                     QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
                         .arg(failed)
                         .arg(kHostFileCount));
-    if (whole && failed == 0)
+    bool recorded = false;
+    if (moduleInPlace) {
+        const QString key = pluginVersionKey(label);
+        recorded = recordRegString(key, installDirValue(), pluginDir);
+        if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
+            writeRegString(key, autoCheckValue(), QStringLiteral("1"));
+        if (!recorded)
+            report.fail(label, QStringLiteral("the installation could not be recorded"));
+    }
+    if (recorded && failed == 0)
         report.done.append(label);
 }
 
@@ -208,10 +218,7 @@ int InstallWorker::copyHostFiles(const QString &label)
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
         const QString from = localPath(libraryDir + QLatin1String(file.source));
-        const bool copied = platform::copyFile(from.toStdU16String(), to.toStdU16String());
-        setuplog::write((copied ? QStringLiteral("written: ") : QStringLiteral("not written: "))
-                        + QDir::toNativeSeparators(to));
-        failed += copied ? 0 : 1;
+        failed += placeFile(from, to) ? 0 : 1;
     }
     return failed;
 }

@@ -28,7 +28,7 @@ public:
 private:
     bool unpackLibrary();
     void installVersion(const QString &label, const QString &pluginDir);
-    bool replaceModule(const QString &source, const QString &target);
+    bool placeFile(const QString &source, const QString &target);
     // Counts the files that could not be copied.
     int copyHostFiles(const QString &label);
     bool isAuthentic(const QString &path, const QString &what, const QString &name);

@@ -54,6 +54,9 @@ public:
     bool seek(long long offset, SeekOrigin origin);
     long long tell() const;
     bool setTimes(FileTime creation, FileTime access, FileTime modification);
+    // Hands what the system still holds of the file to the disk, so that a power cut after this
+    // cannot leave it empty.
+    bool flush();
     void close();
 
 private:
@@ -72,10 +75,14 @@ bool createDirectory(const std::u16string &path);
 // a read-only file is never removed or replaced, and a link is removed as itself, never
 // followed. Each returns whether it did what it says.
 bool removeFile(const std::u16string &path);
-// Copies the bytes of a regular file; to is replaced unless it is read-only.
+// Copies the bytes of a regular file, on the disk when it returns; to is replaced unless it is
+// read-only.
 bool copyFile(const std::u16string &from, const std::u16string &to);
-// Moves a file of the same directory over to, unless to is read-only.
+// Moves a file of the same directory over to, unless to is read-only; the new name is on the
+// disk when it returns.
 bool replaceFile(const std::u16string &from, const std::u16string &to);
+// Hands everything written to the file system that holds path to the disk.
+bool flushFileSystem(const std::u16string &path);
 // Removes an empty directory, or a link to one as itself.
 bool removeDirectory(const std::u16string &path);
 // Removes a directory with everything below it. A link, at the top or anywhere below, is

@@ -37,6 +37,9 @@ void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16strin
 bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey);
 // Whether the key can be opened.
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey);
+// Why the root cannot be read at all (which the calls above cannot tell from a missing key),
+// naming it; empty when it can.
+std::u16string registryProblem(RegistryRoot root);
 
 // Raw values, for preparing and inspecting a registry outside the program's own string rules.
 enum RegistryType : std::uint32_t {

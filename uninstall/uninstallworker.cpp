@@ -49,6 +49,11 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
         if (progress)
             progress(text);
     };
+    // Nothing can be known removed from a registry that cannot be read.
+    if (const QString problem = registryProblem(); !problem.isEmpty()) {
+        report.fail(QStringLiteral("Registry"), problem);
+        return report;
+    }
     for (const UninstallChoice::Version &version : choice.versions) {
         if (stop && stop()) {
             report.interrupted = true;
@@ -83,13 +88,9 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
 void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
 {
     const QString pluginDir = QDir(localPath(version.pluginDir)).absolutePath();
-    const bool moduleGone =
-        removeIfPresent(localPath(pluginDir + QLatin1Char('\\') + moduleName(version.label)));
-    const bool recordGone = moduleGone && deleteRegTree(pluginVersionKey(version.label));
-    if (moduleGone && !recordGone)
-        report.fail(version.label,
-                    QStringLiteral("its record in the registry could not be removed"));
-    else if (!moduleGone)
+    const QString module = localPath(pluginDir + QLatin1Char('\\') + moduleName(version.label));
+    const bool moduleGone = removeIfPresent(module) && removeIfPresent(module + incomingSuffix());
+    if (!moduleGone)
         report.fail(version.label,
                     QStringLiteral("the module in %1 could not be removed").arg(pluginDir));
 
@@ -97,15 +98,25 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
     int failed = 0;
     if (hosts.contains(version.label)) {
         const QString hostDir = hosts.value(version.label).absolutePath();
-        for (const HostFile &file : hostFiles)
-            failed += removeIfPresent(localPath(hostDir + QLatin1String(file.target))) ? 0 : 1;
+        for (const HostFile &file : hostFiles) {
+            const QString path = localPath(hostDir + QLatin1String(file.target));
+            failed += removeIfPresent(path) && removeIfPresent(path + incomingSuffix()) ? 0 : 1;
+        }
     }
     if (failed > 0)
         report.fail(version.label,
                     QStringLiteral("%1 of %2 scripts and icons could not be removed")
                         .arg(failed)
                         .arg(kHostFileCount));
-    if (recordGone && failed == 0)
+
+    // The record goes last, once all the rest has: a removal cut short is found and finished by
+    // the next one.
+    if (!moduleGone || failed > 0)
+        return;
+    if (!deleteRegTree(pluginVersionKey(version.label)))
+        report.fail(version.label,
+                    QStringLiteral("its record in the registry could not be removed"));
+    else
         report.done.append(version.label);
 }
 
@@ -122,6 +133,13 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
         case LibraryRemoval::OwnFilesOnly:
             failed = removeMatching(library, QStringLiteral("base_*.db"))
                 + (removeIfPresent(library.absoluteFilePath(libraryMarkerName())) ? 0 : 1);
+            // The marker goes last of a whole removal: a run cut short after it left the folder
+            // empty, and this one finishes it. A folder with anything in it stays.
+            if (!isProtectedDirectory(library.absolutePath(), hosts)
+                && platform::removeDirectory(library.absolutePath().toStdU16String())) {
+                logRemoval(library.absolutePath(), true);
+                break;
+            }
             report.note(libraryLabel(),
                         QStringLiteral("the folder %1 stays: it is not known to be this setup's "
                                        "own, so only the plug-in's base_*.db files were removed")

@@ -178,6 +178,11 @@ bool File::setTimes(FileTime, FileTime access, FileTime modification)
     return futimens(static_cast<int>(m_handle), times) == 0;
 }
 
+bool File::flush()
+{
+    return isOpen() && fsync(static_cast<int>(m_handle)) == 0;
+}
+
 void File::close()
 {
     if (m_handle >= 0)
@@ -282,6 +287,7 @@ bool copyFile(const std::u16string &from, const std::u16string &to)
         }
         copied = out.write(buffer.get(), static_cast<std::size_t>(got));
     }
+    copied = copied && out.flush();
     ::close(in);
     if (out.isOpen()) {
         out.close();
@@ -295,8 +301,31 @@ bool replaceFile(const std::u16string &from, const std::u16string &to)
 {
     std::string source;
     std::string target;
-    return localPath(from, source) && localPath(to, target) && !isReadOnlyFile(target)
-        && rename(source.c_str(), target.c_str()) == 0;
+    if (!localPath(from, source) || !localPath(to, target) || isReadOnlyFile(target)
+        || rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    // The rename lives in the directory: it is on the disk once the directory is.
+    const std::size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "."
+        : slash == 0                                         ? "/"
+                                                             : target.substr(0, slash);
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
+bool flushFileSystem(const std::u16string &path)
+{
+    std::string local;
+    if (!localPath(path, local))
+        return false;
+    const int fd = open(local.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && syncfs(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
 }
 
 bool removeDirectory(const std::u16string &path)

@@ -1,5 +1,8 @@
 #include "hivestore.h"
 
+#include "../systemerror.h"
+#include "../textcodec.h"
+
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -145,6 +148,17 @@ std::string HiveStore::directory()
 std::u16string HiveStore::rootName(RegistryRoot root)
 {
     return root == RegistryRoot::LocalMachine ? u"HKEY_LOCAL_MACHINE" : u"HKEY_CURRENT_USER";
+}
+
+std::u16string HiveStore::problem(RegistryRoot root)
+{
+    const std::string path = directory() + "/" + fileName(root);
+    std::string bytes;
+    if (!readWhole(path, bytes))
+        return rootName(root) + u" (" + fromUtf8(path) + u"): " + lastErrorText();
+    if (!Hive::isReadable(bytes))
+        return rootName(root) + u" (" + fromUtf8(path) + u"): not a registry export";
+    return {};
 }
 
 Hive HiveStore::load(RegistryRoot root)

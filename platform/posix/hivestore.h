@@ -17,7 +17,9 @@ public:
     // Makes the directory with its missing parents; whether it is a directory now.
     static bool makeDirectory(const std::string &path);
 
+    // A hive that cannot be read loads as an empty one: problem() tells the two apart.
     static Hive load(RegistryRoot root);
+    static std::u16string problem(RegistryRoot root);
 
     // Runs change on the current hive under an exclusive lock and, when it returns true, replaces
     // the file atomically. Returns false when the hive could not be locked or written.

@@ -92,6 +92,11 @@ bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
     return fitsBuffer(subKey, kSubKeyBufferUnits) && HiveStore::load(root).findKey(subKey);
 }
 
+std::u16string registryProblem(RegistryRoot root)
+{
+    return HiveStore::problem(root);
+}
+
 bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
                       const std::u16string &valueName, const RegistryValue &value)
 {

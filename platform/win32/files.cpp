@@ -160,6 +160,11 @@ bool File::setTimes(FileTime creation, FileTime access, FileTime modification)
                        modification ? &m : nullptr);
 }
 
+bool File::flush()
+{
+    return isOpen() && FlushFileBuffers(asHandle(m_handle));
+}
+
 void File::close()
 {
     if (m_handle != -1)
@@ -201,16 +206,43 @@ bool removeFile(const std::u16string &path)
 
 bool copyFile(const std::u16string &from, const std::u16string &to)
 {
-    if (isReadOnlyFile(to))
+    if (isReadOnlyFile(to) || !CopyFileW(wide(from).c_str(), wide(to).c_str(), FALSE))
         return false;
-    return CopyFileW(wide(from).c_str(), wide(to).c_str(), FALSE);
+    HANDLE copy = CreateFileW(wide(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool flushed = copy != INVALID_HANDLE_VALUE && FlushFileBuffers(copy);
+    if (copy != INVALID_HANDLE_VALUE)
+        CloseHandle(copy);
+    return flushed;
 }
 
 bool replaceFile(const std::u16string &from, const std::u16string &to)
 {
     if (isReadOnlyFile(to))
         return false;
-    return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING);
+    return MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool flushFileSystem(const std::u16string &path)
+{
+    // The volume's own handle flushes all of it; that takes an administrator, which the setup is.
+    wchar_t volume[MAX_PATH] = {};
+    if (!GetVolumePathNameW(wide(path).c_str(), volume, MAX_PATH))
+        return false;
+    std::wstring device = volume;
+    if (!device.empty() && (device.back() == L'\\' || device.back() == L'/'))
+        device.pop_back();
+    if (device.size() != 2 || device[1] != L':')
+        return false;
+    HANDLE handle =
+        CreateFileW((L"\\\\.\\" + device).c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool flushed = FlushFileBuffers(handle);
+    CloseHandle(handle);
+    return flushed;
 }
 
 bool removeDirectory(const std::u16string &path)

@@ -1,4 +1,5 @@
 #include "../registry.h"
+#include "../systemerror.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -99,6 +100,22 @@ bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
         return false;
     RegCloseKey(key);
     return true;
+}
+
+std::u16string registryProblem(RegistryRoot root)
+{
+    HKEY key = nullptr;
+    const LONG opened = RegOpenKeyExW(rootHandle(root), L"Software", 0, KEY_READ, &key);
+    if (opened == ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return {};
+    }
+    if (opened == ERROR_FILE_NOT_FOUND)
+        return {};
+    SetLastError(static_cast<DWORD>(opened));
+    return std::u16string(root == RegistryRoot::LocalMachine ? u"HKEY_LOCAL_MACHINE"
+                                                             : u"HKEY_CURRENT_USER")
+        + u": " + lastErrorText();
 }
 
 bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
