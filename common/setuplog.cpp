@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cstdlib>
+
 namespace setuplog {
 
 namespace {
@@ -94,6 +96,20 @@ QString failure()
     return log.failure;
 }
 
+namespace {
+// For the tests that kill a run at a chosen point: BRIXELLE_TEST_EXIT_AFTER="TEXT|N" ends the
+// process at once, as a kill would (no handler, no destructor), after the Nth line that holds
+// TEXT. Each such line follows the step it tells of.
+void exitWhenAsked(const QString &event)
+{
+    static const QStringList asked =
+        qEnvironmentVariable("BRIXELLE_TEST_EXIT_AFTER").split(QLatin1Char('|'));
+    static int seen = 0;
+    if (asked.size() == 2 && event.contains(asked.first()) && ++seen == asked.last().toInt())
+        std::_Exit(137);
+}
+} // namespace
+
 void write(const QString &event)
 {
     const QByteArray line = (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)
@@ -103,6 +119,7 @@ void write(const QString &event)
     QMutexLocker lock(&log.mutex);
     if (log.openLocked())
         log.file.write(line.constData(), static_cast<std::size_t>(line.size()));
+    exitWhenAsked(event);
 }
 
 } // namespace setuplog

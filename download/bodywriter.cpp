@@ -125,7 +125,16 @@ void BodyWriter::run()
                 failure = file.errorString();
             check->restart();
         } else if (item.size > 0) {
-            if (file.write(item.buffer, qint64(item.size)) != qint64(item.size))
+            // A write cut short (a disk that has just filled up) says nothing of why; the next
+            // one fails with the system's reason.
+            qint64 written = 0;
+            while (written < qint64(item.size)) {
+                const qint64 put = file.write(item.buffer + written, qint64(item.size) - written);
+                if (put <= 0)
+                    break;
+                written += put;
+            }
+            if (written != qint64(item.size))
                 failure = file.errorString();
             else
                 check->update(reinterpret_cast<const unsigned char *>(item.buffer), item.size);

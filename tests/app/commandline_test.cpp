@@ -34,6 +34,7 @@ struct Machine : SetupMachine
     QProcess runningHost; // a stand-in for 3ds Max, when a row starts one
     platform::SetupLock otherSetup; // held by this process, when a row stands in for one
     QString skipReason; // why the row cannot be staged here
+    QString exitAfter; // "TEXT|N": the setups run end as if killed after that line of the log
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -106,6 +107,8 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM",
                            mayShowWindow(arguments) ? "offscreen" : "no-gui-expected");
+        if (!machine.exitAfter.isEmpty())
+            environment.insert("BRIXELLE_TEST_EXIT_AFTER", machine.exitAfter);
         setup->setProcessEnvironment(environment);
         QObject::connect(setup.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
                          &loop, [&] {
@@ -170,6 +173,8 @@ private slots:
     void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
     void stopDuringUnpackingLeavesNothingHalfDone();
+    void killedRunIsFinishedByTheNext_data();
+    void killedRunIsFinishedByTheNext();
 };
 
 void CommandLineTest::rows_data()
@@ -285,6 +290,31 @@ void CommandLineTest::rows_data()
         << nothing << QStringList {"--install", "--list"} << 1 << ""
         << "exactly one of"
         << "" << untouched;
+    // The user's hive in the registry stand-in cannot be read: a folder in its place.
+    const Staging unreadableHive = [](Machine &machine) {
+        if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows) {
+            machine.skipReason = "Windows' own registry cannot be made unreadable here";
+            return;
+        }
+        QCOMPARE(runSetup(machine, {"--install", "--accept-licence", "--all-versions", "--quiet"})
+                     .exitCode,
+                 0);
+        const QString hive =
+            qEnvironmentVariable("BRIXELLE_REGISTRY_DIR") + "/HKEY_CURRENT_USER.reg";
+        QVERIFY(QFile::rename(hive, hive + ".saved"));
+        QVERIFY(QDir().mkpath(hive));
+    };
+    const Check nothingClaimedRemoved = [](Machine &machine) {
+        QVERIFY(QFile::exists(machine.module("2019")));
+        QVERIFY(machine.sandbox.logLines().filter("registry key removed").isEmpty());
+    };
+    for (const QStringList &arguments :
+         {QStringList {"--list"}, QStringList {"--uninstall", "--everything", "--quiet"},
+          install + QStringList {"--all-versions"}})
+        QTest::newRow(qPrintable("unreadable registry: " + arguments.first()))
+            << unreadableHive << arguments << 5 << ""
+            << "The registry cannot be read: HKEY_CURRENT_USER"
+            << "" << nothingClaimedRemoved;
     QTest::newRow("relative directory")
         << nothing << install + QStringList {"--versions", "2019", "--plugin-dir", "2019=rel/dir"}
         << 1 << ""
@@ -523,6 +553,109 @@ void CommandLineTest::stopDuringUnpackingLeavesNothingHalfDone()
         ++written;
     }
     QVERIFY(written > 0 && written < 3000);
+}
+
+void CommandLineTest::killedRunIsFinishedByTheNext_data()
+{
+    QTest::addColumn<QString>("run"); // install, reinstall or uninstall
+    QTest::addColumn<QString>("exitAfter");
+    const struct
+    {
+        const char *run;
+        QStringList points;
+    } runs[] = {
+        {"install",
+         {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |11",
+          "written: |12", "registry value written|1", "registry value written|2",
+          "registry value written|4"}},
+        {"reinstall",
+         {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
+          "registry value written|1", "registry value written|3"}},
+        {"uninstall",
+         {"removed: |1", "removed: |2", "removed: |6", "removed: |12", "removed: |13",
+          "removed: |20", "removed: |28", "removed: |30", "registry key removed|1",
+          "registry key removed|2"}},
+    };
+    for (const auto &run : runs) {
+        for (const QString &point : run.points)
+            QTest::newRow(qPrintable(QString("%1, after %2").arg(run.run, point)))
+                << QString(run.run) << point;
+    }
+}
+
+// A run ended at once, as by a crash or a kill, right after one of its steps (a rename, a
+// removal, a registry write): what it leaves records nothing that is not whole, and the same
+// command run again finishes the job, says so, and leaves nothing of its own behind.
+void CommandLineTest::killedRunIsFinishedByTheNext()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, exitAfter);
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("the kill points are proven on the Linux backend");
+    Machine machine;
+    const QStringList install {"--install", "--accept-licence", "--all-versions", "--quiet"};
+    const QStringList removal {"--uninstall", "--everything", "--quiet"};
+    if (run != "install")
+        QCOMPARE(runSetup(machine, install).exitCode, 0);
+    const QStringList command = run == "uninstall" ? removal : install;
+
+    machine.exitAfter = exitAfter;
+    const Run killed = runSetup(machine, command);
+    QCOMPARE(killed.exitCode, 137);
+    machine.exitAfter.clear();
+    const QMap<QString, QByteArray> library = SignedServer::sampleLibrary();
+    const auto libraryWhole = [&machine, &library] {
+        for (auto file = library.cbegin(); file != library.cend(); ++file) {
+            if (readFile(machine.library() + "/" + file.key()) != file.value())
+                return false;
+        }
+        return true;
+    };
+    // Right after the kill: what is recorded is there and whole. A removal may leave a record
+    // whose files are partly gone: the next removal finishes it.
+    if (run != "uninstall") {
+        for (const char *label : {"2019", "2021"}) {
+            if (!installdefaults::recordedPluginDirectory(label).isEmpty())
+                QVERIFY2(machine.installed(label), label);
+        }
+        if (!machine.recordedLibrary().isEmpty())
+            QVERIFY(libraryWhole());
+    } else if (QDir(machine.library()).exists() && !QDir(machine.library()).isEmpty()) {
+        QVERIFY(isMarkedLibrary(machine.library()));
+    }
+
+    const Run again = runSetup(machine, command);
+    QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
+    QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
+    if (run == "uninstall") {
+        for (const char *label : {"2019", "2021"}) {
+            QVERIFY(!QFile::exists(machine.module(label)));
+            for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)
+                QVERIFY2(!QFile::exists(machine.hostFile(label, file.target)), file.target);
+        }
+        QVERIFY(!QFile::exists(machine.library()));
+        QVERIFY(!platform::registryKeyExists(platform::RegistryRoot::CurrentUser,
+                                             pluginKey().toStdU16String()));
+    } else {
+        QVERIFY(machine.installed("2019"));
+        QVERIFY(machine.installed("2021"));
+        QCOMPARE(machine.recordedLibrary(), machine.library());
+        QVERIFY(libraryWhole());
+        QVERIFY(isMarkedLibrary(machine.library()));
+    }
+    // Nothing of ours is left: no copy on its way, no run's folder.
+    QStringList leftovers;
+    for (const QString &root : {machine.sandbox.root()}) {
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(pluginlayout::incomingSuffix()) || path.endsWith(".part")
+                || QFileInfo(path).fileName().startsWith("brixelle-run-"))
+                leftovers.append(path);
+        }
+    }
+    QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join('\n')));
 }
 
 QTEST_MAIN(CommandLineTest)
