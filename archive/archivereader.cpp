@@ -329,9 +329,21 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         return ArchiveResult::NoFile;
     if (isDirectory)
         return ArchiveResult::Ok;
+    std::u16string writtenAs;
     platform::File out =
-        fileLeaf ? parent->createFile(leaf, entry.attributes, &reader->reaper) : platform::File();
-    return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
+        fileLeaf ? parent->createFile(leaf, entry.attributes, writtenAs) : platform::File();
+    if (!out.isOpen())
+        return ArchiveResult::NoFile;
+    // A file that replaces another takes its name only whole and with its times.
+    const ArchiveResult written = writeEntry(*reader, entry, out);
+    out.close();
+    if (written != ArchiveResult::Ok) {
+        if (writtenAs != leaf)
+            parent->discardFile(writtenAs);
+        return written;
+    }
+    return parent->commitFile(writtenAs, leaf, &reader->reaper) ? ArchiveResult::Ok
+                                                                : ArchiveResult::WriteFailed;
 }
 
 void closeArchive(ArchiveReader *reader)

@@ -25,4 +25,9 @@ Directory &Directory::operator=(Directory &&other) noexcept
     return *this;
 }
 
+std::u16string Directory::replacementName(const std::u16string &name)
+{
+    return name + u".brixelle-new";
+}
+
 } // namespace platform

@@ -28,11 +28,20 @@ public:
     // The sub-directory name, made first when createMissing and it does not exist. Refused when
     // it is a link or other reparse point, not a directory, or "..".
     Directory child(const std::u16string &name, bool createMissing) const;
-    // Creates the file name in this directory, or replaces an existing writable one, as
-    // File::create does; a link in its place is refused and stays. A replaced file is let go
-    // by the reaper when one is given.
+    // Creates the file name in this directory. Where a writable file already holds the name, the
+    // new one is written beside it, as writtenAs, and takes the name only in commitFile(), so
+    // that a run cut short leaves the old file or the new one, never a part; a leftover of such
+    // a run is replaced. A link in the name's place is refused and stays.
     File createFile(const std::u16string &name, std::uint32_t attributes,
+                    std::u16string &writtenAs) const;
+    // Gives a closed file written as writtenAs its name; nothing to do where that is its name
+    // already. The file it replaces is let go by the reaper when one is given.
+    bool commitFile(const std::u16string &writtenAs, const std::u16string &name,
                     ReplacedFileReaper *reaper = nullptr) const;
+    // Removes a file written beside another that is not to replace it.
+    void discardFile(const std::u16string &writtenAs) const;
+    // What a new file is called beside the one it replaces.
+    static std::u16string replacementName(const std::u16string &name);
 
 private:
     void close();

@@ -63,13 +63,14 @@ Directory Directory::child(const std::u16string &name, bool createMissing) const
 }
 
 File Directory::createFile(const std::u16string &name, std::uint32_t attributes,
-                           ReplacedFileReaper *reaper) const
+                           std::u16string &writtenAs) const
 {
     File file;
     std::string local;
     if (!isOpen() || !componentName(name, local) || local == "." || local == "..")
         return file;
     const int parent = static_cast<int>(m_handle);
+    writtenAs = name;
     struct stat existing
     {
     };
@@ -79,23 +80,47 @@ File Directory::createFile(const std::u16string &name, std::uint32_t attributes,
         if (S_ISDIR(existing.st_mode) || S_ISLNK(existing.st_mode)
             || (existing.st_mode & 0222) == 0)
             return file;
-        // Replacing costs less than truncating a large file. Held open, the old file is
-        // freed when the reaper closes it.
-        const int old =
-            reaper ? openat(parent, local.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
-        if (unlinkat(parent, local.c_str(), 0) != 0) {
-            if (old >= 0)
-                ::close(old);
+        writtenAs = replacementName(name);
+        local = toUtf8(writtenAs);
+        // A leftover of a run cut short goes; anything else in its place stays and is refused.
+        if (fstatat(parent, local.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0
+            && (!S_ISREG(existing.st_mode) || unlinkat(parent, local.c_str(), 0) != 0))
             return file;
-        }
-        if (old >= 0)
-            reaper->take(old);
     }
     // O_EXCL never follows a link, even one planted after the check above.
     const mode_t mode = (attributes & AttributeReadOnly) ? 0444 : 0666;
     file.m_handle =
         openat(parent, local.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     return file;
+}
+
+bool Directory::commitFile(const std::u16string &writtenAs, const std::u16string &name,
+                           ReplacedFileReaper *reaper) const
+{
+    if (writtenAs == name)
+        return true;
+    std::string from;
+    std::string to;
+    if (!isOpen() || !componentName(writtenAs, from) || !componentName(name, to))
+        return false;
+    const int parent = static_cast<int>(m_handle);
+    // Held open, the replaced file is freed when the reaper closes it, not here.
+    const int old = reaper ? openat(parent, to.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (renameat(parent, from.c_str(), parent, to.c_str()) != 0) {
+        if (old >= 0)
+            ::close(old);
+        return false;
+    }
+    if (old >= 0)
+        reaper->take(old);
+    return true;
+}
+
+void Directory::discardFile(const std::u16string &writtenAs) const
+{
+    std::string local;
+    if (isOpen() && componentName(writtenAs, local))
+        unlinkat(static_cast<int>(m_handle), local.c_str(), 0);
 }
 
 } // namespace platform

@@ -87,28 +87,52 @@ Directory Directory::child(const std::u16string &name, bool createMissing) const
 }
 
 File Directory::createFile(const std::u16string &name, std::uint32_t attributes,
-                           ReplacedFileReaper *) const
+                           std::u16string &writtenAs) const
 {
     File file;
     if (!isOpen() || !componentName(name) || name == u"." || name == u"..")
         return file;
-    const std::wstring path = win32::toWide(m_path + u'\\' + name);
+    writtenAs = name;
     // Windows refuses to replace a read-only file; said explicitly, so that an administrator's
     // rights (or root's under Wine) never make the call truncate one.
-    const DWORD existing = GetFileAttributesW(path.c_str());
+    const DWORD existing = GetFileAttributesW(win32::toWide(m_path + u'\\' + name).c_str());
     if (existing != INVALID_FILE_ATTRIBUTES) {
         if (existing
             & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             return file;
-        if (!DeleteFileW(path.c_str()))
+        writtenAs = replacementName(name);
+        // A leftover of a run cut short goes; anything else in its place stays and is refused.
+        const std::wstring leftover = win32::toWide(m_path + u'\\' + writtenAs);
+        const DWORD found = GetFileAttributesW(leftover.c_str());
+        if (found != INVALID_FILE_ATTRIBUTES
+            && ((found & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+                || !DeleteFileW(leftover.c_str())))
             return file;
     }
     // CREATE_NEW fails on whatever was put in the name's place since, a link included.
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                attributes & ~FILE_ATTRIBUTE_DIRECTORY, nullptr);
+    HANDLE handle =
+        CreateFileW(win32::toWide(m_path + u'\\' + writtenAs).c_str(), GENERIC_WRITE, 0, nullptr,
+                    CREATE_NEW, attributes & ~FILE_ATTRIBUTE_DIRECTORY, nullptr);
     if (handle != INVALID_HANDLE_VALUE)
         file.m_handle = reinterpret_cast<std::intptr_t>(handle);
     return file;
+}
+
+bool Directory::commitFile(const std::u16string &writtenAs, const std::u16string &name,
+                           ReplacedFileReaper *) const
+{
+    if (writtenAs == name)
+        return true;
+    if (!isOpen() || !componentName(writtenAs) || !componentName(name))
+        return false;
+    return MoveFileExW(win32::toWide(m_path + u'\\' + writtenAs).c_str(),
+                       win32::toWide(m_path + u'\\' + name).c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+void Directory::discardFile(const std::u16string &writtenAs) const
+{
+    if (isOpen() && componentName(writtenAs))
+        DeleteFileW(win32::toWide(m_path + u'\\' + writtenAs).c_str());
 }
 
 } // namespace platform

@@ -263,6 +263,18 @@ TEST_F(Extraction, DamagedDataLeavesAPartialFile)
     EXPECT_LT(infoOf(base + "/broken.bin").size, 100000);
 }
 
+// A file that replaces another is written beside it and takes its name only whole: damaged data
+// leaves the old file as it was, and nothing beside it.
+TEST_F(Extraction, DamagedDataKeepsTheFileItWouldReplace)
+{
+    ASSERT_TRUE(open("damaged.zip"));
+    makeDirectories(base);
+    writeFile(base + "/broken.bin", "the file of an earlier installation");
+    EXPECT_EQ(extract(0), ArchiveResult::InflateFailed);
+    EXPECT_EQ(readFile(base + "/broken.bin"), "the file of an earlier installation");
+    EXPECT_EQ(listDirectory(base), std::vector<std::string> {"broken.bin"});
+}
+
 TEST_F(Extraction, HeadersThatDisagreeAndUnknownMethodsAreCorrupt)
 {
     for (const char *name : {"mismatch.zip", "method12.zip"}) {

@@ -41,10 +41,13 @@ TEST(ReplacedFileReaper, EveryOldFileIsLetGoAndEveryNewOneStays)
         const platform::Directory directory = platform::Directory::open(platform::fromUtf8(dir));
         ASSERT_TRUE(directory.isOpen());
         for (int i = 0; i < kFiles; ++i) {
-            platform::File file =
-                directory.createFile(platform::fromUtf8(std::to_string(i)), 0, &reaper);
+            const std::u16string name = platform::fromUtf8(std::to_string(i));
+            std::u16string writtenAs;
+            platform::File file = directory.createFile(name, 0, writtenAs);
             ASSERT_TRUE(file.isOpen()) << i;
             ASSERT_TRUE(file.write("new", 3));
+            file.close();
+            ASSERT_TRUE(directory.commitFile(writtenAs, name, &reaper)) << i;
         }
     }
     EXPECT_EQ(openDescriptors(), before);
