@@ -11,11 +11,13 @@
 #include "hosts/registrystrings.h"
 #include "install/installworker.h"
 #include "platform/paths.h"
+#include "tests/support/links.h"
 #include "uninstall/removalguard.h"
 #include "uninstall/uninstallworker.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QTest>
 
@@ -41,6 +43,7 @@ struct Machine
 {
     Sandbox sandbox;
     HostTable hosts;
+    QString skipReason; // why a case cannot be staged on this system
 
     Machine()
     {
@@ -77,6 +80,13 @@ struct Machine
     {
         return InstallWorker(selection(labels), hosts).run();
     }
+    // A link at `link` to the directory `target`; where this system makes none, the case is
+    // skipped with why.
+    void link(const QString &link, const QString &target)
+    {
+        if (!links::makeLink(link.toStdString(), target.toStdString(), true))
+            skipReason = "this system makes no link to a directory here";
+    }
     SetupReport uninstall(const std::function<void(UninstallChoice &)> &choose)
     {
         UninstallChoice choice;
@@ -90,12 +100,115 @@ struct Machine
 
 } // namespace
 
+namespace {
+
+struct RemovalCase
+{
+    const char *name;
+    std::function<void(Machine &)> stage;
+    std::function<void(UninstallChoice &)> choose;
+    QStringList kept; // relative to the sandbox
+    QStringList gone;
+    int failures;
+    QString note = {}; // part of the one note expected; empty: none
+};
+
+// Each case installs both versions and the library first.
+const std::vector<RemovalCase> &removalCases()
+{
+    static const std::vector<RemovalCase> cases = {
+        {"uninstall all of a marked library",
+         [](Machine &m) { writeFile(m.library() + "/mine.max", "own"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {},
+         {"home/ann/Brixelle"},
+         0},
+        {"uninstall all of a library without the marker",
+         [](Machine &m) {
+             writeFile(m.library() + "/mine.max", "own");
+             QFile::remove(m.library() + '/' + libraryMarkerName());
+         },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {"home/ann/Brixelle/mine.max", "home/ann/Brixelle/bx_lister.ms"},
+         {"home/ann/Brixelle/base_bricks.db"},
+         0,
+         "Library: the folder {library} stays"},
+        {"uninstall all of a marked library recorded with a trailing slash",
+         [](Machine &m) { writeRegString(pluginKey(), libraryDirValue(), m.library() + "/"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {},
+         {"home/ann/Brixelle"},
+         0},
+        {"uninstall all of a marked library recorded with a trailing backslash",
+         [](Machine &m) { writeRegString(pluginKey(), libraryDirValue(), m.library() + "\\"); },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {},
+         {"home/ann/Brixelle"},
+         0},
+        {"user libraries and temp files leave hidden files",
+         [](Machine &m) {
+             writeFile(m.library() + "/.x.db", "hidden");
+             writeFile(m.library() + "/mine.db", "user's");
+             writeFile(m.library() + "/temp/.h.tmp", "hidden");
+             writeFile(m.library() + "/temp/t.tmp", "temporary");
+         },
+         [](UninstallChoice &c) {
+             c.userLibraries = true;
+             c.tempFiles = true;
+         },
+         {"home/ann/Brixelle/.x.db", "home/ann/Brixelle/temp/.h.tmp",
+          "home/ann/Brixelle/base_bricks.db"},
+         {"home/ann/Brixelle/mine.db", "home/ann/Brixelle/temp/t.tmp"},
+         0},
+        {"uninstall all through a recorded link",
+         [](Machine &m) {
+             writeFile(m.sandbox.path("elsewhere/base_x.db"), "not ours");
+             m.link(m.sandbox.path("link"), m.sandbox.path("elsewhere"));
+             writeRegString(pluginKey(), libraryDirValue(), m.sandbox.path("link"));
+         },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {"elsewhere/base_x.db", "link"},
+         {},
+         0,
+         "Library: the folder {link} was left as it is"},
+        {"uninstall all of a marked library holding a link to a folder outside",
+         [](Machine &m) {
+             writeFile(m.sandbox.path("outside/keep.txt"), "not ours");
+             m.link(m.library() + "/linked", m.sandbox.path("outside"));
+         },
+         [](UninstallChoice &c) { c.uninstallAll = true; },
+         {"outside/keep.txt"},
+         {"home/ann/Brixelle"},
+         0},
+        {"temp files when temp is a link",
+         [](Machine &m) {
+             QDir(m.library() + "/temp").removeRecursively();
+             writeFile(m.sandbox.path("outside/notes.txt"), "not ours");
+             m.link(m.library() + "/temp", m.sandbox.path("outside"));
+         },
+         [](UninstallChoice &c) { c.tempFiles = true; },
+         {"outside/notes.txt"},
+         {},
+         0},
+        {"a read-only module stays, and so does its record",
+         [](Machine &m) { makeReadOnly(m.module("2019")); },
+         [](UninstallChoice &) {},
+         {"Autodesk/3ds Max 2019/plugins/Brixelle_2019x64.dlt"},
+         {"Autodesk/3ds Max 2021/plugins/Brixelle_2021x64.dlt"},
+         1},
+    };
+    return cases;
+}
+
+} // namespace
+
 class WorkersTest : public QObject
 {
     Q_OBJECT
 
 private slots:
     void installReportsWhatItDidAndWhy();
+    void removalReportsAndKeepsWhatIsNotOurs_data();
     void removalReportsAndKeepsWhatIsNotOurs();
     void libraryRemovalDecision();
     void registryThatCannotBeWrittenIsReported();
@@ -162,114 +275,40 @@ void WorkersTest::installReportsWhatItDidAndWhy()
     }
 }
 
+void WorkersTest::removalReportsAndKeepsWhatIsNotOurs_data()
+{
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < removalCases().size(); ++i)
+        QTest::newRow(removalCases()[i].name) << int(i);
+}
+
 void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
 {
-    const struct
-    {
-        const char *name;
-        std::function<void(Machine &)> stage;
-        std::function<void(UninstallChoice &)> choose;
-        QStringList kept; // relative to the sandbox
-        QStringList gone;
-        int failures;
-        QString note = {}; // part of the one note expected; empty: none
-    } cases[] = {
-        {"uninstall all of a marked library",
-         [](Machine &m) { writeFile(m.library() + "/mine.max", "own"); },
-         [](UninstallChoice &c) { c.uninstallAll = true; },
-         {},
-         {"home/ann/Brixelle"},
-         0},
-        {"uninstall all of a library without the marker",
-         [](Machine &m) {
-             writeFile(m.library() + "/mine.max", "own");
-             QFile::remove(m.library() + '/' + libraryMarkerName());
-         },
-         [](UninstallChoice &c) { c.uninstallAll = true; },
-         {"home/ann/Brixelle/mine.max", "home/ann/Brixelle/bx_lister.ms"},
-         {"home/ann/Brixelle/base_bricks.db"},
-         0,
-         "Library: the folder {library} stays"},
-        {"uninstall all of a marked library recorded with a trailing slash",
-         [](Machine &m) { writeRegString(pluginKey(), libraryDirValue(), m.library() + "/"); },
-         [](UninstallChoice &c) { c.uninstallAll = true; },
-         {},
-         {"home/ann/Brixelle"},
-         0},
-        {"uninstall all of a marked library recorded with a trailing backslash",
-         [](Machine &m) { writeRegString(pluginKey(), libraryDirValue(), m.library() + "\\"); },
-         [](UninstallChoice &c) { c.uninstallAll = true; },
-         {},
-         {"home/ann/Brixelle"},
-         0},
-        {"user libraries and temp files leave hidden files",
-         [](Machine &m) {
-             writeFile(m.library() + "/.x.db", "hidden");
-             writeFile(m.library() + "/mine.db", "user's");
-             writeFile(m.library() + "/temp/.h.tmp", "hidden");
-             writeFile(m.library() + "/temp/t.tmp", "temporary");
-         },
-         [](UninstallChoice &c) {
-             c.userLibraries = true;
-             c.tempFiles = true;
-         },
-         {"home/ann/Brixelle/.x.db", "home/ann/Brixelle/temp/.h.tmp",
-          "home/ann/Brixelle/base_bricks.db"},
-         {"home/ann/Brixelle/mine.db", "home/ann/Brixelle/temp/t.tmp"},
-         0},
-        {"uninstall all through a recorded link",
-         [](Machine &m) {
-             writeFile(m.sandbox.path("elsewhere/base_x.db"), "not ours");
-             QFile::link(m.sandbox.path("elsewhere"), m.sandbox.path("link"));
-             writeRegString(pluginKey(), libraryDirValue(), m.sandbox.path("link"));
-         },
-         [](UninstallChoice &c) { c.uninstallAll = true; },
-         {"elsewhere/base_x.db", "link"},
-         {},
-         0,
-         "Library: the folder {link} was left as it is"},
-        {"temp files when temp is a link",
-         [](Machine &m) {
-             QDir(m.library() + "/temp").removeRecursively();
-             writeFile(m.sandbox.path("outside/notes.txt"), "not ours");
-             QFile::link(m.sandbox.path("outside"), m.library() + "/temp");
-         },
-         [](UninstallChoice &c) { c.tempFiles = true; },
-         {"outside/notes.txt"},
-         {},
-         0},
-        {"a read-only module stays, and so does its record",
-         [](Machine &m) { makeReadOnly(m.module("2019")); },
-         [](UninstallChoice &) {},
-         {"Autodesk/3ds Max 2019/plugins/Brixelle_2019x64.dlt"},
-         {"Autodesk/3ds Max 2021/plugins/Brixelle_2021x64.dlt"},
-         1},
-    };
-    for (const auto &c : cases) {
-        qInfo("case: %s", c.name);
-        Machine machine;
-        QVERIFY(!machine.install().failed());
-        c.stage(machine);
-        const SetupReport report = machine.uninstall(c.choose);
-        QCOMPARE(report.failures.size(), c.failures);
-        QCOMPARE(report.notes.size(), c.note.isEmpty() ? 0 : 1);
-        if (!c.note.isEmpty())
-            QVERIFY2(
-                report.notes.first().startsWith(
-                    QString(c.note)
-                        .replace("{library}", QDir::toNativeSeparators(machine.library()))
-                        .replace("{link}", QDir::toNativeSeparators(machine.sandbox.path("link")))),
-                qPrintable(report.notes.first()));
-        for (const QString &path : c.kept)
-            QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists()
-                         || QFileInfo(machine.sandbox.path(path)).isSymLink(),
-                     qPrintable(path));
-        for (const QString &path : c.gone)
-            QVERIFY2(!QFileInfo::exists(machine.sandbox.path(path)), qPrintable(path));
-        if (c.failures)
-            QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()),
-                     machine.plugins("2019"));
-    }
+    QFETCH(int, index);
+    const RemovalCase &c = removalCases()[std::size_t(index)];
+    Machine machine;
+    QVERIFY(!machine.install().failed());
+    c.stage(machine);
+    if (!machine.skipReason.isEmpty())
+        QSKIP(qPrintable(machine.skipReason));
+    const SetupReport report = machine.uninstall(c.choose);
+    QCOMPARE(report.failures.size(), c.failures);
+    QCOMPARE(report.notes.size(), c.note.isEmpty() ? 0 : 1);
+    if (!c.note.isEmpty())
+        QVERIFY2(
+            report.notes.first().startsWith(
+                QString(c.note)
+                    .replace("{library}", QDir::toNativeSeparators(machine.library()))
+                    .replace("{link}", QDir::toNativeSeparators(machine.sandbox.path("link")))),
+            qPrintable(report.notes.first()));
+    for (const QString &path : c.kept)
+        QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists()
+                     || QFileInfo(machine.sandbox.path(path)).isSymLink(),
+                 qPrintable(path));
+    for (const QString &path : c.gone)
+        QVERIFY2(!QFileInfo::exists(machine.sandbox.path(path)), qPrintable(path));
+    if (c.failures)
+        QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()), machine.plugins("2019"));
 }
 
 // Another process holds the user's hive for longer than a write waits: nothing recorded can be
@@ -336,6 +375,15 @@ void WorkersTest::libraryRemovalDecision()
         const QStringList inside = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (system.within && !inside.isEmpty())
             cases.append({path + '/' + inside.first(), LibraryRemoval::Nothing});
+    }
+    // The folders the README names, whatever the platform layer's own list says.
+    const QStringList named =
+        QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows
+        ? QStringList {"C:/Windows", "C:/Program Files"}
+        : QStringList {"/etc", "/usr", "/var", "/opt"};
+    for (const QString &path : named) {
+        QVERIFY2(QFileInfo(path).isDir(), qPrintable(path + " is not here to be tried"));
+        cases.append({path, LibraryRemoval::Nothing});
     }
     // Marked as a library, a 3ds Max directory, its parent, home or home's parent still are
     // not removed whole. Only the sandbox is marked: a test never writes into the system's
