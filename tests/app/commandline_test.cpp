@@ -15,6 +15,9 @@
 
 #include <QDirIterator>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QRegularExpression>
@@ -107,6 +110,11 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM",
                            mayShowWindow(arguments) ? "offscreen" : "no-gui-expected");
+        // Qt's GUI platforms ask for one, and would say so on standard error.
+        const QString runtime = machine.sandbox.path("runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", runtime);
         if (!machine.exitAfter.isEmpty())
             environment.insert("BRIXELLE_TEST_EXIT_AFTER", machine.exitAfter);
         setup->setProcessEnvironment(environment);
@@ -173,6 +181,8 @@ private slots:
     void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
     void stopDuringUnpackingLeavesNothingHalfDone();
+    void listTellsWhatIsThere_data();
+    void listTellsWhatIsThere();
     void killedRunIsFinishedByTheNext_data();
     void killedRunIsFinishedByTheNext();
 };
@@ -444,6 +454,9 @@ void CommandLineTest::rows()
              qPrintable(QString("exit code %1\n%2\n%3").arg(run.exitCode).arg(run.out, run.err)));
     QVERIFY2(run.out.contains(out), qPrintable(run.out));
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    // A run that did all it was asked says nothing on standard error.
+    if (exitCode == 0 && err.isEmpty())
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
     if (!log.isEmpty())
         QVERIFY2(machine.sandbox.logLines().contains(log),
                  qPrintable(machine.sandbox.logLines().join('\n')));
@@ -553,6 +566,66 @@ void CommandLineTest::stopDuringUnpackingLeavesNothingHalfDone()
         ++written;
     }
     QVERIFY(written > 0 && written < 3000);
+}
+
+void CommandLineTest::listTellsWhatIsThere_data()
+{
+    QTest::addColumn<QStringList>("before"); // the runs before the listing
+    QTest::addColumn<QStringList>("recorded"); // the versions listed as installed
+    QTest::addColumn<bool>("library");
+    const QString install = "--install --accept-licence --versions 2021 --quiet";
+    const QString removal = "--uninstall --everything --quiet";
+    QTest::newRow("nothing installed") << QStringList() << QStringList() << false;
+    QTest::newRow("2021 installed") << QStringList {install} << QStringList {"2021"} << true;
+    QTest::newRow("installed, then removed")
+        << QStringList {install, removal} << QStringList() << false;
+}
+
+// What inventory scripts read: every key of the JSON, and the plain text's lines.
+void CommandLineTest::listTellsWhatIsThere()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, recorded);
+    QFETCH(bool, library);
+    Machine machine;
+    for (const QString &command : before)
+        QCOMPARE(runSetup(machine, command.split(' ')).exitCode, 0);
+
+    const Run json = runSetup(machine, {"--list", "--json"});
+    QCOMPARE(json.exitCode, 0);
+    QVERIFY(json.err.isEmpty());
+    QJsonParseError error;
+    const QJsonObject listed = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(json.out));
+    QCOMPARE(QStringList(listed.keys()), (QStringList {"library", "versions"}));
+    QCOMPARE(listed.value("library"),
+             library ? QJsonValue(QDir::toNativeSeparators(machine.library())) : QJsonValue());
+    const QJsonArray versions = listed.value("versions").toArray();
+    QCOMPARE(versions.size(), 2);
+    for (int i = 0; i < versions.size(); ++i) {
+        const QString label = i == 0 ? "2019" : "2021";
+        const QJsonObject version = versions.at(i).toObject();
+        const bool installed = recorded.contains(label);
+        const QString plugins = QDir::toNativeSeparators(machine.plugins(label));
+        QCOMPARE(version,
+                 (QJsonObject {
+                     {"version", label},
+                     {"directory", QDir::toNativeSeparators(machine.hosts.value(label))},
+                     {"pluginDirectory", installed ? QJsonValue(plugins) : QJsonValue()},
+                     {"modulePresent", installed},
+                 }));
+    }
+
+    const Run text = runSetup(machine, {"--list"});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.out.contains(
+        QString("3ds Max 2021: %1\n").arg(QDir::toNativeSeparators(machine.hosts.value("2021")))));
+    QVERIFY(text.out.contains(recorded.contains("2021")
+                                  ? QString("  plug-in: recorded in %1, module present")
+                                        .arg(QDir::toNativeSeparators(machine.plugins("2021")))
+                                  : QString("  plug-in: not installed")));
+    QVERIFY(text.out.contains(library ? "Library: " + QDir::toNativeSeparators(machine.library())
+                                      : QString("Library: none recorded")));
 }
 
 void CommandLineTest::killedRunIsFinishedByTheNext_data()
