@@ -309,17 +309,28 @@ void UninstallTest::moduleThatCannotBeRemovedStays()
 void UninstallTest::userDataIsNeverWiped_data()
 {
     QTest::addColumn<QString>("libraryDir");
-    QTest::newRow("home directory") << "home/ann";
-    QTest::newRow("an ancestor of home") << "home";
-    QTest::newRow("file-system root") << "/";
+    QTest::addColumn<QString>("note"); // after the folder's name
+    const QString notOurs =
+        " stays: it is not known to be this setup's own, so only the plug-in's base_*.db files "
+        "were removed";
+    QTest::newRow("home directory") << "home/ann" << notOurs;
+    QTest::newRow("an ancestor of home") << "home" << notOurs;
+    QTest::newRow("file-system root")
+        << "/"
+        << " was left as it is: it is a link, a system folder or not a plain full path";
 }
 
 void UninstallTest::userDataIsNeverWiped()
 {
     QFETCH(QString, libraryDir);
+    QFETCH(QString, note);
     Installed setup;
     const QString path = libraryDir == "/" ? libraryDir : setup.sandbox.path(libraryDir);
     writeFile(setup.sandbox.path("home/ann/Documents/thesis.max"), "years of work");
+    // Marked as a library, so that the marker's rule alone cannot keep it: only the guard can.
+    // The test never writes into the file system's root.
+    if (libraryDir != "/")
+        QVERIFY(markAsLibrary(path));
     writeRegString(pluginKey(), pluginlayout::libraryDirValue(), path);
     QVERIFY(isProtectedDirectory(path, HostTable()));
     unInstallPage *page = setup.open();
@@ -327,9 +338,8 @@ void UninstallTest::userDataIsNeverWiped()
     ModalAnswers answers({QMessageBox::Ok});
     setup.pressUninstall();
     QCOMPARE(answers.texts, QStringList {"Please note:"});
-    QVERIFY2(answers.details.first().startsWith(
-                 "Library: the folder " + QDir::toNativeSeparators(QDir(path).absolutePath())),
-             qPrintable(answers.details.first()));
+    QCOMPARE(answers.details.first(),
+             "Library: the folder " + QDir::toNativeSeparators(QDir(path).absolutePath()) + note);
     QCOMPARE(readFile(setup.sandbox.path("home/ann/Documents/thesis.max")),
              QByteArray("years of work"));
     QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
