@@ -52,33 +52,44 @@ std::string readFile(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// Entry index as an independent reader sees it: minizip walking the central directory and
-// inflating with zlib, its CRC-32 check included. False when it cannot read the entry whole.
-bool referenceBytes(const std::string &archive, int index, std::string &bytes, uLong &crc)
+// Entry index as an independent reader sees it: minizip walking the central directory, its
+// declared size and CRC-32, and, where it can read the entry whole, its bytes inflated by zlib
+// with their CRC-32 checked. False when it cannot even describe the entry.
+struct Reference
+{
+    std::uint64_t declaredSize = 0;
+    uLong declaredCrc = 0;
+    bool whole = false;
+    std::string bytes;
+};
+
+bool referenceOf(const std::string &archive, int index, Reference &reference)
 {
     unzFile zip = unzOpen64(archive.c_str());
     if (!zip)
         return false;
-    bool whole = unzGoToFirstFile(zip) == UNZ_OK;
-    for (int i = 0; whole && i < index; ++i)
-        whole = unzGoToNextFile(zip) == UNZ_OK;
+    bool described = unzGoToFirstFile(zip) == UNZ_OK;
+    for (int i = 0; described && i < index; ++i)
+        described = unzGoToNextFile(zip) == UNZ_OK;
     unz_file_info64 info {};
-    whole = whole
-        && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
-        && info.uncompressed_size < (1u << 24)
-        && unzOpenCurrentFilePassword(zip, (info.flag & 1) ? "" : nullptr) == UNZ_OK;
-    if (whole) {
+    described = described
+        && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK;
+    if (described) {
+        reference.declaredSize = info.uncompressed_size;
+        reference.declaredCrc = info.crc;
+    }
+    if (described && info.uncompressed_size < (1u << 24)
+        && unzOpenCurrentFilePassword(zip, (info.flag & 1) ? "" : nullptr) == UNZ_OK) {
         std::vector<char> chunk(65536);
         int got = 0;
         while ((got = unzReadCurrentFile(zip, chunk.data(), static_cast<unsigned>(chunk.size())))
                > 0)
-            bytes.append(chunk.data(), static_cast<std::size_t>(got));
-        whole = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK
-            && bytes.size() == info.uncompressed_size;
-        crc = info.crc;
+            reference.bytes.append(chunk.data(), static_cast<std::size_t>(got));
+        reference.whole = got == 0 && unzCloseCurrentFile(zip) == UNZ_OK
+            && reference.bytes.size() == info.uncompressed_size;
     }
     unzClose(zip);
-    return whole;
+    return described;
 }
 
 // What the layer reports as whole must be exactly what the declared CRC-32 describes, and what
@@ -91,13 +102,20 @@ void checkAgainstReference(const std::string &archive, int index, const std::str
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     const std::string written = readFile(path);
-    std::string reference;
-    uLong crc = 0;
-    if (!referenceBytes(archive, index, reference, crc))
+    Reference reference;
+    if (!referenceOf(archive, index, reference))
         return;
-    if (written != reference) {
+    const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(written.data()),
+                            static_cast<uInt>(written.size()));
+    // The same entry as the reference describes it: its declared size.
+    if (reference.declaredSize == written.size() && crc != reference.declaredCrc) {
+        std::fprintf(stderr, "entry %d: reported whole, but its CRC-32 is %08lx, not %08lx\n",
+                     index, crc, reference.declaredCrc);
+        std::abort();
+    }
+    if (reference.whole && written != reference.bytes) {
         std::fprintf(stderr, "entry %d: %zu bytes written, the reference reads %zu\n", index,
-                     written.size(), reference.size());
+                     written.size(), reference.bytes.size());
         std::abort();
     }
 }
