@@ -417,12 +417,18 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "2019")->checkBox, true);
 
-    // Timer ticks and the status line, as the user would see them while the work goes on.
+    // Timer ticks and the status line, as the user would see them while the work goes on. A
+    // window that froze for a while between ticks would still tick often enough: the longest
+    // gap tells.
     int ticks = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
     QStringList shown;
     QTimer watch;
     connect(&watch, &QTimer::timeout, [&] {
         ++ticks;
+        longestGap = qMax(longestGap, sinceTick.restart());
         if (window.statusLine() && window.statusLine()->isVisible()
             && !shown.contains(window.statusLine()->text()))
             shown.append(window.statusLine()->text());
@@ -431,6 +437,8 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
     setup.pressInstall();
     watch.stop();
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+    qInfo("longest gap between ticks: %lld ms", longestGap);
+    QVERIFY2(longestGap < 250, qPrintable(QString("the window froze for %1 ms").arg(longestGap)));
     QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
                          [](const QString &text) {
                              // an entry per file: minizip writes no directory entries
