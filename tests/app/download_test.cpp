@@ -68,6 +68,7 @@ private slots:
     void tenAtMostOnSixteenProcessors();
     void waitingUrlQueuedOnce();
     void newestRowOnTop();
+    void faults_data();
     void faults();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
@@ -264,103 +265,118 @@ void DownloadTest::newestRowOnTop()
     waitForFinished(finished);
 }
 
-void DownloadTest::faults()
+namespace {
+enum class SignatureRoute { Signed, Missing, Redirected, CutOnce };
+}
+Q_DECLARE_METATYPE(TestHttpServer::Route)
+Q_DECLARE_METATYPE(SignatureRoute)
+
+void DownloadTest::faults_data()
 {
+    QTest::addColumn<TestHttpServer::Route>("file");
+    QTest::addColumn<SignatureRoute>("signature");
+    QTest::addColumn<QString>("address"); // instead of the server's, when set
+    QTest::addColumn<QString>("message"); // part of the one box expected; empty: no box
+    QTest::addColumn<int>("requests"); // of the file's body
+    QTest::addColumn<QByteArray>("saved"); // what the file holds afterwards; empty: no file
     const QByteArray body = payload(200000, 'x');
     const QByteArray sixMegabytes = payload(6 << 20, 's');
-    enum Signature { Signed, Missing, Redirected, CutOnce };
-    const struct
-    {
-        const char *name;
-        Route file;
-        Signature signature;
-        QString address; // instead of the server's, when set
-        int boxes;
-        QByteArray saved; // what the file holds afterwards; empty: no file
-    } cases[] = {
-        {"not found", {404, "missing", Fault::None, {}}, Signed, {}, 1, {}},
-        {"connection refused", {200, body, Fault::None, {}}, Signed, "refused", 1, {}},
-        {"reset every time in the middle of the body",
-         {200, body, Fault::ResetMidBody, {}},
-         Signed,
-         {},
-         1,
-         {}},
-        {"reset once, then resumed with a range",
-         {200, sixMegabytes, Fault::ResetOnce, {}},
-         Signed,
-         {},
-         0,
-         sixMegabytes},
-        {"body shorter than its length", {200, body, Fault::ShortBody, {}}, Signed, {}, 1, {}},
-        {"body longer than its length", {200, body, Fault::LongBody, {}}, Signed, {}, 1, {}},
-        {"signature missing", {200, body, Fault::None, {}}, Missing, {}, 1, {}},
-        {"signature cut once, then fetched again",
-         {200, body, Fault::None, {}},
-         CutOnce,
-         {},
-         0,
-         body},
-        {"redirect is not followed, and its body is not signed",
-         {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"},
-         Redirected,
-         {},
-         1,
-         {}},
-        {"no length given", {200, body, Fault::NoLength, {}}, Signed, {}, 0, body},
-        {"silent server", {200, body, Fault::Silent, {}}, Signed, {}, 1, {}},
-        {"a byte at a time", {200, body, Fault::Drip, {}}, Signed, {}, 1, {}},
-        {"endless body stopped by the size limit",
-         {200, {}, Fault::Endless, {}},
-         Signed,
-         {},
-         1,
-         {}},
-        {"another scheme", {200, body, Fault::None, {}}, Signed, "ftp://127.0.0.1:1/", 1, {}},
-    };
-    for (const auto &c : cases) {
-        qInfo("case: %s", c.name);
-        Sandbox sandbox;
-        TestHttpServer server;
-        QString base = server.baseUrl();
-        QTcpServer closed;
-        if (c.address == "refused") {
-            closed.listen(QHostAddress::LocalHost);
-            base = QString("http://127.0.0.1:%1/").arg(closed.serverPort());
-            closed.close();
-        } else if (!c.address.isEmpty()) {
-            base = c.address;
-        }
-        server.route("/file.bin", c.file);
-        if (c.signature == Signed)
-            server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", c.file.body));
-        else if (c.signature == CutOnce)
-            server.route(
-                "/file.bin.minisig",
-                {200, SignedServer::signatureFor("file.bin", c.file.body), Fault::ResetOnce, {}});
-        else if (c.signature == Redirected)
-            server.route("/file.bin.minisig",
-                         {302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"});
-        writeFile(downloadedFilePath("file.bin"), "from an earlier run");
-        writeFile(signaturePath(downloadedFilePath("file.bin")), "from an earlier run");
+    using S = SignatureRoute;
+    QTest::newRow("not found") << Route {404, "missing", Fault::None, {}} << S::Signed << ""
+                               << "Not Found" << 1 << QByteArray();
+    QTest::newRow("connection refused")
+        << Route {200, body, Fault::None, {}} << S::Signed << "refused"
+        << "Connection refused" << 0 << QByteArray();
+    QTest::newRow("reset every time in the middle of the body")
+        << Route {200, body, Fault::ResetMidBody, {}} << S::Signed << ""
+        << "closed" << 3 << QByteArray();
+    QTest::newRow("reset once, then resumed with a range")
+        << Route {200, sixMegabytes, Fault::ResetOnce, {}} << S::Signed << ""
+        << "" << 2 << sixMegabytes;
+    QTest::newRow("body shorter than its length")
+        << Route {200, body, Fault::ShortBody, {}} << S::Signed << ""
+        << "closed" << 3 << QByteArray();
+    // Qt's HTTP reads no further than the announced length: the rest never reaches the task,
+    // and the part that does is refused by its signature.
+    QTest::newRow("body longer than its length")
+        << Route {200, body, Fault::LongBody, {}} << S::Signed << ""
+        << "does not match its signature" << 1 << QByteArray();
+    QTest::newRow("signature missing") << Route {200, body, Fault::None, {}} << S::Missing << ""
+                                       << "Not Found" << 0 << QByteArray();
+    QTest::newRow("signature cut once, then fetched again")
+        << Route {200, body, Fault::None, {}} << S::CutOnce << ""
+        << "" << 1 << body;
+    QTest::newRow("redirect is not followed, and its body is not signed")
+        << Route {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"} << S::Redirected
+        << ""
+        << "cannot be trusted" << 0 << QByteArray();
+    QTest::newRow("no length given") << Route {200, body, Fault::NoLength, {}} << S::Signed << ""
+                                     << "" << 1 << body;
+    QTest::newRow("silent server") << Route {200, body, Fault::Silent, {}} << S::Signed << ""
+                                   << "stalled" << 1 << QByteArray();
+    QTest::newRow("a byte at a time") << Route {200, body, Fault::Drip, {}} << S::Signed << ""
+                                      << "stalled" << 1 << QByteArray();
+    QTest::newRow("endless body stopped by the size limit")
+        << Route {200, {}, Fault::Endless, {}} << S::Signed << ""
+        << "is larger than a download may be" << 1 << QByteArray();
+    QTest::newRow("another scheme")
+        << Route {200, body, Fault::None, {}} << S::Signed << "ftp://127.0.0.1:1/"
+        << "Only http and https" << 0 << QByteArray();
+}
 
-        ModalAnswers answers(QList<QMessageBox::StandardButton> {});
-        DownloadManager dialog(nullptr);
-        dialog.limits.stallMs = 600;
-        dialog.limits.maxBytes = 8 << 20;
-        QSignalSpy finished(&dialog, &DownloadManager::finished);
-        dialog.requestDownload(QUrl(base + "file.bin"));
-        waitForFinished(finished);
-        QCOMPARE(answers.texts.size(), c.boxes);
-        for (const QString &title : qAsConst(answers.titles))
-            QCOMPARE(title, QString("Download"));
-        if (c.boxes)
-            QVERIFY(!answers.texts.first().isEmpty());
-        QCOMPARE(QFile::exists(downloadedFilePath("file.bin")), !c.saved.isEmpty());
-        QCOMPARE(readFile(downloadedFilePath("file.bin")), c.saved);
-        QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
-        if (c.file.fault == Fault::ResetOnce)
-            QCOMPARE(server.requested.count("/file.bin"), 2);
+void DownloadTest::faults()
+{
+    QFETCH(TestHttpServer::Route, file);
+    QFETCH(SignatureRoute, signature);
+    QFETCH(QString, address);
+    QFETCH(QString, message);
+    QFETCH(int, requests);
+    QFETCH(QByteArray, saved);
+    Sandbox sandbox;
+    TestHttpServer server;
+    QString base = server.baseUrl();
+    QTcpServer closed;
+    if (address == "refused") {
+        closed.listen(QHostAddress::LocalHost);
+        base = QString("http://127.0.0.1:%1/").arg(closed.serverPort());
+        closed.close();
+    } else if (!address.isEmpty()) {
+        base = address;
+    }
+    server.route("/file.bin", file);
+    const QByteArray signed_ = SignedServer::signatureFor("file.bin", file.body);
+    if (signature == SignatureRoute::Signed)
+        server.serve("/file.bin.minisig", signed_);
+    else if (signature == SignatureRoute::CutOnce)
+        server.route("/file.bin.minisig", {200, signed_, Fault::ResetOnce, {}});
+    else if (signature == SignatureRoute::Redirected)
+        server.route("/file.bin.minisig",
+                     {302, "sig", Fault::None, "http://127.0.0.1:1/elsewhere.minisig"});
+    writeFile(downloadedFilePath("file.bin"), "from an earlier run");
+    writeFile(signaturePath(downloadedFilePath("file.bin")), "from an earlier run");
+
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    dialog.limits.stallMs = 600;
+    dialog.limits.maxBytes = 8 << 20;
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(QUrl(base + "file.bin"));
+    waitForFinished(finished);
+    QCOMPARE(answers.texts.size(), message.isEmpty() ? 0 : 1);
+    for (const QString &title : qAsConst(answers.titles))
+        QCOMPARE(title, QString("Download"));
+    if (!message.isEmpty())
+        QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
+    QCOMPARE(server.requested.count("/file.bin"), requests);
+    QCOMPARE(QFile::exists(downloadedFilePath("file.bin")), !saved.isEmpty());
+    QCOMPARE(readFile(downloadedFilePath("file.bin")), saved);
+    QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+    // A resumed body asks for the rest only.
+    if (file.fault == Fault::ResetOnce) {
+        QCOMPARE(server.ranges.size(), 1);
+        QVERIFY2(server.ranges.first().startsWith("/file.bin bytes="),
+                 qPrintable(server.ranges.first()));
+        QVERIFY(!server.ranges.first().endsWith("bytes=0-"));
     }
 }
 

@@ -34,9 +34,11 @@ void TestHttpServer::accept(QTcpServer *server)
             const QString path = QString::fromLatin1(buffer->split(' ').value(1));
             qint64 rangeStart = -1;
             const int range = buffer->indexOf("Range: bytes=");
-            if (range >= 0)
+            if (range >= 0) {
                 rangeStart = buffer->mid(range + 13, buffer->indexOf('-', range + 13) - range - 13)
                                  .toLongLong();
+                ranges.append(path + " bytes=" + QString::number(rangeStart) + "-");
+            }
             requested.append(path);
             maxConcurrent = qMax(maxConcurrent, ++open);
             QTimer::singleShot(

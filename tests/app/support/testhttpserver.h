@@ -54,6 +54,7 @@ public:
     // How long the answer to one path is held back, instead of delayMs.
     void holdBack(const QString &path, int ms) { pathDelayMs.insert(path, ms); }
     QStringList requested;
+    QStringList ranges; // "PATH bytes=N-" of each request that asked for a range
     int maxConcurrent = 0;
 
 private:
