@@ -95,8 +95,10 @@ void BrixelleSetupDlg::switchPage(int index)
 {
     page = index;
     emptyLayout(pageLayout);
-    if (QWidget *created = createPage(index))
+    if (QWidget *created = createPage(index)) {
         pageLayout->addWidget(created, 0);
+        created->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget *BrixelleSetupDlg::createPage(int index)
@@ -261,6 +263,9 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
     }
     if (report.stopped)
         return;
+    session.outcome = picture.contains(QLatin1String("uninstall"))
+        ? QStringLiteral("Brixelle has been removed.")
+        : QStringLiteral("Brixelle has been installed.");
     background->setPicture(picture);
     switchPage(EndPage);
 }

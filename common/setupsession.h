@@ -23,6 +23,7 @@ public:
     bool versionGiven = false; // the run is for currentVersion, named on the command line
     InstallSelection installSelection;
     QStringList cancelledDownloads; // of the last download round
+    QString outcome; // what the end page's picture says, in words
 
     // Whether an installation or a removal is running. Going back is not offered meanwhile: a
     // round that has begun with the library ends with what its page chose.

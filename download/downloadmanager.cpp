@@ -2,6 +2,7 @@
 
 #include "downloadwidget.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -60,6 +61,18 @@ void DownloadManager::removeRow(DownloadTask *task)
     widget->hide();
     widget->deleteLater();
     adjustSize();
+}
+
+void DownloadManager::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || !batch.isDownloading())
+        return QDialog::keyPressEvent(event);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Download"),
+                    QStringLiteral("Cancel the downloads?"), QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes)
+        batch.cancelAll();
 }
 
 void DownloadManager::reportError(const QString &message)

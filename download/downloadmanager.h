@@ -9,6 +9,7 @@
 #include <QUrl>
 
 class DownloadWidget;
+class QKeyEvent;
 class QVBoxLayout;
 
 // The download dialog: a row per running download of its round (see DownloadBatch), each
@@ -40,6 +41,10 @@ public:
 signals:
     void downloaded(QString path);
     void finished();
+
+protected:
+    // Esc is the keyboard's Cancel: it asks before it stops the downloads.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void addRow(DownloadTask *task);

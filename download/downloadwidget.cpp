@@ -27,7 +27,9 @@ DownloadWidget::DownloadWidget(const QString &fileName, QWidget *parent)
     percentage = new QLabel(this);
     percentage->setFixedWidth(40);
     line->addWidget(percentage);
+    progress->setAccessibleName(fileName);
     cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setAccessibleName(QStringLiteral("Cancel the download of %1").arg(fileName));
     cancel->setFixedWidth(80);
     line->addWidget(cancel);
     rows->addLayout(line, 0);

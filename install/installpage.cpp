@@ -85,6 +85,9 @@ installPage::installPage(SetupSession &session, QWidget *parent)
 
     QPushButton *install = pagelayout::addBackAndAction(layout, session, QStringLiteral("Install"));
     connect(install, &QPushButton::clicked, this, &installPage::onDownload);
+    installPath *firstRow = rowAt(rowsLayout, 2);
+    pagelayout::setKeyboardPath(
+        this, install, firstRow ? static_cast<QWidget *>(firstRow->checkBox) : library->pathEdit);
 
     guard = true;
 }

@@ -33,6 +33,7 @@ installPath::installPath(const QString &label, QWidget *parent)
         QStringLiteral("min-width: 30px; padding-top: 0px; padding-bottom: 0px;"));
     browseButton->setFixedHeight(20);
     layout->addWidget(browseButton, 0);
+    pagelayout::nameRow(label, pathEdit, browseButton);
 }
 
 void installPath::onSelectDir()

@@ -32,4 +32,7 @@ endPage::endPage(SetupSession &session, QWidget *parent)
     buttons->addSpacing(20);
     layout->addLayout(buttons, 0);
     setLayout(layout);
+    // What the picture says, for a screen reader, which the focus takes it to first.
+    exitButton->setAccessibleDescription(session.outcome);
+    pagelayout::setKeyboardPath(this, exitButton, exitButton);
 }

@@ -1,6 +1,7 @@
 #include "pagelayout.h"
 
 #include "common/setupsession.h"
+#include "hosts/pluginlayout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -40,6 +42,12 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const 
     QObject::connect(back, &QPushButton::clicked, &session,
                      [&session] { emit session.pageRequested(SetupSession::StartPage); });
     back->setEnabled(!session.isWorking());
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), back);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, back, [back] {
+        if (back->isEnabled() && back->isVisible())
+            back->click();
+    });
     QObject::connect(&session, &SetupSession::workingChanged, back,
                      [back](bool working) { back->setEnabled(!working); });
     buttons->addWidget(back);
@@ -51,12 +59,29 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const 
     return actionButton;
 }
 
+void setKeyboardPath(QWidget *page, QPushButton *mainButton, QWidget *first)
+{
+    page->setFocusProxy(first);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), page);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(enter, &QShortcut::activated, page, [page, mainButton] {
+            auto *focused = qobject_cast<QPushButton *>(page->focusWidget());
+            QPushButton *pressed = focused && page->isAncestorOf(focused) ? focused : mainButton;
+            if (pressed->isEnabled())
+                pressed->click();
+        });
+    }
+}
+
 QScrollArea *scrollingRows(QWidget *rows)
 {
     auto *area = new QScrollArea;
     area->setWidget(rows);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // Tab goes through the rows themselves; the area scrolls to whichever has the focus.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     return area;
@@ -66,6 +91,16 @@ void fixRowHeights(QCheckBox *box, QLineEdit *field)
 {
     box->setFixedHeight(16);
     field->setFixedHeight(23);
+}
+
+void nameRow(const QString &label, QLineEdit *field, QPushButton *browse)
+{
+    const bool library = label == pluginlayout::libraryLabel();
+    field->setAccessibleName(library ? QStringLiteral("Library folder")
+                                     : QStringLiteral("Plug-in folder for 3ds Max %1").arg(label));
+    browse->setAccessibleName(
+        library ? QStringLiteral("Choose the library folder")
+                : QStringLiteral("Choose the plug-in folder for 3ds Max %1").arg(label));
 }
 
 } // namespace pagelayout

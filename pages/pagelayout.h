@@ -21,8 +21,12 @@ QSpacerItem *verticalSpacer();
 void addTitle(QVBoxLayout *layout, const QString &text);
 
 // The bottom row: "Back" to the start page at the left and the page's action at the right,
-// each 20 pixels in. Returns the action's button.
+// each 20 pixels in; Esc presses "Back". Returns the action's button.
 QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const QString &action);
+
+// The keyboard's way through a page: Enter presses the focused button, or else the page's main
+// one, and the page's focus goes first to what a user does first.
+void setKeyboardPath(QWidget *page, QPushButton *mainButton, QWidget *first);
 
 // Rows that scroll inside the page band when there are more than it holds, so that the window
 // keeps its size whatever the number of 3ds Max versions.
@@ -31,5 +35,8 @@ QScrollArea *scrollingRows(QWidget *rows);
 // A row's check box and directory field at the heights the Linux build gives them: each system's
 // font engine rounds the same font's height its own way, and a pixel a row adds up over ten rows.
 void fixRowHeights(QCheckBox *box, QLineEdit *field);
+
+// What a screen reader says of a row's directory field and its browse button ("...").
+void nameRow(const QString &label, QLineEdit *field, QPushButton *browse);
 
 } // namespace pagelayout

@@ -26,6 +26,7 @@ startPage::startPage(SetupSession &session, QWidget *parent)
         layout, QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
 
     agreement = new QTextEdit(this);
+    agreement->setAccessibleName(QStringLiteral("Licence agreement"));
     agreement->setTabStopDistance(10);
     fillAgreement();
     layout->addWidget(agreement, 2);
@@ -64,6 +65,8 @@ startPage::startPage(SetupSession &session, QWidget *parent)
     connect(installButton, &QPushButton::clicked, this, &startPage::onInstall);
     connect(acceptBox, &QCheckBox::stateChanged, this, &startPage::onAgr);
     connect(exitButton, &QPushButton::clicked, &session, &SetupSession::closeRequested);
+    // Space accepts, then Enter goes on; "Install" stays disabled until the licence is accepted.
+    pagelayout::setKeyboardPath(this, installButton, acceptBox);
 }
 
 void startPage::fillAgreement()

@@ -70,6 +70,9 @@ unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
     QPushButton *uninstall =
         pagelayout::addBackAndAction(layout, session, QStringLiteral("Uninstall"));
     connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
+    const QList<unInstallPath *> rows = rowsOf(rowsLayout);
+    pagelayout::setKeyboardPath(
+        this, uninstall, rows.isEmpty() ? static_cast<QWidget *>(allBox) : rows.first()->checkBox);
 
     guard = true;
 }

@@ -31,6 +31,7 @@ unInstallPath::unInstallPath(const QString &label, QWidget *page)
         QStringLiteral("min-width: 30px; padding-top: 0px; padding-bottom: 0px;"));
     browseButton->setFixedHeight(20);
     layout->addWidget(browseButton, 0);
+    pagelayout::nameRow(label, pathEdit, browseButton);
 
     connect(checkBox, &QCheckBox::stateChanged, this, &unInstallPath::onState);
 }
