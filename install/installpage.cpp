@@ -85,9 +85,8 @@ installPage::installPage(SetupSession &session, QWidget *parent)
 
     QPushButton *install = pagelayout::addBackAndAction(layout, session, QStringLiteral("Install"));
     connect(install, &QPushButton::clicked, this, &installPage::onDownload);
-    installPath *firstRow = rowAt(rowsLayout, 2);
-    pagelayout::setKeyboardPath(
-        this, install, firstRow ? static_cast<QWidget *>(firstRow->checkBox) : library->pathEdit);
+    // Choosing the versions comes first: Space ticks them all.
+    pagelayout::setKeyboardPath(this, install, allBox);
 
     guard = true;
 }

@@ -1,0 +1,317 @@
+// The setup by keyboard alone and with a screen reader: a whole journey by key presses, a focus
+// that can be seen on every control that takes it, and a name for each of them.
+#include "modalanswer.h"
+#include "pageactions.h"
+#include "setupmachine.h"
+#include "signedserver.h"
+
+#include "app/brixellesetupdlg.h"
+#include "download/downloadmanager.h"
+#include "download/downloadwidget.h"
+#include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
+#include "install/installdefaults.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// 3ds Max 2019 and 2021, and a download server with everything for them.
+struct Machine : SetupMachine
+{
+    SignedServer server {sandbox};
+
+    Machine()
+        : SetupMachine({"2019", "2021"}, 21)
+    {
+        for (const char *label : {"2019", "2021"})
+            server.publish("plugins/" + pluginlayout::moduleName(label),
+                           "module " + QByteArray(label));
+        server.publishLibrary(SignedServer::sampleLibrary());
+        writeRegString(pluginKey(), pluginlayout::hostPathValue(), server.baseAddress());
+    }
+    BrixelleSetupDlg &start()
+    {
+        BrixelleSetupDlg &opened = openWindow(BrixelleSetupDlg::StartPage);
+        opened.activateWindow();
+        return opened;
+    }
+    bool installed(const QString &label) const
+    {
+        return readFile(module(label)) == "module " + label.toLatin1()
+            && installdefaults::recordedPluginDirectory(label) == plugins(label);
+    }
+};
+
+// A key pressed where the focus is, as a user presses it.
+void press(Qt::Key key)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused, "nothing has the focus");
+    QTest::keyClick(focused, key);
+    settle();
+}
+
+QList<QWidget *> focusable(QWidget *within)
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : within->findChildren<QWidget *>()) {
+        if (widget->isVisibleTo(within->window()) && widget->isEnabled()
+            && (widget->focusPolicy() & Qt::TabFocus))
+            found.append(widget);
+    }
+    return found;
+}
+
+double luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+        + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// Moves the focus to each control of the window that takes it, and counts the pixels of the
+// control's own area that changed and stand out 3:1 from what they were.
+void focusIsVisibleOnEach(QWidget *window)
+{
+    // The focus is the active window's alone.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    for (QWidget *widget : focusable(window)) {
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        settle();
+        const QImage before = window->grab().toImage();
+        widget->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage after = window->grab().toImage();
+        const qreal scale = after.devicePixelRatio();
+        const QRect area(widget->mapTo(window, QPoint(0, 0)) * scale, widget->size() * scale);
+        // A changed pixel stands out where it contrasts 3:1 with an unchanged one beside it.
+        int standingOut = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (before.pixel(x, y) == after.pixel(x, y))
+                    continue;
+                double best = 1.0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint next(x + dx, y + dy);
+                        if (after.rect().contains(next) && before.pixel(next) == after.pixel(next))
+                            best = qMax(best, contrast(after.pixel(x, y), after.pixel(next)));
+                    }
+                }
+                standingOut += best >= 3.0 ? 1 : 0;
+            }
+        }
+        const QString what = widget->metaObject()->className() + QString(" ")
+            + (widget->accessibleName().isEmpty() ? widget->objectName()
+                                                  : widget->accessibleName());
+        QVERIFY2(standingOut >= 40,
+                 qPrintable(QString("%1 at %2,%3: %4 pixels show its focus")
+                                .arg(what)
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(standingOut)));
+    }
+}
+
+// Every control a keyboard reaches has a name a screen reader can say: not empty, not
+// punctuation alone.
+void everyFocusableIsNamed(QAccessibleInterface *node, QStringList &unnamed)
+{
+    if (!node)
+        return;
+    if (node->state().focusable && !node->state().invisible && !node->state().disabled) {
+        const QString name = node->text(QAccessible::Name);
+        if (!name.contains(QRegularExpression("\\w")))
+            unnamed.append(QString("%1 \"%2\"").arg(node->role()).arg(name));
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        everyFocusableIsNamed(node->child(i), unnamed);
+}
+
+} // namespace
+
+class AccessTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+    void installByKeyboard_data();
+    void installByKeyboard();
+    void removeByKeyboard();
+    void escapeGoesBack();
+    void escapeAsksBeforeItCancels();
+    void focusIsVisible();
+    void everyControlIsNamed();
+};
+
+void AccessTest::installByKeyboard_data()
+{
+    QTest::addColumn<bool>("installedBefore");
+    QTest::newRow("versions installed before: Space, Enter, Enter") << true;
+    QTest::newRow("a fresh machine: Space, Enter, Space, Enter") << false;
+}
+
+void AccessTest::installByKeyboard()
+{
+    QFETCH(bool, installedBefore);
+    Machine machine;
+    if (installedBefore) {
+        for (const char *label : {"2019", "2021"})
+            writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
+                           machine.plugins(label));
+    }
+    BrixelleSetupDlg &window = machine.start();
+    QTRY_VERIFY(QApplication::focusWidget());
+    press(Qt::Key_Space); // accepts the licence
+    press(Qt::Key_Return); // Install
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+    if (!installedBefore)
+        press(Qt::Key_Space); // Install all
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    press(Qt::Key_Return); // Install: downloads, then the installation
+    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), 30000);
+    QVERIFY(answers.texts.isEmpty());
+    QVERIFY(machine.installed("2019"));
+    QVERIFY(machine.installed("2021"));
+
+    // The system gives the window back its activation once the download dialog has closed; the
+    // offscreen platform of the tests does not.
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy closing(&window.session, &SetupSession::closeRequested);
+    press(Qt::Key_Return); // Exit
+    QCOMPARE(closing.count(), 1);
+}
+
+void AccessTest::removeByKeyboard()
+{
+    Machine machine;
+    for (const char *label : {"2019", "2021"}) {
+        writeFile(machine.module(label), "module");
+        writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
+                       machine.plugins(label));
+    }
+    BrixelleSetupDlg &window = machine.start();
+    QTRY_VERIFY(QApplication::focusWidget());
+    press(Qt::Key_Tab); // Exit
+    press(Qt::Key_Tab); // Uninstall
+    QCOMPARE(QApplication::focusWidget(), buttonOn(window.currentPage(), "Uninstall"));
+    press(Qt::Key_Return);
+    QCOMPARE(window.page, int(BrixelleSetupDlg::UninstallPage));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QVERIFY(!QFile::exists(machine.module("2019")));
+    QVERIFY(!QFile::exists(machine.module("2021")));
+    QSignalSpy closing(&window.session, &SetupSession::closeRequested);
+    press(Qt::Key_Return);
+    QCOMPARE(closing.count(), 1);
+}
+
+void AccessTest::escapeGoesBack()
+{
+    for (const int page : {BrixelleSetupDlg::InstallPage, BrixelleSetupDlg::UninstallPage}) {
+        Machine machine;
+        BrixelleSetupDlg &window = machine.openWindow(page);
+        window.activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget());
+        press(Qt::Key_Escape);
+        QCOMPARE(window.page, int(BrixelleSetupDlg::StartPage));
+    }
+}
+
+void AccessTest::escapeAsksBeforeItCancels()
+{
+    Machine machine;
+    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
+    DownloadManager dialog(nullptr);
+    dialog.requestDownload(
+        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
+    dialog.show();
+    QTRY_VERIFY(dialog.isDownloading());
+    // No first: the download goes on.
+    {
+        ModalAnswers answers({QMessageBox::No});
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QCOMPARE(answers.texts, QStringList {"Cancel the downloads?"});
+        QVERIFY(dialog.isDownloading());
+    }
+    ModalAnswers answers({QMessageBox::Yes});
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(answers.texts, QStringList {"Cancel the downloads?"});
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(dialog.cancelledFiles(), QStringList {pluginlayout::moduleName("2021")});
+}
+
+void AccessTest::focusIsVisible()
+{
+    Machine machine;
+    for (const int page : {BrixelleSetupDlg::StartPage, BrixelleSetupDlg::InstallPage,
+                           BrixelleSetupDlg::UninstallPage, BrixelleSetupDlg::EndPage}) {
+        BrixelleSetupDlg &window = machine.openWindow(page);
+        if (page == BrixelleSetupDlg::StartPage)
+            tick(window.currentPage()->findChild<QCheckBox *>(), true); // Install enabled
+        settle();
+        focusIsVisibleOnEach(&window);
+    }
+    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
+    // As the install page makes it, with the window's look.
+    BrixelleSetupDlg &window = machine.openWindow(BrixelleSetupDlg::InstallPage);
+    DownloadManager dialog(window.currentPage());
+    dialog.requestDownload(
+        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
+    dialog.show();
+    QTRY_VERIFY(!dialog.runningRows().isEmpty());
+    settle();
+    focusIsVisibleOnEach(&dialog);
+}
+
+void AccessTest::everyControlIsNamed()
+{
+    Machine machine;
+    for (const int page : {BrixelleSetupDlg::StartPage, BrixelleSetupDlg::InstallPage,
+                           BrixelleSetupDlg::UninstallPage, BrixelleSetupDlg::EndPage}) {
+        BrixelleSetupDlg &window = machine.openWindow(page);
+        QStringList unnamed;
+        everyFocusableIsNamed(QAccessible::queryAccessibleInterface(&window), unnamed);
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(QString("page %1: %2").arg(page).arg(unnamed.join(", "))));
+    }
+    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
+    // As the install page makes it, with the window's look.
+    BrixelleSetupDlg &window = machine.openWindow(BrixelleSetupDlg::InstallPage);
+    DownloadManager dialog(window.currentPage());
+    dialog.requestDownload(
+        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
+    dialog.show();
+    QTRY_VERIFY(!dialog.runningRows().isEmpty());
+    QStringList unnamed;
+    everyFocusableIsNamed(QAccessible::queryAccessibleInterface(&dialog), unnamed);
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+}
+
+QTEST_MAIN(AccessTest)
+#include "access_test.moc"
