@@ -11,6 +11,23 @@
 
 namespace platform {
 
+namespace {
+// A process that has ended but that no one has reaped yet (its parent gone, under an init that
+// does not reap) still has its name: it is not running, as Windows would not list it.
+bool hasEnded(const std::string &pid)
+{
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    // "pid (name) state ...": the name may hold spaces and parentheses, the state follows the
+    // last parenthesis.
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z'
+        || line[close + 2] == 'X';
+}
+} // namespace
+
 bool isProcessRunning(const std::u16string &executableName)
 {
     // The kernel keeps the first 15 bytes of a process's executable name; Wine sets it to the
@@ -25,7 +42,7 @@ bool isProcessRunning(const std::u16string &executableName)
             continue;
         std::ifstream comm(std::string("/proc/") + entry->d_name + "/comm");
         std::string name;
-        if (std::getline(comm, name) && name == wanted) {
+        if (std::getline(comm, name) && name == wanted && !hasEnded(entry->d_name)) {
             found = true;
             break;
         }
