@@ -246,6 +246,15 @@ bool isReadOnlyFile(const std::string &local)
     };
     return lstat(local.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) && (info.st_mode & 0222) == 0;
 }
+// Opens a path only to hand what the system holds of it to the disk with `how`.
+bool sync(const std::string &path, int (*how)(int))
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && how(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
 } // namespace
 
 bool removeFile(const std::u16string &path)
@@ -306,26 +315,16 @@ bool replaceFile(const std::u16string &from, const std::u16string &to)
         return false;
     // The rename lives in the directory: it is on the disk once the directory is.
     const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "."
-        : slash == 0                                         ? "/"
-                                                             : target.substr(0, slash);
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return synced;
+    return sync(slash == std::string::npos ? "."
+                    : slash == 0           ? "/"
+                                           : target.substr(0, slash),
+                fsync);
 }
 
 bool flushFileSystem(const std::u16string &path)
 {
     std::string local;
-    if (!localPath(path, local))
-        return false;
-    const int fd = open(local.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && syncfs(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return synced;
+    return localPath(path, local) && sync(local, syncfs);
 }
 
 bool removeDirectory(const std::u16string &path)

@@ -45,6 +45,18 @@ struct Machine : SetupMachine
         opened.activateWindow();
         return opened;
     }
+    // The download dialog as the install page makes it, with the window's look, its module
+    // held back so that its row stays.
+    DownloadManager &openDownloadDialog()
+    {
+        server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
+        BrixelleSetupDlg &opened = openWindow(BrixelleSetupDlg::InstallPage);
+        auto *dialog = new DownloadManager(opened.currentPage());
+        dialog->requestDownload(
+            QUrl(server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
+        dialog->show();
+        return *dialog;
+    }
     bool installed(const QString &label) const
     {
         return readFile(module(label)) == "module " + label.toLatin1()
@@ -277,13 +289,7 @@ void AccessTest::focusIsVisible()
         settle();
         focusIsVisibleOnEach(&window);
     }
-    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
-    // As the install page makes it, with the window's look.
-    BrixelleSetupDlg &window = machine.openWindow(BrixelleSetupDlg::InstallPage);
-    DownloadManager dialog(window.currentPage());
-    dialog.requestDownload(
-        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
-    dialog.show();
+    DownloadManager &dialog = machine.openDownloadDialog();
     QTRY_VERIFY(!dialog.runningRows().isEmpty());
     settle();
     focusIsVisibleOnEach(&dialog);
@@ -300,13 +306,7 @@ void AccessTest::everyControlIsNamed()
         QVERIFY2(unnamed.isEmpty(),
                  qPrintable(QString("page %1: %2").arg(page).arg(unnamed.join(", "))));
     }
-    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
-    // As the install page makes it, with the window's look.
-    BrixelleSetupDlg &window = machine.openWindow(BrixelleSetupDlg::InstallPage);
-    DownloadManager dialog(window.currentPage());
-    dialog.requestDownload(
-        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
-    dialog.show();
+    DownloadManager &dialog = machine.openDownloadDialog();
     QTRY_VERIFY(!dialog.runningRows().isEmpty());
     QStringList unnamed;
     everyFocusableIsNamed(QAccessible::queryAccessibleInterface(&dialog), unnamed);
