@@ -181,6 +181,7 @@ private slots:
     void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
     void stopDuringUnpackingLeavesNothingHalfDone();
+    void stopDuringTheDownloadsExitsSix();
     void listTellsWhatIsThere_data();
     void listTellsWhatIsThere();
     void killedRunIsFinishedByTheNext_data();
@@ -432,6 +433,30 @@ void CommandLineTest::rows_data()
                QVERIFY(readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
                                      pluginlayout::hostPathValue())
                            .isEmpty());
+               const QStringList log = machine.sandbox.logLines();
+               QVERIFY(
+                   log.contains("removed: " + QDir::toNativeSeparators(machine.module("2019"))));
+               QVERIFY(log.contains("registry key removed: HKEY_CURRENT_USER\\" + pluginKey()));
+           });
+    QTest::newRow("uninstall, a read-only module")
+        << Staging([](Machine &machine) {
+               QCOMPARE(
+                   runSetup(machine, {"--install", "--accept-licence", "--all-versions", "--quiet"})
+                       .exitCode,
+                   0);
+               QVERIFY(QFile::setPermissions(machine.module("2019"), QFile::ReadOwner));
+           })
+        << QStringList {"--uninstall", "--quiet"} << 5 << "Done: 2021"
+        << "2019: the module in"
+        << "outcome: exit code 5" << Check([](Machine &machine) {
+               const QStringList log = machine.sandbox.logLines();
+               QVERIFY(log.contains("not removed: "
+                                    + QDir::toNativeSeparators(machine.module("2019"))));
+               QVERIFY(!log.filter(QRegularExpression("^failed: 2019: the module in .* could not "
+                                                      "be removed$"))
+                            .isEmpty());
+               QCOMPARE(installdefaults::recordedPluginDirectory("2019"), machine.plugins("2019"));
+               QVERIFY(!QFile::exists(machine.module("2021")));
            });
 }
 
@@ -566,6 +591,22 @@ void CommandLineTest::stopDuringUnpackingLeavesNothingHalfDone()
         ++written;
     }
     QVERIFY(written > 0 && written < 3000);
+}
+
+void CommandLineTest::stopDuringTheDownloadsExitsSix()
+{
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("a windowless Windows program is ended by Ctrl+C in its console, which this test "
+              "cannot send it");
+    Machine machine;
+    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 30000);
+    const Run run =
+        runSetup(machine, {"--install", "--accept-licence", "--all-versions", "--quiet"},
+                 "Downloading http");
+    QCOMPARE(run.exitCode, 6);
+    QVERIFY(machine.sandbox.logLines().contains("outcome: exit code 6"));
+    QVERIFY(installdefaults::recordedPluginDirectory("2021").isEmpty());
+    QVERIFY(!QFile::exists(machine.module("2021")));
 }
 
 void CommandLineTest::listTellsWhatIsThere_data()
