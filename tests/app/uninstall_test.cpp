@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QOperatingSystemVersion>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -310,14 +311,17 @@ void UninstallTest::userDataIsNeverWiped_data()
 {
     QTest::addColumn<QString>("libraryDir");
     QTest::addColumn<QString>("note"); // after the folder's name
+    const QString leftAsItIs =
+        " was left as it is: it is a link, a system folder or not a plain full path";
+    // On Windows the sandbox lies in the user's profile, a folder of the system's own.
     const QString notOurs =
-        " stays: it is not known to be this setup's own, so only the plug-in's base_*.db files "
-        "were removed";
+        QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows
+        ? leftAsItIs
+        : " stays: it is not known to be this setup's own, so only the plug-in's base_*.db "
+          "files were removed";
     QTest::newRow("home directory") << "home/ann" << notOurs;
     QTest::newRow("an ancestor of home") << "home" << notOurs;
-    QTest::newRow("file-system root")
-        << "/"
-        << " was left as it is: it is a link, a system folder or not a plain full path";
+    QTest::newRow("file-system root") << "/" << leftAsItIs;
 }
 
 void UninstallTest::userDataIsNeverWiped()
