@@ -6,7 +6,6 @@
 #include "cli/commandline.h"
 #include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
-#include "common/setuplog.h"
 #include "hosts/hostdiscovery.h"
 #include "platform/console.h"
 #include "platform/setuplock.h"
@@ -23,11 +22,6 @@ int main(int argc, char *argv[])
     // else makes no GUI application at all.
     if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
         platform::attachParentConsole();
-        // Standard error carries this program's own errors, which deployment scripts read; what
-        // Qt has to say goes to the log.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
-            setuplog::write(QStringLiteral("Qt: ") + message);
-        });
         const bool showsProgress = CommandLine::showsProgress(argc, argv);
         std::unique_ptr<QCoreApplication> application(
             showsProgress ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
