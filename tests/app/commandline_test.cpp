@@ -659,14 +659,15 @@ void CommandLineTest::listTellsWhatIsThere()
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(json.out));
     QCOMPARE(QStringList(listed.keys()), (QStringList {"library", "versions"}));
     QCOMPARE(listed.value("library"),
-             library ? QJsonValue(QDir::toNativeSeparators(machine.library())) : QJsonValue());
+             library ? QJsonValue(machine.library()) : QJsonValue()); // as recorded
     const QJsonArray versions = listed.value("versions").toArray();
     QCOMPARE(versions.size(), 2);
     for (int i = 0; i < versions.size(); ++i) {
         const QString label = i == 0 ? "2019" : "2021";
         const QJsonObject version = versions.at(i).toObject();
         const bool installed = recorded.contains(label);
-        const QString plugins = QDir::toNativeSeparators(machine.plugins(label));
+        // As the registry records it.
+        const QString plugins = machine.plugins(label);
         QCOMPARE(version,
                  (QJsonObject {
                      {"version", label},
@@ -676,15 +677,16 @@ void CommandLineTest::listTellsWhatIsThere()
                  }));
     }
 
-    const Run text = runSetup(machine, {"--list"});
+    Run text = runSetup(machine, {"--list"});
     QCOMPARE(text.exitCode, 0);
+    text.out.remove('\r'); // Windows' text mode
     QVERIFY(text.out.contains(
         QString("3ds Max 2021: %1\n").arg(QDir::toNativeSeparators(machine.hosts.value("2021")))));
-    QVERIFY(text.out.contains(recorded.contains("2021")
-                                  ? QString("  plug-in: recorded in %1, module present")
-                                        .arg(QDir::toNativeSeparators(machine.plugins("2021")))
-                                  : QString("  plug-in: not installed")));
-    QVERIFY(text.out.contains(library ? "Library: " + QDir::toNativeSeparators(machine.library())
+    QVERIFY(text.out.contains(
+        recorded.contains("2021")
+            ? QString("  plug-in: recorded in %1, module present").arg(machine.plugins("2021"))
+            : QString("  plug-in: not installed")));
+    QVERIFY(text.out.contains(library ? "Library: " + machine.library()
                                       : QString("Library: none recorded")));
 }
 
