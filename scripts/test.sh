@@ -71,13 +71,23 @@ echo "signed: $(stat -c %s "$release") bytes; a changed copy is refused"
 step "Windows suites under Wine"
 # Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's
 # registry and must run one after the other.
-# Each half has an X server of its own number: two xvfb-run -a starting at once can pick the same.
+# Each half has an X server of its own number, one that no server holds: two xvfb-run -a
+# starting at once can pick the same.
+free_display() {
+    local number=$1
+    while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do
+        number=$((number + 1))
+    done
+    echo "$number"
+}
+slow_display=$(free_display 90)
+fast_display=$(free_display $((slow_display + 1)))
 slow='^(app_pages_whole_on_every_screen|app_install)$'
-BRIXELLE_XVFB_NUMBER=97 "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" \
+BRIXELLE_XVFB_NUMBER=$slow_display "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" \
     --output-on-failure -R "$slow" >"$out/wine-suites-slow.log" 2>&1 &
 slow_pid=$!
 status=0
-BRIXELLE_XVFB_NUMBER=98 "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
+BRIXELLE_XVFB_NUMBER=$fast_display "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" --output-on-failure \
     -E "$slow" || status=$?
 wait "$slow_pid" || status=$?
 cat "$out/wine-suites-slow.log"
