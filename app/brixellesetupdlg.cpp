@@ -4,6 +4,7 @@
 #include "bundledfont.h"
 #include "common/setuplog.h"
 #include "common/setupreport.h"
+#include "deploy/appsentry.h"
 #include "hostlaunch.h"
 #include "install/downloadsgate.h"
 #include "install/installpage.h"
@@ -226,7 +227,11 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
         QMetaObject::invokeMethod(
             status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
     };
-    worker = QThread::create([work, progress, report] { *report = work(progress); });
+    const HostTable table = hosts;
+    worker = QThread::create([work, progress, report, table] {
+        *report = work(progress);
+        appsentry::update(table, *report);
+    });
     session.setWorking(true);
     connect(worker, &QThread::finished, this, [this, report, picture, page] {
         worker->deleteLater();

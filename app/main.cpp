@@ -6,6 +6,7 @@
 #include "cli/commandline.h"
 #include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
+#include "deploy/appsentry.h"
 #include "hosts/hostdiscovery.h"
 #include "platform/console.h"
 #include "platform/setuplock.h"
@@ -17,10 +18,15 @@
 
 int main(int argc, char *argv[])
 {
-    // A first argument that starts with "--" asks for the setup without its pages. Only an
-    // installation or a removal without --quiet shows a window, of its progress; everything
-    // else makes no GUI application at all.
-    if (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    // Started by the kept copy of the setup to remove it once it has ended.
+    if (argc > 1 && std::strcmp(argv[1], "--remove-kept-copy") == 0) {
+        QCoreApplication application(argc, argv);
+        return appsentry::removeKeptCopyAfterExit(QCoreApplication::arguments().mid(2));
+    }
+    // Other options ask for the setup without its pages. Only an installation or a removal
+    // without --quiet shows a window, of its progress; everything else makes no GUI application
+    // at all.
+    if (!opensWindow(argc, argv)) {
         platform::attachParentConsole();
         const bool showsProgress = CommandLine::showsProgress(argc, argv);
         std::unique_ptr<QCoreApplication> application(

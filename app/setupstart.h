@@ -2,6 +2,9 @@
 
 class BrixelleSetupDlg;
 
-// Takes the optional version argument left after the toolkit has removed its own options:
-// marks the run as one for that version and rebuilds the current page.
+// Takes the arguments left after the toolkit has removed its own options: a version label marks
+// the run as one for that version and rebuilds the current page; "--open install" or "--open
+// uninstall" (what the system's list of programs starts) opens that page instead of the start.
 void startSetup(BrixelleSetupDlg &window, int argc, char *argv[]);
+// Whether the arguments are for the window rather than the command line.
+bool opensWindow(int argc, char *argv[]);

@@ -2,6 +2,7 @@
 
 #include "common/localpath.h"
 #include "common/setuplog.h"
+#include "deploy/appsentry.h"
 #include "download/downloadbatch.h"
 #include "download/downloaddirectory.h"
 #include "hosts/pluginlayout.h"
@@ -454,8 +455,9 @@ bool UnattendedSetup::copyFromFolder(const QString &folder, const QStringList &p
     return !stopRequested();
 }
 
-int UnattendedSetup::outcome(const SetupReport &report)
+int UnattendedSetup::outcome(SetupReport report)
 {
+    appsentry::update(hosts, report);
     for (const QString &done : report.done)
         say(QStringLiteral("Done: %1").arg(done));
     for (const QString &failure : report.failures)

@@ -51,7 +51,8 @@ private:
     bool fetch(const QStringList &versions, bool withLibrary,
                const std::function<void()> &libraryArrived = {});
     bool copyFromFolder(const QString &folder, const QStringList &paths);
-    int outcome(const SetupReport &report);
+    // Brings what Windows lists in line with the machine, then tells what was done and failed.
+    int outcome(SetupReport report);
 
     void say(const QString &text);
     void complain(const QString &text);

@@ -22,11 +22,13 @@ add_library(brixelle_workers STATIC
     install/downloadsgate.h install/downloadsgate.cpp
     uninstall/removalguard.h uninstall/removalguard.cpp
     uninstall/uninstallworker.h uninstall/uninstallworker.cpp
+    deploy/appsentry.h deploy/appsentry.cpp
 )
 target_include_directories(brixelle_workers PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_workers
     PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Core)
 target_compile_definitions(brixelle_workers PUBLIC QT_NO_FOREACH
+        BRIXELLE_VERSION="${PROJECT_VERSION}"
     PRIVATE BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
             BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
 
@@ -65,8 +67,7 @@ target_compile_definitions(brixelle_setup
     PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
             BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
             BRIXELLE_MAX_DOWNLOAD_BYTES=${BRIXELLE_MAX_DOWNLOAD_BYTES}LL
-            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS}
-            BRIXELLE_VERSION="${PROJECT_VERSION}")
+            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS})
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)

@@ -8,6 +8,12 @@ namespace platform {
 // case-sensitive). A process list that cannot be read counts as no match.
 bool isProcessRunning(const std::u16string &executableName);
 
+// Waits until the process with this id has ended, at most timeoutMs milliseconds; whether it
+// has (a process that cannot be found has).
+bool waitForProcessEnd(unsigned long processId, int timeoutMs);
+// This process's id.
+unsigned long currentProcessId();
+
 // The most memory this process has held resident so far, in bytes; 0 when unknown.
 unsigned long long peakResidentBytes();
 

@@ -18,7 +18,7 @@ step() { printf '\n=== %s\n' "$*"; }
 
 step "Formatting"
 # The source folders themselves, not git's index: a release tarball has no .git.
-(cd "$root" && find app archive cli common download hosts install pages platform tests tools \
+(cd "$root" && find app archive cli common deploy download hosts install pages platform tests tools \
     uninstall verify -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror)
 
 step "Linux build and tests"

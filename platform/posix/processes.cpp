@@ -8,6 +8,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -75,6 +76,27 @@ void resetOnClose(long long socketDescriptor)
 {
     const linger reset {1, 0};
     setsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+}
+
+} // namespace platform
+
+namespace platform {
+
+bool waitForProcessEnd(unsigned long processId, int timeoutMs)
+{
+    const std::string pid = std::to_string(processId);
+    for (int waited = 0;; waited += 20) {
+        if (hasEnded(pid))
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        usleep(20000);
+    }
+}
+
+unsigned long currentProcessId()
+{
+    return static_cast<unsigned long>(getpid());
 }
 
 } // namespace platform

@@ -48,3 +48,22 @@ void resetOnClose(long long socketDescriptor)
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool waitForProcessEnd(unsigned long processId, int timeoutMs)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+    if (!process)
+        return true;
+    const bool ended = WaitForSingleObject(process, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+
+unsigned long currentProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+} // namespace platform

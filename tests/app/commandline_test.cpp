@@ -6,14 +6,17 @@
 
 #include "common/librarymarker.h"
 #include "common/setuplog.h"
+#include "deploy/appsentry.h"
 #include "download/downloadbatch.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
+#include "platform/keptcopy.h"
 #include "platform/paths.h"
 #include "platform/setuplock.h"
 #include "tests/support/links.h"
 
+#include <QDate>
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QJsonArray>
@@ -40,6 +43,7 @@ struct Machine : SetupMachine
     QString skipReason; // why the row cannot be staged here
     QString exitAfter; // "TEXT|N": the setups run end as if killed after that line of the log
     QString temporaryDirectory; // the setups' own, instead of the sandbox's, when set
+    QString program = QStringLiteral(BRIXELLE_SETUP_PROGRAM); // what the runs start
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -129,6 +133,11 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
                              if (allEnded())
                                  loop.quit();
                          });
+        QObject::connect(setup.get(), &QProcess::errorOccurred, &loop,
+                         [&](QProcess::ProcessError error) {
+                             if (error == QProcess::FailedToStart && allEnded())
+                                 loop.quit();
+                         });
         setups.push_back(std::move(setup));
     }
     QTimer watch;
@@ -140,7 +149,7 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
     watch.start(5);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     for (std::size_t i = 0; i < setups.size(); ++i)
-        setups[i]->start(QStringLiteral(BRIXELLE_SETUP_PROGRAM), commands.at(int(i)));
+        setups[i]->start(machine.program, commands.at(int(i)));
     loop.exec();
     QList<Run> runs;
     for (const auto &setup : setups) {
@@ -192,6 +201,8 @@ private slots:
     void listTellsWhatIsThere();
     void killedRunIsFinishedByTheNext_data();
     void killedRunIsFinishedByTheNext();
+    void appsAndFeaturesFollowWhatIsInstalled_data();
+    void appsAndFeaturesFollowWhatIsInstalled();
 };
 
 void CommandLineTest::rows_data()
@@ -791,6 +802,121 @@ void CommandLineTest::killedRunIsFinishedByTheNext()
         }
     }
     QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join('\n')));
+}
+
+namespace {
+
+QString entryText(const QString &name)
+{
+    platform::RegistryValue value;
+    if (!platform::queryRegistryValue(platform::RegistryRoot::LocalMachine,
+                                      appsentry::uninstallKey().toStdU16String(),
+                                      name.toStdU16String(), value)
+        || value.type != platform::RegSz || value.data.size() < 2)
+        return QStringLiteral("<not a string>");
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(value.data.data()),
+                              int(value.data.size() / 2) - 1);
+}
+
+qint64 entryNumber(const QString &name)
+{
+    platform::RegistryValue value;
+    if (!platform::queryRegistryValue(platform::RegistryRoot::LocalMachine,
+                                      appsentry::uninstallKey().toStdU16String(),
+                                      name.toStdU16String(), value)
+        || value.type != platform::RegDword || value.data.size() != 4)
+        return -1;
+    return qint64(value.data[0]) | qint64(value.data[1]) << 8 | qint64(value.data[2]) << 16
+        | qint64(value.data[3]) << 24;
+}
+
+qint64 bytesOfFiles(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        bytes += QFileInfo(files.next()).size();
+    return bytes;
+}
+
+} // namespace
+
+void CommandLineTest::appsAndFeaturesFollowWhatIsInstalled_data()
+{
+    // Each run is a command line, or the entry's own "QuietUninstallString", run as it stands.
+    QTest::addColumn<QStringList>("runs");
+    QTest::addColumn<QStringList>("recorded"); // the versions installed afterwards
+    const QString install = "--install --accept-licence --versions 2021 --quiet";
+    const QString installBoth = "--install --accept-licence --all-versions --quiet";
+    QTest::newRow("installed") << QStringList {install} << QStringList {"2021"};
+    QTest::newRow("installed again, with one more version")
+        << QStringList {install, installBoth} << QStringList {"2019", "2021"};
+    QTest::newRow("one of two versions removed")
+        << QStringList {installBoth, "--uninstall --versions 2019 --quiet"} << QStringList {"2021"};
+    QTest::newRow("removed by the entry's quiet uninstall string")
+        << QStringList {installBoth, "QuietUninstallString"} << QStringList();
+    QTest::newRow("removed by another setup")
+        << QStringList {install, "--uninstall --everything --quiet"} << QStringList();
+}
+
+// What Windows lists, and deployment tools read, follows what is installed: every value of the
+// entry, the kept copy, and nothing of either left once the plug-in is gone.
+void CommandLineTest::appsAndFeaturesFollowWhatIsInstalled()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(QStringList, recorded);
+    Machine machine;
+    for (const QString &command : runs) {
+        machine.program = QStringLiteral(BRIXELLE_SETUP_PROGRAM);
+        QStringList arguments = command.split(' ');
+        if (command == "QuietUninstallString") {
+            arguments = QProcess::splitCommand(entryText(command));
+            QVERIFY2(!arguments.isEmpty(), "no quiet uninstall string");
+            machine.program = arguments.takeFirst();
+        }
+        const Run run = runSetup(machine, arguments);
+        QVERIFY2(run.exitCode == 0, qPrintable(command + '\n' + run.out + run.err));
+    }
+
+    const QString keptCopy = appsentry::keptCopy();
+    const QString folder = QFileInfo(keptCopy).absolutePath();
+    const bool listed = platform::registryKeyExists(platform::RegistryRoot::LocalMachine,
+                                                    appsentry::uninstallKey().toStdU16String());
+    for (const QString &label : {QString("2019"), QString("2021")})
+        QCOMPARE(machine.installed(label), recorded.contains(label));
+    if (recorded.isEmpty()) {
+        QVERIFY(!listed);
+        // On Windows a temporary copy removes the kept one once the setup has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 15000);
+        const QStringList temporary =
+            QDir(machine.sandbox.path("tmp")).entryList({"brixelle-setup-removal-*"});
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            QDir(machine.sandbox.path("tmp")).entryList({"brixelle-setup-removal-*"}).isEmpty(),
+            qPrintable(temporary.join(", ")), 15000);
+        return;
+    }
+    QVERIFY(listed);
+    QCOMPARE(readFile(keptCopy), readFile(QStringLiteral(BRIXELLE_SETUP_PROGRAM)));
+    const QString copy = '"' + QDir::toNativeSeparators(keptCopy) + '"';
+    const QString library = machine.recordedLibrary();
+    QCOMPARE(entryText("DisplayName"), QString("Brixelle for 3ds Max"));
+    QCOMPARE(entryText("DisplayVersion"), QString(BRIXELLE_VERSION));
+    QCOMPARE(entryText("Publisher"), QString("Vantorix"));
+    QCOMPARE(entryText("DisplayIcon"), QDir::toNativeSeparators(keptCopy));
+    QCOMPARE(entryText("InstallDate"), QDate::currentDate().toString("yyyyMMdd"));
+    QCOMPARE(entryText("InstallLocation"), QDir::toNativeSeparators(library));
+    QCOMPARE(entryText("UninstallString"), copy + " --open uninstall");
+    QCOMPARE(entryText("QuietUninstallString"), copy + " --uninstall --all-versions --quiet");
+    QCOMPARE(entryText("ModifyPath"), copy + " --open install");
+    QCOMPARE(entryNumber("NoRepair"), 1);
+    qint64 bytes = bytesOfFiles(machine.library());
+    for (const QString &label : recorded) {
+        bytes += QFileInfo(machine.module(label)).size();
+        bytes += bytesOfFiles(machine.hosts.value(label) + "/MacroScripts")
+            + bytesOfFiles(machine.hosts.value(label) + "/scripts")
+            + bytesOfFiles(machine.hosts.value(label) + "/UI_ln");
+    }
+    QCOMPARE(entryNumber("EstimatedSize"), (bytes + 1023) / 1024);
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -2,6 +2,7 @@
 
 #include "common/setuplog.h"
 #include "download/downloaddirectory.h"
+#include "platform/keptcopy.h"
 #include "platform/registry.h"
 
 #include <QFile>
@@ -102,6 +103,11 @@ void Sandbox::clearRegistry()
     for (const char16_t *key : {u"SOFTWARE\\Autodesk\\3dsMax", u"SOFTWARE\\Autodesk\\3dsMaxDesign"})
         platform::deleteRegistryTree(platform::RegistryRoot::LocalMachine, key);
     platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, u"Software\\Vantorix");
+    platform::deleteRegistryTree(
+        platform::RegistryRoot::LocalMachine,
+        u"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brixelle");
+    std::u16string why;
+    platform::removeKeptCopyFolder(why);
 }
 
 QString Sandbox::downloads() const

@@ -1,0 +1,223 @@
+#include "appsentry.h"
+
+#include "common/localpath.h"
+#include "common/setuplog.h"
+#include "hosts/pluginlayout.h"
+#include "hosts/registrystrings.h"
+#include "install/installdefaults.h"
+#include "platform/files.h"
+#include "platform/keptcopy.h"
+#include "platform/registry.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::RegistryRoot;
+
+namespace appsentry {
+
+namespace {
+
+const QString kWhat = QStringLiteral("Apps & features");
+
+platform::RegistryValue text(const QString &value)
+{
+    platform::RegistryValue data {platform::RegSz, {}};
+    for (const QChar unit : value + QChar(0)) {
+        data.data.push_back(std::uint8_t(unit.unicode() & 0xff));
+        data.data.push_back(std::uint8_t(unit.unicode() >> 8));
+    }
+    return data;
+}
+
+platform::RegistryValue number(quint32 value)
+{
+    return {platform::RegDword,
+            {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
+             std::uint8_t(value >> 24)}};
+}
+
+QStringList recordedVersions(const HostTable &hosts)
+{
+    QStringList recorded;
+    for (const QString &label : hosts.keys()) {
+        if (!installdefaults::recordedPluginDirectory(label).isEmpty())
+            recorded.append(label);
+    }
+    return recorded;
+}
+
+// Bytes of the files below a folder; links are counted as themselves, never followed.
+qint64 bytesBelow(const QString &folder)
+{
+    qint64 bytes = 0;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        files.next();
+        bytes += files.fileInfo().size();
+    }
+    return bytes;
+}
+
+// What the plug-in takes on the disk: the library, and per version its module and the files
+// copied into 3ds Max.
+quint32 estimatedKilobytes(const HostTable &hosts, const QStringList &versions,
+                           const QString &library)
+{
+    qint64 bytes = library.isEmpty() ? 0 : bytesBelow(localPath(library));
+    for (const QString &label : versions) {
+        const QString pluginDir = installdefaults::recordedPluginDirectory(label);
+        bytes +=
+            QFileInfo(localPath(pluginDir + QLatin1Char('\\') + pluginlayout::moduleName(label)))
+                .size();
+        for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)
+            bytes += QFileInfo(localPath(hosts.value(label).absolutePath()
+                                         + QString::fromLatin1(file.target)))
+                         .size();
+    }
+    return quint32(qMin<qint64>((bytes + 1023) / 1024, 0xffffffff));
+}
+
+bool placeKeptCopy(SetupReport &report)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    if (isKeptCopy())
+        return true;
+    const QString copy = keptCopy();
+    const QString incoming = copy + pluginlayout::incomingSuffix();
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    // Where files carry a mode, the copy must be a program too.
+    if (!platform::copyFile(self.toStdU16String(), incoming.toStdU16String())
+        || !QFile::setPermissions(incoming, QFile::permissions(self))
+        || !platform::replaceFile(incoming.toStdU16String(), copy.toStdU16String())) {
+        platform::removeFile(incoming.toStdU16String());
+        report.fail(kWhat,
+                    QStringLiteral("the setup could not be kept in %1")
+                        .arg(QDir::toNativeSeparators(QFileInfo(copy).absolutePath())));
+        return false;
+    }
+    return true;
+}
+
+void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport &report)
+{
+    const QString library =
+        readRegString(RegistryRoot::CurrentUser, pluginKey(), pluginlayout::libraryDirValue());
+    const QString copy = QLatin1Char('"') + QDir::toNativeSeparators(keptCopy()) + QLatin1Char('"');
+    const QList<QPair<QString, platform::RegistryValue>> values {
+        {QStringLiteral("DisplayName"), text(QStringLiteral("Brixelle for 3ds Max"))},
+        {QStringLiteral("DisplayVersion"), text(QStringLiteral(BRIXELLE_VERSION))},
+        {QStringLiteral("Publisher"), text(QStringLiteral("Vantorix"))},
+        {QStringLiteral("DisplayIcon"), text(QDir::toNativeSeparators(keptCopy()))},
+        {QStringLiteral("InstallDate"),
+         text(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))},
+        {QStringLiteral("InstallLocation"), text(QDir::toNativeSeparators(library))},
+        {QStringLiteral("EstimatedSize"), number(estimatedKilobytes(hosts, versions, library))},
+        {QStringLiteral("UninstallString"), text(copy + QStringLiteral(" --open uninstall"))},
+        {QStringLiteral("QuietUninstallString"),
+         text(copy + QStringLiteral(" --uninstall --all-versions --quiet"))},
+        {QStringLiteral("ModifyPath"), text(copy + QStringLiteral(" --open install"))},
+        {QStringLiteral("NoRepair"), number(1)},
+    };
+    for (const auto &value : values) {
+        if (!platform::setRegistryValue(RegistryRoot::LocalMachine, uninstallKey().toStdU16String(),
+                                        value.first.toStdU16String(), value.second)) {
+            report.fail(kWhat, QStringLiteral("the entry could not be written"));
+            return;
+        }
+    }
+    setuplog::write(QStringLiteral("%1: entry written for %2").arg(kWhat, versions.join(", ")));
+}
+
+void removeEntry(SetupReport &report)
+{
+    const bool hadEntry =
+        platform::registryKeyExists(RegistryRoot::LocalMachine, uninstallKey().toStdU16String());
+    if (hadEntry
+        && !platform::deleteRegistryTree(RegistryRoot::LocalMachine,
+                                         uninstallKey().toStdU16String())) {
+        report.fail(kWhat, QStringLiteral("the entry could not be removed"));
+        return;
+    }
+    if (hadEntry)
+        setuplog::write(QStringLiteral("%1: entry removed").arg(kWhat));
+    const QString folder = QFileInfo(keptCopy()).absolutePath();
+    if (!QFileInfo::exists(folder))
+        return;
+    std::u16string why;
+    const bool removed = isKeptCopy()
+        ? platform::removeKeptCopyOfRunningProgram(setuplog::path().toStdU16String(), why)
+        : platform::removeKeptCopyFolder(why);
+    const QString reason = QString::fromStdU16String(why);
+    if (!removed)
+        report.fail(kWhat,
+                    QStringLiteral("the setup kept in %1 stays: %2")
+                        .arg(QDir::toNativeSeparators(folder), reason));
+    else if (!reason.isEmpty())
+        report.note(kWhat,
+                    QStringLiteral("the setup kept in %1 is removed, but %2")
+                        .arg(QDir::toNativeSeparators(folder), reason));
+    else
+        setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed%3")
+                            .arg(kWhat, QDir::toNativeSeparators(folder),
+                                 isKeptCopy() ? QStringLiteral(" once it has ended") : QString()));
+}
+
+} // namespace
+
+QString uninstallKey()
+{
+    return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brixelle");
+}
+
+QString keptCopy()
+{
+    return localPath(QString::fromStdU16String(platform::keptCopyDirectory())
+                     + QStringLiteral("\\brixelle-setup.exe"));
+}
+
+bool isKeptCopy()
+{
+    const QFileInfo self(QCoreApplication::applicationFilePath());
+    const QFileInfo copy(keptCopy());
+    return copy.exists()
+        && self.canonicalFilePath().compare(copy.canonicalFilePath(), Qt::CaseInsensitive) == 0;
+}
+
+void update(const HostTable &hosts, SetupReport &report)
+{
+    const QStringList versions = recordedVersions(hosts);
+    if (versions.isEmpty()) {
+        removeEntry(report);
+        return;
+    }
+    if (placeKeptCopy(report))
+        writeEntry(hosts, versions, report);
+}
+
+int removeKeptCopyAfterExit(const QStringList &arguments)
+{
+    bool isNumber = false;
+    const unsigned long processId = arguments.value(0).toULong(&isNumber);
+    if (arguments.size() != 2 || !isNumber)
+        return 1;
+    setuplog::useFile(arguments.at(1));
+    setuplog::open();
+    std::u16string why;
+    const QString folder =
+        QDir::toNativeSeparators(QString::fromStdU16String(platform::keptCopyDirectory()));
+    if (!platform::removeKeptCopyAfter(processId, why)) {
+        setuplog::write(QStringLiteral("error: %1: the setup kept in %2 stays: %3")
+                            .arg(kWhat, folder, QString::fromStdU16String(why)));
+        return 5;
+    }
+    setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed").arg(kWhat, folder));
+    return 0;
+}
+
+} // namespace appsentry

@@ -1,0 +1,44 @@
+#include "keptcopy.h"
+
+#include "files.h"
+#include "processes.h"
+#include "systemerror.h"
+
+#include <chrono>
+#include <thread>
+
+namespace platform {
+
+bool removeKeptCopyFolder(std::u16string &why)
+{
+    const std::u16string folder = keptCopyDirectory();
+    if (folder.empty()) {
+        why = u"the system names no folder for it";
+        return false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        std::u16string failed;
+        const int left = removeTree(folder, [&failed](const std::u16string &path, bool removed) {
+            if (!removed && failed.empty())
+                failed = path + u": " + lastErrorText();
+        });
+        if (left == 0 && !pathExists(folder))
+            return true;
+        if (attempt == 50) {
+            why = failed.empty() ? folder + u" stays" : failed;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+bool removeKeptCopyAfter(unsigned long processId, std::u16string &why)
+{
+    if (!waitForProcessEnd(processId, 60000)) {
+        why = u"the setup that started the removal has not ended";
+        return false;
+    }
+    return removeKeptCopyFolder(why);
+}
+
+} // namespace platform

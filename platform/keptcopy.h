@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// The copy of the setup that stays on the machine for as long as the plug-in is installed, so
+// that the system's list of programs can start its removal.
+namespace platform {
+
+// Its folder: %ProgramFiles%\Vantorix\Brixelle Setup on Windows; elsewhere a folder beside the
+// registry's hives, which are this backend's machine. Empty when the system names none.
+std::u16string keptCopyDirectory();
+
+// Removes that folder now, with everything in it; retries for a few seconds while a file of it
+// is still held (by a program that has just ended, or a virus scanner).
+bool removeKeptCopyFolder(std::u16string &why);
+
+// Removes that folder while the program running from it is still running. False, with why,
+// when it cannot; true with `why` set when it can, but not wholly as it should (what stays). On
+// Windows a running program's file cannot be deleted: a temporary copy of the program is started
+// with `--remove-kept-copy <this process's id> <log>`, waits for this process to end, removes the
+// folder, and vanishes itself when it ends (its file is opened for deletion on close and the handle
+// handed to it). Elsewhere the folder goes at once.
+bool removeKeptCopyOfRunningProgram(const std::u16string &logFile, std::u16string &why);
+
+// The temporary copy's part: waits (a minute at most) for the process to end, then removes the
+// folder.
+bool removeKeptCopyAfter(unsigned long processId, std::u16string &why);
+
+} // namespace platform
