@@ -23,6 +23,7 @@ const QList<Option> &options()
         {"--list", false, {}},
         {"--help", false, {}},
         {"--version", false, {}},
+        {"--user-values", false, {}},
         {"--accept-licence", false, {Action::Install}},
         {"--versions", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
         {"--all-versions", false, {Action::Install, Action::Uninstall, Action::DownloadTo}},
@@ -37,6 +38,7 @@ const QList<Option> &options()
         {"--user-libraries", false, {Action::Uninstall}},
         {"--temp-files", false, {Action::Uninstall}},
         {"--everything", false, {Action::Uninstall}},
+        {"--all-users", false, {Action::Install, Action::Uninstall}},
     };
     return all;
 }
@@ -96,6 +98,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                 : name == QLatin1String("--download-to")     ? Action::DownloadTo
                 : name == QLatin1String("--list")            ? Action::List
                 : name == QLatin1String("--help")            ? Action::Help
+                : name == QLatin1String("--user-values")     ? Action::UserValues
                                                              : Action::Version;
             line.downloadTo = value;
         } else if (name == QLatin1String("--versions")) {
@@ -128,13 +131,15 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                 : name == QLatin1String("--brixelle-libraries")    ? &line.brixelleLibraries
                 : name == QLatin1String("--user-libraries")        ? &line.userLibraries
                 : name == QLatin1String("--temp-files")            ? &line.tempFiles
+                : name == QLatin1String("--all-users")             ? &line.allUsers
                                                                    : &line.everything;
             *flag = true;
         }
     }
     if (actions != 1)
         return failWith(QStringLiteral("Give exactly one of --install, --uninstall, "
-                                       "--download-to, --list, --help and --version"));
+                                       "--download-to, --list, --user-values, --help and "
+                                       "--version"));
     for (const Option *option : qAsConst(given)) {
         if (!option->actions.isEmpty() && !option->actions.contains(line.action))
             return failWith(
@@ -165,12 +170,16 @@ QString CommandLine::usage()
         "  brixelle-setup [VERSION]                       the setup's window\n"
         "  brixelle-setup --install --accept-licence [--versions 2021,2023 | --all-versions]\n"
         "                 [--plugin-dir 2021=DIR]... [--library DIR | --no-library]\n"
-        "                 [--source URL-or-DIR] [--log FILE] [--quiet]\n"
+        "                 [--source URL-or-DIR] [--log FILE] [--quiet] [--all-users]\n"
         "  brixelle-setup --uninstall [--versions ... | --all-versions] [--brixelle-libraries]\n"
         "                 [--user-libraries] [--temp-files] [--everything] [--log FILE] [--quiet]\n"
+        "                 [--all-users]\n"
         "  brixelle-setup --download-to DIR [--versions ... | --all-versions] [--no-library]\n"
         "                 [--source URL] [--log FILE] [--quiet]\n"
         "  brixelle-setup --list [--json]\n"
+        "  brixelle-setup --user-values                   this user's values of an installation\n"
+        "                                                 for all users (run at logon)\n"
+        "  brixelle-setup --open install|uninstall        the setup's window on that page\n"
         "  brixelle-setup --help | --version\n"
         "\n"
         "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"

@@ -8,7 +8,7 @@
 // "--" is the version label of a run for that version, in the window.
 struct CommandLine
 {
-    enum class Action { Window, Install, Uninstall, DownloadTo, List, Help, Version };
+    enum class Action { Window, Install, Uninstall, DownloadTo, List, UserValues, Help, Version };
 
     Action action = Action::Window;
     QString versionLabel; // Window: the version the run is for, if any
@@ -27,6 +27,8 @@ struct CommandLine
     bool userLibraries = false;
     bool tempFiles = false;
     bool everything = false;
+    // For every user of the machine: a deployment as the system account is always one.
+    bool allUsers = false;
 
     QString error; // why the command line is wrong; empty when it is right
 

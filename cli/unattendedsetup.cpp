@@ -3,6 +3,7 @@
 #include "common/localpath.h"
 #include "common/setuplog.h"
 #include "deploy/appsentry.h"
+#include "deploy/machinerecord.h"
 #include "download/downloadbatch.h"
 #include "download/downloaddirectory.h"
 #include "hosts/pluginlayout.h"
@@ -11,6 +12,7 @@
 #include "install/installdefaults.h"
 #include "install/installworker.h"
 #include "pages/licencetext.h"
+#include "platform/account.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/processes.h"
@@ -130,12 +132,17 @@ int UnattendedSetup::run()
         return Done;
     }
     findHosts(hosts);
-    if (line.action == CommandLine::Action::List) {
+    if (line.action == CommandLine::Action::List
+        || line.action == CommandLine::Action::UserValues) {
         if (const QString problem = registryProblem(); !problem.isEmpty()) {
             std::fputs(qPrintable(problem + QLatin1Char('\n')), stderr);
             return SomethingFailed;
         }
-        return list();
+        if (line.action == CommandLine::Action::List)
+            return list();
+        // Run by Windows at a user's logon: nothing to say, and nothing recorded is no fault.
+        machinerecord::applyToCurrentUser();
+        return Done;
     }
 
     // A log asked for by name that cannot be written fails the run before anything is done, as
@@ -237,6 +244,11 @@ int UnattendedSetup::install()
         complain(QStringLiteral("No 3ds Max was found on this computer."));
         return NothingToDo;
     }
+    if (forAllUsers() && line.library.isEmpty() && !line.noLibrary) {
+        complain(QStringLiteral("An installation for all users needs --library with a folder that "
+                                "all of them can read: the default one is in a user's profile."));
+        return WrongCommandLine;
+    }
     const QStringList recorded = recordedVersions();
     const QStringList versions = chosenVersions(hosts.keys(), recorded);
     if (!line.versions.isEmpty() && versions.isEmpty())
@@ -317,6 +329,9 @@ int UnattendedSetup::install()
 
 int UnattendedSetup::uninstall()
 {
+    // What was installed for all users is removed as this user's own.
+    if (forAllUsers())
+        machinerecord::applyToCurrentUser();
     const QStringList recorded = recordedVersions();
     const QStringList versions = chosenVersions(recorded, recorded);
     const bool libraryOptions =
@@ -455,8 +470,19 @@ bool UnattendedSetup::copyFromFolder(const QString &folder, const QStringList &p
     return !stopRequested();
 }
 
+bool UnattendedSetup::forAllUsers() const
+{
+    return line.allUsers || platform::runsAsLocalSystem();
+}
+
 int UnattendedSetup::outcome(SetupReport report)
 {
+    if (forAllUsers()) {
+        if (recordedVersions().isEmpty())
+            machinerecord::remove(report);
+        else
+            machinerecord::record(hosts, report);
+    }
     appsentry::update(hosts, report);
     for (const QString &done : report.done)
         say(QStringLiteral("Done: %1").arg(done));
@@ -501,11 +527,29 @@ int UnattendedSetup::list()
         lines.append(QStringLiteral("No 3ds Max was found."));
     lines.append(QStringLiteral("Library: %1")
                      .arg(library.isEmpty() ? QStringLiteral("none recorded") : library));
+    // What a deployment recorded for every user, which reaches each of them at logon.
+    QJsonValue allUsers;
+    if (machinerecord::exists()) {
+        const QStringList forAll = machinerecord::versions(hosts);
+        const QString forAllLibrary = machinerecord::library();
+        allUsers = QJsonObject {
+            {QStringLiteral("versions"), QJsonArray::fromStringList(forAll)},
+            {QStringLiteral("library"),
+             forAllLibrary.isEmpty() ? QJsonValue() : QJsonValue(forAllLibrary)},
+        };
+        lines.append(QStringLiteral("For all users: %1; library %2")
+                         .arg(forAll.isEmpty() ? QStringLiteral("no version")
+                                               : forAll.join(QStringLiteral(", ")),
+                              forAllLibrary.isEmpty() ? QStringLiteral("none") : forAllLibrary));
+    } else {
+        lines.append(QStringLiteral("For all users: nothing recorded"));
+    }
     const QString text = line.json
         ? QString::fromUtf8(
             QJsonDocument(QJsonObject {{QStringLiteral("versions"), versions},
                                        {QStringLiteral("library"),
-                                        library.isEmpty() ? QJsonValue() : QJsonValue(library)}})
+                                        library.isEmpty() ? QJsonValue() : QJsonValue(library)},
+                                       {QStringLiteral("allUsers"), allUsers}})
                 .toJson(QJsonDocument::Indented))
         : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     std::fputs(text.toUtf8().constData(), stdout);

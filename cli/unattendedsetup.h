@@ -42,10 +42,12 @@ private:
     int downloadTo();
     int list();
 
-    // The versions the command line names among those given, or the default ones; a named
-    // version that is not among them is a failure.
     // The versions found that the plug-in was installed into before.
     QStringList recordedVersions() const;
+    // Whether the run is for every user of the machine: asked for, or as the system account.
+    bool forAllUsers() const;
+    // The versions the command line names among those given, or the default ones; a named
+    // version that is not among them is a failure.
     QStringList chosenVersions(const QStringList &available, const QStringList &defaults);
     // libraryArrived is called once the library's download is saved and verified.
     bool fetch(const QStringList &versions, bool withLibrary,

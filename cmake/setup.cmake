@@ -23,6 +23,7 @@ add_library(brixelle_workers STATIC
     uninstall/removalguard.h uninstall/removalguard.cpp
     uninstall/uninstallworker.h uninstall/uninstallworker.cpp
     deploy/appsentry.h deploy/appsentry.cpp
+    deploy/machinerecord.h deploy/machinerecord.cpp
 )
 target_include_directories(brixelle_workers PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_workers

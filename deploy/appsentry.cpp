@@ -5,9 +5,9 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
+#include "machinerecord.h"
 #include "platform/files.h"
 #include "platform/keptcopy.h"
-#include "platform/registry.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -24,28 +24,12 @@ namespace {
 
 const QString kWhat = QStringLiteral("Apps & features");
 
-platform::RegistryValue text(const QString &value)
-{
-    platform::RegistryValue data {platform::RegSz, {}};
-    for (const QChar unit : value + QChar(0)) {
-        data.data.push_back(std::uint8_t(unit.unicode() & 0xff));
-        data.data.push_back(std::uint8_t(unit.unicode() >> 8));
-    }
-    return data;
-}
-
-platform::RegistryValue number(quint32 value)
-{
-    return {platform::RegDword,
-            {std::uint8_t(value), std::uint8_t(value >> 8), std::uint8_t(value >> 16),
-             std::uint8_t(value >> 24)}};
-}
-
+// For the current user, or for all users of the machine.
 QStringList recordedVersions(const HostTable &hosts)
 {
-    QStringList recorded;
+    QStringList recorded = machinerecord::versions(hosts);
     for (const QString &label : hosts.keys()) {
-        if (!installdefaults::recordedPluginDirectory(label).isEmpty())
+        if (!recorded.contains(label) && !installdefaults::recordedPluginDirectory(label).isEmpty())
             recorded.append(label);
     }
     return recorded;
@@ -109,43 +93,41 @@ void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport
     const QString library =
         readRegString(RegistryRoot::CurrentUser, pluginKey(), pluginlayout::libraryDirValue());
     const QString copy = QLatin1Char('"') + QDir::toNativeSeparators(keptCopy()) + QLatin1Char('"');
-    const QList<QPair<QString, platform::RegistryValue>> values {
-        {QStringLiteral("DisplayName"), text(QStringLiteral("Brixelle for 3ds Max"))},
-        {QStringLiteral("DisplayVersion"), text(QStringLiteral(BRIXELLE_VERSION))},
-        {QStringLiteral("Publisher"), text(QStringLiteral("Vantorix"))},
-        {QStringLiteral("DisplayIcon"), text(QDir::toNativeSeparators(keptCopy()))},
-        {QStringLiteral("InstallDate"),
-         text(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))},
-        {QStringLiteral("InstallLocation"), text(QDir::toNativeSeparators(library))},
-        {QStringLiteral("EstimatedSize"), number(estimatedKilobytes(hosts, versions, library))},
-        {QStringLiteral("UninstallString"), text(copy + QStringLiteral(" --open uninstall"))},
-        {QStringLiteral("QuietUninstallString"),
-         text(copy + QStringLiteral(" --uninstall --all-versions --quiet"))},
-        {QStringLiteral("ModifyPath"), text(copy + QStringLiteral(" --open install"))},
-        {QStringLiteral("NoRepair"), number(1)},
-    };
-    for (const auto &value : values) {
-        if (!platform::setRegistryValue(RegistryRoot::LocalMachine, uninstallKey().toStdU16String(),
-                                        value.first.toStdU16String(), value.second)) {
-            report.fail(kWhat, QStringLiteral("the entry could not be written"));
-            return;
-        }
+    const QString key = uninstallKey();
+    const QString quietRemoval = machinerecord::exists()
+        ? QStringLiteral(" --uninstall --all-versions --all-users --quiet")
+        : QStringLiteral(" --uninstall --all-versions --quiet");
+    const bool written = writeMachineString(key, QStringLiteral("DisplayName"), displayName())
+        && writeMachineString(key, QStringLiteral("DisplayVersion"),
+                              QStringLiteral(BRIXELLE_VERSION))
+        && writeMachineString(key, QStringLiteral("Publisher"), publisher())
+        && writeMachineString(key, QStringLiteral("DisplayIcon"),
+                              QDir::toNativeSeparators(keptCopy()))
+        && writeMachineString(key, QStringLiteral("InstallDate"),
+                              QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))
+        && writeMachineString(key, QStringLiteral("InstallLocation"),
+                              QDir::toNativeSeparators(library))
+        && writeMachineNumber(key, QStringLiteral("EstimatedSize"),
+                              estimatedKilobytes(hosts, versions, library))
+        && writeMachineString(key, QStringLiteral("UninstallString"),
+                              copy + QStringLiteral(" --open uninstall"))
+        && writeMachineString(key, QStringLiteral("QuietUninstallString"), copy + quietRemoval)
+        && writeMachineString(key, QStringLiteral("ModifyPath"),
+                              copy + QStringLiteral(" --open install"))
+        && writeMachineNumber(key, QStringLiteral("NoRepair"), 1);
+    if (!written) {
+        report.fail(kWhat, QStringLiteral("the entry could not be written"));
+        return;
     }
     setuplog::write(QStringLiteral("%1: entry written for %2").arg(kWhat, versions.join(", ")));
 }
 
 void removeEntry(SetupReport &report)
 {
-    const bool hadEntry =
-        platform::registryKeyExists(RegistryRoot::LocalMachine, uninstallKey().toStdU16String());
-    if (hadEntry
-        && !platform::deleteRegistryTree(RegistryRoot::LocalMachine,
-                                         uninstallKey().toStdU16String())) {
+    if (!deleteMachineTree(uninstallKey())) {
         report.fail(kWhat, QStringLiteral("the entry could not be removed"));
         return;
     }
-    if (hadEntry)
-        setuplog::write(QStringLiteral("%1: entry removed").arg(kWhat));
     const QString folder = QFileInfo(keptCopy()).absolutePath();
     if (!QFileInfo::exists(folder))
         return;
@@ -173,6 +155,16 @@ void removeEntry(SetupReport &report)
 QString uninstallKey()
 {
     return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brixelle");
+}
+
+QString displayName()
+{
+    return QStringLiteral("Brixelle for 3ds Max");
+}
+
+QString publisher()
+{
+    return QStringLiteral("Vantorix");
 }
 
 QString keptCopy()

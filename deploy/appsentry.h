@@ -15,6 +15,8 @@ namespace appsentry {
 
 // Under the local machine's root.
 QString uninstallKey();
+QString displayName();
+QString publisher();
 // The kept copy of the setup.
 QString keptCopy();
 

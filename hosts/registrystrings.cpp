@@ -48,6 +48,39 @@ bool deleteRegTree(const QString &subKey)
     return gone;
 }
 
+bool writeMachineString(const QString &subKey, const QString &valueName, const QString &text)
+{
+    platform::RegistryValue value {platform::RegSz, {}};
+    for (const QChar unit : text + QChar(0)) {
+        value.data.push_back(std::uint8_t(unit.unicode() & 0xff));
+        value.data.push_back(std::uint8_t(unit.unicode() >> 8));
+    }
+    return platform::setRegistryValue(platform::RegistryRoot::LocalMachine, subKey.toStdU16String(),
+                                      valueName.toStdU16String(), value);
+}
+
+bool writeMachineNumber(const QString &subKey, const QString &valueName, quint32 number)
+{
+    const platform::RegistryValue value {platform::RegDword,
+                                         {std::uint8_t(number), std::uint8_t(number >> 8),
+                                          std::uint8_t(number >> 16), std::uint8_t(number >> 24)}};
+    return platform::setRegistryValue(platform::RegistryRoot::LocalMachine, subKey.toStdU16String(),
+                                      valueName.toStdU16String(), value);
+}
+
+bool deleteMachineTree(const QString &subKey)
+{
+    const std::u16string key = subKey.toStdU16String();
+    const auto root = platform::RegistryRoot::LocalMachine;
+    const bool gone =
+        !platform::registryKeyExists(root, key) || platform::deleteRegistryTree(root, key);
+    setuplog::write(
+        QStringLiteral("registry key %1: HKEY_LOCAL_MACHINE\\%2")
+            .arg(gone ? QStringLiteral("removed") : QStringLiteral("could not be removed"),
+                 subKey));
+    return gone;
+}
+
 QString registryProblem()
 {
     for (const auto root :

@@ -19,6 +19,13 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths);
 // afterwards: a key that was not there counts as removed.
 bool deleteRegTree(const QString &subKey);
 
+// Under the local machine's root, where the setup records what it did for the whole machine:
+// a string (REG_SZ) or a number (REG_DWORD) of any length, creating missing keys on the way;
+// whether it was written. And the removal of such a key with everything below it.
+bool writeMachineString(const QString &subKey, const QString &valueName, const QString &text);
+bool writeMachineNumber(const QString &subKey, const QString &valueName, quint32 number);
+bool deleteMachineTree(const QString &subKey);
+
 // Why the registry cannot be read, naming the part that cannot; empty when it can. An
 // unreadable registry must never pass for one in which nothing is installed.
 QString registryProblem();

@@ -3,6 +3,7 @@
 #include "../systemerror.h"
 #include "../textcodec.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -20,9 +21,14 @@ namespace platform::posix {
 
 namespace {
 
+// The machine has one hive; each user has their own, named by BRIXELLE_REGISTRY_USER when
+// more than one user is staged (SYSTEM among them).
 std::string fileName(RegistryRoot root)
 {
-    return root == RegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE.reg" : "HKEY_CURRENT_USER.reg";
+    if (root == RegistryRoot::LocalMachine)
+        return "HKEY_LOCAL_MACHINE.reg";
+    const std::string user = HiveStore::userName();
+    return user.empty() ? "HKEY_CURRENT_USER.reg" : "HKEY_CURRENT_USER." + user + ".reg";
 }
 
 } // namespace
@@ -130,6 +136,18 @@ private:
 };
 
 } // namespace
+
+std::string HiveStore::userName()
+{
+    const char *user = std::getenv("BRIXELLE_REGISTRY_USER");
+    if (!user || !*user || *user == '.')
+        return {};
+    for (const char *c = user; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '-' && *c != '_' && *c != '.')
+            return {};
+    }
+    return user;
+}
 
 std::string HiveStore::directory()
 {

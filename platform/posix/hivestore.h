@@ -14,6 +14,9 @@ class HiveStore
 {
 public:
     static std::string directory();
+    // The user whose hive is the current user's root (BRIXELLE_REGISTRY_USER, letters, digits,
+    // '-', '_' and '.'); empty for the one default user.
+    static std::string userName();
     // Makes the directory with its missing parents; whether it is a directory now.
     static bool makeDirectory(const std::string &path);
 

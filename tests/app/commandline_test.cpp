@@ -44,6 +44,7 @@ struct Machine : SetupMachine
     QString exitAfter; // "TEXT|N": the setups run end as if killed after that line of the log
     QString temporaryDirectory; // the setups' own, instead of the sandbox's, when set
     QString program = QStringLiteral(BRIXELLE_SETUP_PROGRAM); // what the runs start
+    QString user; // whose registry the runs have as their own, where users can be staged
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -127,6 +128,8 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
         }
         if (!machine.exitAfter.isEmpty())
             environment.insert("BRIXELLE_TEST_EXIT_AFTER", machine.exitAfter);
+        if (!machine.user.isEmpty())
+            environment.insert("BRIXELLE_REGISTRY_USER", machine.user);
         setup->setProcessEnvironment(environment);
         QObject::connect(setup.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
                          &loop, [&] {
@@ -203,6 +206,7 @@ private slots:
     void killedRunIsFinishedByTheNext();
     void appsAndFeaturesFollowWhatIsInstalled_data();
     void appsAndFeaturesFollowWhatIsInstalled();
+    void installationForAllUsersReachesEachAtLogon();
 };
 
 void CommandLineTest::rows_data()
@@ -668,7 +672,8 @@ void CommandLineTest::listTellsWhatIsThere()
     QJsonParseError error;
     const QJsonObject listed = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(json.out));
-    QCOMPARE(QStringList(listed.keys()), (QStringList {"library", "versions"}));
+    QCOMPARE(QStringList(listed.keys()), (QStringList {"allUsers", "library", "versions"}));
+    QCOMPARE(listed.value("allUsers"), QJsonValue());
     QCOMPARE(listed.value("library"),
              library ? QJsonValue(machine.library()) : QJsonValue()); // as recorded
     const QJsonArray versions = listed.value("versions").toArray();
@@ -917,6 +922,100 @@ void CommandLineTest::appsAndFeaturesFollowWhatIsInstalled()
             + bytesOfFiles(machine.hosts.value(label) + "/UI_ln");
     }
     QCOMPARE(entryNumber("EstimatedSize"), (bytes + 1023) / 1024);
+}
+
+namespace {
+
+QString machineText(const QString &key, const QString &name)
+{
+    return readRegString(platform::RegistryRoot::LocalMachine, key, name);
+}
+
+// A user's own value, read from their registry.
+QString userText(const QString &user, const QString &key, const QString &name)
+{
+    const QByteArray saved = qgetenv("BRIXELLE_REGISTRY_USER");
+    qputenv("BRIXELLE_REGISTRY_USER", user.toUtf8());
+    const QString text = readRegString(platform::RegistryRoot::CurrentUser, key, name);
+    qputenv("BRIXELLE_REGISTRY_USER", saved);
+    return text;
+}
+
+} // namespace
+
+// A deployment as the system account installs the files once, records the values for the
+// machine, and each user gets them from the Active Setup stub at logon; its removal takes the
+// files, the record and the stub.
+void CommandLineTest::installationForAllUsersReachesEachAtLogon()
+{
+    Machine machine;
+    // Windows gives a process its user; here the registry's user is staged.
+    const bool usersStaged = !platform::backslashIsSeparator();
+    const QString activeSetup = "Software\\Microsoft\\Active Setup\\Installed Components\\Brixelle";
+    const QString shared = QDir::toNativeSeparators(machine.sandbox.path("Shared/Brixelle"));
+    // The system account has none of a user's settings: the deployment names the source.
+    QStringList install {"--install", "--accept-licence",           "--all-versions",
+                         "--source",  machine.server.baseAddress(), "--quiet"};
+    if (usersStaged)
+        machine.user = "SYSTEM";
+    else
+        install << "--all-users";
+
+    const Run withoutLibrary = runSetup(machine, install);
+    QCOMPARE(withoutLibrary.exitCode, 1);
+    QVERIFY2(withoutLibrary.err.contains("needs --library"), qPrintable(withoutLibrary.err));
+    install << "--library" << shared;
+    for (int round = 1; round <= 2; ++round) {
+        const Run run = runSetup(machine, install);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+        QCOMPARE(machineText(activeSetup, "Version"),
+                 QString(BRIXELLE_VERSION).replace('.', ',') + ',' + QString::number(round));
+    }
+    for (const QString &label : {QString("2019"), QString("2021")}) {
+        QVERIFY(QFileInfo::exists(machine.module(label)));
+        QCOMPARE(machineText(pluginVersionKey(label), pluginlayout::installDirValue()),
+                 machine.plugins(label));
+    }
+    QCOMPARE(machineText(pluginKey(), pluginlayout::libraryDirValue()), shared);
+    const QString stub = machineText(activeSetup, "StubPath");
+    QCOMPARE(stub, '"' + QDir::toNativeSeparators(appsentry::keptCopy()) + "\" --user-values");
+    QCOMPARE(machineText(activeSetup, ""), QString("Brixelle for 3ds Max"));
+    QVERIFY(entryText("QuietUninstallString").endsWith(" --all-users --quiet"));
+
+    // Each user at their next logon.
+    const QStringList users = usersStaged ? QStringList {"ann", "bob"} : QStringList {QString()};
+    for (const QString &user : users) {
+        QVERIFY(userText(user, pluginVersionKey("2021"), pluginlayout::installDirValue()).isEmpty()
+                || !usersStaged);
+        machine.user = user;
+        QStringList arguments = QProcess::splitCommand(stub);
+        machine.program = arguments.takeFirst();
+        const Run run = runSetup(machine, arguments);
+        QVERIFY2(run.exitCode == 0 && run.out.isEmpty(), qPrintable(run.out + run.err));
+        for (const QString &label : {QString("2019"), QString("2021")})
+            QCOMPARE(userText(user, pluginVersionKey(label), pluginlayout::installDirValue()),
+                     machine.plugins(label));
+        QCOMPARE(userText(user, pluginKey(), pluginlayout::libraryDirValue()), shared);
+    }
+    machine.program = QStringLiteral(BRIXELLE_SETUP_PROGRAM);
+    const Run listed = runSetup(machine, {"--list"});
+    QVERIFY2(listed.out.contains("For all users: 2019, 2021; library " + shared),
+             qPrintable(listed.out));
+
+    // Removed the way deployment tools do: the entry's quiet uninstall string, as the system.
+    machine.user = usersStaged ? "SYSTEM" : QString();
+    QStringList removal = QProcess::splitCommand(entryText("QuietUninstallString"));
+    machine.program = removal.takeFirst();
+    const Run removed = runSetup(machine, removal);
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.out + removed.err));
+    for (const QString &label : {QString("2019"), QString("2021")})
+        QVERIFY(!QFileInfo::exists(machine.module(label)));
+    for (const QString &key : {activeSetup, pluginKey(), appsentry::uninstallKey()})
+        QVERIFY2(!platform::registryKeyExists(platform::RegistryRoot::LocalMachine,
+                                              key.toStdU16String()),
+                 qPrintable(key));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QFileInfo(appsentry::keptCopy()).absolutePath()),
+                             15000);
 }
 
 QTEST_MAIN(CommandLineTest)
