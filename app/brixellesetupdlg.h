@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/setupsession.h"
+#include "app/setupsession.h"
 #include "windowgeometry.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "unattendedsetup.h"
 
+#include "common/licencetext.h"
 #include "common/localpath.h"
 #include "common/setuplog.h"
 #include "deploy/appsentry.h"
@@ -11,7 +12,6 @@
 #include "install/downloadverifier.h"
 #include "install/installdefaults.h"
 #include "install/installworker.h"
-#include "pages/licencetext.h"
 #include "platform/account.h"
 #include "platform/console.h"
 #include "platform/files.h"

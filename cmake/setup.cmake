@@ -7,7 +7,7 @@ add_library(brixelle_workers STATIC
     common/localpath.h common/localpath.cpp
     common/userhome.h common/userhome.cpp
     common/setuplog.h common/setuplog.cpp
-    common/setupsession.h
+    common/licencetext.h common/licencetext.cpp
     common/librarymarker.h common/librarymarker.cpp
     common/setupreport.h common/setupreport.cpp
     hosts/pluginlayout.h hosts/pluginlayout.cpp
@@ -30,10 +30,14 @@ target_link_libraries(brixelle_workers
     PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Core)
 target_compile_definitions(brixelle_workers PUBLIC QT_NO_FOREACH
         BRIXELLE_VERSION="${PROJECT_VERSION}"
+        BRIXELLE_DISPLAY_NAME="${BRIXELLE_DISPLAY_NAME}"
+        BRIXELLE_PUBLISHER="${BRIXELLE_PUBLISHER}"
+        BRIXELLE_UNINSTALL_KEY="${BRIXELLE_UNINSTALL_KEY}"
     PRIVATE BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
             BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
 
 add_library(brixelle_setup STATIC
+    app/setupsession.h
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
     app/backgroundwidget.h app/backgroundwidget.cpp
     app/hostlaunch.h app/hostlaunch.cpp
@@ -45,7 +49,7 @@ add_library(brixelle_setup STATIC
     cli/commandline.h cli/commandline.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     cli/progresswindow.h cli/progresswindow.cpp
-    pages/pagelayout.h pages/pagelayout.cpp pages/licencetext.h pages/licencetext.cpp
+    pages/pagelayout.h pages/pagelayout.cpp
     pages/hostguard.h pages/hostguard.cpp
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp

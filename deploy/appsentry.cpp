@@ -154,17 +154,18 @@ void removeEntry(SetupReport &report)
 
 QString uninstallKey()
 {
-    return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brixelle");
+    return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\")
+        + QStringLiteral(BRIXELLE_UNINSTALL_KEY);
 }
 
 QString displayName()
 {
-    return QStringLiteral("Brixelle for 3ds Max");
+    return QStringLiteral(BRIXELLE_DISPLAY_NAME);
 }
 
 QString publisher()
 {
-    return QStringLiteral("Vantorix");
+    return QStringLiteral(BRIXELLE_PUBLISHER);
 }
 
 QString keptCopy()

@@ -1,9 +1,9 @@
 #include "installpage.h"
 
+#include "app/setupsession.h"
 #include "archive/archiveentry.h"
 #include "archive/portablename.h"
 #include "common/localpath.h"
-#include "common/setupsession.h"
 #include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"

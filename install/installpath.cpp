@@ -1,6 +1,6 @@
 #include "installpath.h"
 
-#include "common/setupsession.h"
+#include "app/setupsession.h"
 #include "pages/pagelayout.h"
 
 #include <QCheckBox>

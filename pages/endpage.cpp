@@ -1,6 +1,6 @@
 #include "endpage.h"
 
-#include "common/setupsession.h"
+#include "app/setupsession.h"
 #include "pagelayout.h"
 
 #include <QHBoxLayout>

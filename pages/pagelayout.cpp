@@ -1,6 +1,6 @@
 #include "pagelayout.h"
 
-#include "common/setupsession.h"
+#include "app/setupsession.h"
 #include "hosts/pluginlayout.h"
 
 #include <QCheckBox>

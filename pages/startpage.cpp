@@ -1,8 +1,8 @@
 #include "startpage.h"
 
-#include "common/setupsession.h"
+#include "app/setupsession.h"
+#include "common/licencetext.h"
 #include "hostguard.h"
-#include "licencetext.h"
 #include "pagelayout.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "uninstallpage.h"
 
-#include "common/setupsession.h"
+#include "app/setupsession.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "pages/pagelayout.h"

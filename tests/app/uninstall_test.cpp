@@ -12,6 +12,7 @@
 #include "install/installpage.h"
 #include "install/installpath.h"
 #include "modalanswer.h"
+#include "platform/keptcopy.h"
 #include "uninstall/removalguard.h"
 #include "uninstall/uninstallpage.h"
 #include "uninstall/uninstallpath.h"
@@ -389,7 +390,12 @@ void UninstallTest::installThenRemoveLeavesNothing()
     }
     QCOMPARE(filesBelow(sandbox.path("Autodesk")), hostFilesBefore);
     QVERIFY(QDir(hosts.value("2019") + "/plugins").exists()); // made by the installation
-    QCOMPARE(readFile(sandbox.path("registry/HKEY_LOCAL_MACHINE.reg")), machineHive);
+    // The machine keeps what it had; of the Apps & features entry only the system's own
+    // (empty) parent keys stay, as on every Windows. The kept copy of the setup is gone.
+    const QByteArray machineHiveAfter = readFile(sandbox.path("registry/HKEY_LOCAL_MACHINE.reg"));
+    QVERIFY2(machineHiveAfter.startsWith(machineHive), machineHiveAfter.constData());
+    QVERIFY2(!machineHiveAfter.contains("Brixelle"), machineHiveAfter.constData());
+    QVERIFY(!QFileInfo::exists(QString::fromStdU16String(platform::keptCopyDirectory())));
     QVERIFY(!readFile(sandbox.path("registry/HKEY_CURRENT_USER.reg")).contains("Brixelle"));
     QVERIFY(!QDir(sandbox.path("home/ann/Brixelle")).exists());
     QCOMPARE(filesBelow(sandbox.downloads()), QStringList());
