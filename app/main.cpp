@@ -4,6 +4,7 @@
 #include "app/setupstart.h"
 #include "app/singlesetup.h"
 #include "cli/commandline.h"
+#include "cli/exitcode.h"
 #include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
 #include "deploy/appsentry.h"
@@ -50,7 +51,7 @@ int main(int argc, char *argv[])
     // Held until the program ends: one setup at a time on a machine.
     platform::SetupLock lock;
     if (!holdSetupLock(lock))
-        return UnattendedSetup::AnotherSetupRunning;
+        return AnotherSetupRunning;
 
     BrixelleSetupDlg window;
     logRunStart(window.hosts);

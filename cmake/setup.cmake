@@ -47,6 +47,14 @@ add_library(brixelle_setup STATIC
     app/setupstart.h app/setupstart.cpp
     app/singlesetup.h app/singlesetup.cpp
     cli/commandline.h cli/commandline.cpp
+    cli/exitcode.h
+    cli/runconsole.h cli/runconsole.cpp
+    cli/sourcefetch.h cli/sourcefetch.cpp
+    cli/commandrun.h cli/commandrun.cpp
+    cli/installrun.h cli/installrun.cpp
+    cli/uninstallrun.h cli/uninstallrun.cpp
+    cli/downloadtorun.h cli/downloadtorun.cpp
+    cli/machinelisting.h cli/machinelisting.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     cli/progresswindow.h cli/progresswindow.cpp
     pages/pagelayout.h pages/pagelayout.cpp

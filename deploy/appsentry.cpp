@@ -27,9 +27,9 @@ const QString kWhat = QStringLiteral("Apps & features");
 // For the current user, or for all users of the machine.
 QStringList recordedVersions(const HostTable &hosts)
 {
-    QStringList recorded = machinerecord::versions(hosts);
-    for (const QString &label : hosts.keys()) {
-        if (!recorded.contains(label) && !installdefaults::recordedPluginDirectory(label).isEmpty())
+    QStringList recorded = installdefaults::recordedVersions(hosts);
+    for (const QString &label : machinerecord::versions(hosts)) {
+        if (!recorded.contains(label))
             recorded.append(label);
     }
     return recorded;

@@ -55,6 +55,16 @@ QString recordedPluginDirectory(const QString &label)
                          installDirValue());
 }
 
+QStringList recordedVersions(const HostTable &hosts)
+{
+    QStringList recorded;
+    for (const QString &label : hosts.keys()) {
+        if (!recordedPluginDirectory(label).isEmpty())
+            recorded.append(label);
+    }
+    return recorded;
+}
+
 QString pluginDirectory(const QString &label, const QDir &host)
 {
     const QString recorded = recordedPluginDirectory(label);

@@ -3,6 +3,7 @@
 #include "hosts/hostdiscovery.h"
 
 #include <QString>
+#include <QStringList>
 
 // What an installation takes when it is told nothing else, and what it refuses, the same for the
 // window and the command line.
@@ -13,6 +14,8 @@ QString downloadBaseAddress();
 
 // The plug-in directory recorded for a version, or empty.
 QString recordedPluginDirectory(const QString &label);
+// The versions of `hosts` that the plug-in is recorded for, ascending.
+QStringList recordedVersions(const HostTable &hosts);
 // The recorded directory, or the installation's plugins folder.
 QString pluginDirectory(const QString &label, const QDir &host);
 // The recorded library directory, or Brixelle in the user's home.

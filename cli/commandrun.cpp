@@ -1,0 +1,69 @@
+#include "commandrun.h"
+
+#include "deploy/appsentry.h"
+#include "deploy/machinerecord.h"
+#include "exitcode.h"
+#include "install/installdefaults.h"
+#include "platform/account.h"
+#include "platform/console.h"
+
+CommandRun::CommandRun(const CommandLine &line, const HostTable &hosts, RunConsole &console)
+    : line(line)
+    , hosts(hosts)
+    , console(console)
+{
+}
+
+QStringList CommandRun::recordedVersions() const
+{
+    return installdefaults::recordedVersions(hosts);
+}
+
+bool CommandRun::forAllUsers() const
+{
+    return line.allUsers || platform::runsAsLocalSystem();
+}
+
+QStringList CommandRun::chosenVersions(const QStringList &available, const QStringList &defaults)
+{
+    if (line.allVersions)
+        return available;
+    if (line.versions.isEmpty())
+        return defaults;
+    QStringList chosen;
+    for (const QString &label : line.versions) {
+        if (available.contains(label)) {
+            if (!chosen.contains(label))
+                chosen.append(label);
+        } else {
+            missingVersions.append(label);
+            console.complain(QStringLiteral("%1: not among the versions here (%2)")
+                                 .arg(label,
+                                      available.isEmpty() ? QStringLiteral("none")
+                                                          : available.join(QStringLiteral(", "))));
+        }
+    }
+    return chosen;
+}
+
+int CommandRun::outcome(SetupReport report)
+{
+    if (forAllUsers()) {
+        if (recordedVersions().isEmpty())
+            machinerecord::remove(report);
+        else
+            machinerecord::record(hosts, report);
+    }
+    appsentry::update(hosts, report);
+    for (const QString &done : report.done)
+        console.say(QStringLiteral("Done: %1").arg(done));
+    for (const QString &failure : report.failures)
+        console.complain(failure);
+    for (const QString &note : report.notes)
+        console.say(QStringLiteral("Please note: %1").arg(note));
+    if (report.interrupted || platform::stopRequested())
+        return Stopped;
+    if (report.failed() || !missingVersions.isEmpty())
+        return SomethingFailed;
+    return Done;
+}

@@ -1,0 +1,149 @@
+#include "installrun.h"
+
+#include "common/licencetext.h"
+#include "common/localpath.h"
+#include "common/setuplog.h"
+#include "exitcode.h"
+#include "hosts/pluginlayout.h"
+#include "install/installdefaults.h"
+#include "install/installworker.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/processes.h"
+#include "sourcefetch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <memory>
+
+using namespace pluginlayout;
+
+namespace {
+
+// The licence as a file that can be read before it is accepted: beside the log, and never
+// written through a link planted in its place.
+QString licenceFile()
+{
+    QFile resource(QStringLiteral(":/rc/text/agreement_en.txt"));
+    if (!resource.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = QDir::toNativeSeparators(QFileInfo(setuplog::path()).absolutePath()
+                                                  + QStringLiteral("/brixelle-licence.txt"));
+    std::u16string why;
+    platform::File file =
+        platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Replace, why);
+    const QByteArray text = decodeLicenceText(resource.readAll()).toUtf8();
+    if (!file.isOpen() || !file.write(text.constData(), static_cast<std::size_t>(text.size())))
+        return QString();
+    return path;
+}
+
+} // namespace
+
+int InstallRun::run()
+{
+    if (!line.acceptLicence) {
+        const QString licence = licenceFile();
+        console.complain(
+            QStringLiteral("The licence must be accepted first. Read it in %1, then run "
+                           "again with --accept-licence.")
+                .arg(licence.isEmpty() ? QStringLiteral("the setup's window") : licence));
+        return LicenceNotAccepted;
+    }
+    if (hosts.isEmpty()) {
+        console.complain(QStringLiteral("No 3ds Max was found on this computer."));
+        return NothingToDo;
+    }
+    if (forAllUsers() && line.library.isEmpty() && !line.noLibrary) {
+        console.complain(
+            QStringLiteral("An installation for all users needs --library with a folder that "
+                           "all of them can read: the default one is in a user's profile."));
+        return WrongCommandLine;
+    }
+    const QStringList recorded = recordedVersions();
+    const QStringList versions = chosenVersions(hosts.keys(), recorded);
+    if (!line.versions.isEmpty() && versions.isEmpty())
+        return NothingToDo;
+    for (const QString &label : line.pluginDirs.keys()) {
+        if (!versions.contains(label)) {
+            console.complain(
+                QStringLiteral("--plugin-dir names %1, which is not being installed").arg(label));
+            return WrongCommandLine;
+        }
+    }
+
+    InstallSelection selection;
+    const auto choose = [this, &selection](const QString &label, const QString &directory,
+                                           bool chosen) {
+        const QString problem = installdefaults::directoryProblem(label, directory);
+        if (!problem.isEmpty()) {
+            console.complain(problem);
+            return false;
+        }
+        selection[label] = qMakePair(chosen, QDir(localPath(directory.trimmed())));
+        return true;
+    };
+    for (const QString &label : versions) {
+        const QString directory = line.pluginDirs.value(
+            label, installdefaults::pluginDirectory(label, hosts.value(label)));
+        if (!choose(label, directory, true))
+            return WrongCommandLine;
+    }
+    const bool withLibrary = !line.noLibrary;
+    if (!choose(libraryLabel(),
+                line.library.isEmpty() ? installdefaults::libraryDirectory() : line.library,
+                withLibrary))
+        return WrongCommandLine;
+    if (versions.isEmpty() && !withLibrary) {
+        console.complain(
+            QStringLiteral("Nothing to install: no version is chosen and the library is "
+                           "left out."));
+        return NothingToDo;
+    }
+    if (platform::isProcessRunning(u"3dsmax.exe")) {
+        console.complain(
+            QStringLiteral("Please close all 3ds max versions, before the installation"));
+        return HostRunning;
+    }
+
+    InstallWorker worker(selection, hosts);
+    // Lines of the library's thread are told on this one, in their order.
+    const ProgressReport tell = [this](const QString &text) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            console.say(text);
+        else
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [this, text] { console.say(text); },
+                Qt::QueuedConnection);
+    };
+    // The library unpacks as soon as it has arrived, while the modules still do.
+    std::unique_ptr<QThread> libraryRun;
+    const auto installLibrary = [&] {
+        console.say(QStringLiteral("Installing"));
+        libraryRun.reset(
+            QThread::create([&] { worker.installLibrary(tell, platform::stopRequested); }));
+        libraryRun->start();
+    };
+    SourceFetch source(line.source, console);
+    const bool fetched = source.fetch(versions, withLibrary, installLibrary);
+    if (libraryRun) {
+        QEventLoop loop;
+        QObject::connect(libraryRun.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!libraryRun->isFinished())
+            loop.exec();
+        libraryRun->wait();
+        QCoreApplication::sendPostedEvents(); // its last lines
+    }
+    if (!fetched) // stopped; what the library's run did is told
+        return libraryRun ? outcome(worker.outcome()) : Stopped;
+    if (!libraryRun) {
+        console.say(QStringLiteral("Installing"));
+        worker.installLibrary(tell, platform::stopRequested);
+    }
+    return outcome(worker.installVersions(source.cancelledFiles()));
+}

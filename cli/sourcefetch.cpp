@@ -1,0 +1,125 @@
+#include "sourcefetch.h"
+
+#include "common/localpath.h"
+#include "download/downloadbatch.h"
+#include "download/downloaddirectory.h"
+#include "hosts/pluginlayout.h"
+#include "install/downloadverifier.h"
+#include "install/installdefaults.h"
+#include "platform/console.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+
+using namespace pluginlayout;
+
+namespace {
+
+bool isAddress(const QString &source)
+{
+    const QString scheme = QUrl(source).scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+} // namespace
+
+SourceFetch::SourceFetch(const QString &source, RunConsole &console)
+    : source(source)
+    , console(console)
+{
+}
+
+QStringList SourceFetch::serverPaths(const QStringList &versions, bool withLibrary)
+{
+    QStringList paths;
+    for (const QString &label : versions)
+        paths.append(modulePathOnServer(label));
+    if (withLibrary)
+        paths.append(archiveName());
+    return paths;
+}
+
+bool SourceFetch::copyWithSignature(const QString &from, const QString &to)
+{
+    bool copied = true;
+    for (const auto &pair :
+         {qMakePair(from, to), qMakePair(signaturePath(from), signaturePath(to))}) {
+        QFile::remove(pair.second);
+        copied = copied && QFile::copy(pair.first, pair.second);
+    }
+    return copied;
+}
+
+bool SourceFetch::fetch(const QStringList &versions, bool withLibrary,
+                        const std::function<void()> &libraryArrived)
+{
+    const QStringList paths = serverPaths(versions, withLibrary);
+    if (!source.isEmpty() && !isAddress(source))
+        return copyFromFolder(paths);
+    return download(paths, libraryArrived);
+}
+
+bool SourceFetch::download(const QStringList &paths, const std::function<void()> &libraryArrived)
+{
+    QString base = source.isEmpty() ? installdefaults::downloadBaseAddress() : source;
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    DownloadBatch batch;
+    QEventLoop loop;
+    QObject::connect(&batch, &DownloadBatch::taskStarted, &loop, [this](DownloadTask *task) {
+        console.say(QStringLiteral("Downloading %1").arg(task->url().toDisplayString()));
+    });
+    QObject::connect(&batch, &DownloadBatch::saved, &loop,
+                     [this, &libraryArrived](const QString &path) {
+                         const QString name = QFileInfo(path).fileName();
+                         console.say(QStringLiteral("Downloaded and verified %1").arg(name));
+                         if (name == archiveName() && libraryArrived)
+                             libraryArrived();
+                     });
+    QObject::connect(&batch, &DownloadBatch::taskFailed, &loop,
+                     [this](DownloadTask *, const QString &message) {
+                         if (!message.isEmpty())
+                             console.complain(message);
+                     });
+    QObject::connect(&batch, &DownloadBatch::finished, &loop, &QEventLoop::quit);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &batch, [&batch] {
+        if (platform::stopRequested())
+            batch.cancelAll();
+    });
+    stopWatch.start(100);
+    for (const QString &serverPath : paths)
+        batch.request(QUrl(base + serverPath));
+    if (batch.isDownloading())
+        loop.exec();
+    cancelled = batch.cancelledFiles();
+    return !platform::stopRequested();
+}
+
+bool SourceFetch::copyFromFolder(const QStringList &paths)
+{
+    const QDir folder(localPath(source.trimmed()));
+    for (const QString &serverPath : paths) {
+        const QString name = QFileInfo(serverPath).fileName();
+        const QString to = downloadedFilePath(name);
+        if (to.isEmpty()) {
+            console.complain(QStringLiteral("There is no safe place to save %1.").arg(name));
+            continue;
+        }
+        const QString from = folder.filePath(serverPath);
+        if (copyWithSignature(from, to))
+            console.say(QStringLiteral("Taken %1 from %2, %3")
+                            .arg(name, QDir::toNativeSeparators(folder.absolutePath()),
+                                 checkDownload(to, name) == DownloadCheck::Authentic
+                                     ? QStringLiteral("signature verified")
+                                     : QStringLiteral("signature refused")));
+        else
+            console.complain(QStringLiteral("%1 or its signature is not in %2")
+                                 .arg(serverPath, QDir::toNativeSeparators(folder.absolutePath())));
+    }
+    return !platform::stopRequested();
+}
