@@ -8,6 +8,8 @@
 #        BRIXELLE_SIGN_PKCS12         the maker's code-signing certificate and key (.p12/.pfx)
 #        BRIXELLE_SIGN_PASSWORD_FILE  a file holding its password
 #        BRIXELLE_SIGN_TIMESTAMP_URL  a timestamp server (optional; a release should have one)
+#      and the package manager's manifests for it, validated against their schemas:
+#        BRIXELLE_RELEASE_URL         where the release is downloaded from
 # Usage: scripts/build-windows.sh [toolchain|build|package]   (default: all three)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +21,8 @@ jobs=$(nproc)
 out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
 release=$out/release/brixelle-setup.exe
 
-install_packages "${BUILD_PACKAGES[@]}" "${CROSS_PACKAGES[@]}" osslsigncode
+install_packages "${BUILD_PACKAGES[@]}" "${CROSS_PACKAGES[@]}" osslsigncode python3-yaml \
+    python3-jsonschema
 
 build_toolchain
 [ "$stage" = toolchain ] && exit 0
@@ -54,4 +57,8 @@ if [ "$stage" = all ] || [ "$stage" = package ]; then
         echo "Not signed: no BRIXELLE_SIGN_PKCS12 given"
     fi
     ls -l "$release"
+    # The manifests carry the signed file's hash, so they come last.
+    python3 "$root/tools/winget/make_manifests.py" --facts "$out/winget-facts.json" \
+        --installer "$release" --out "$out/release/winget" \
+        --url "${BRIXELLE_RELEASE_URL:-https://download.brixelle.example/releases/brixelle-setup.exe}"
 fi

@@ -6,7 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 install_packages "${BUILD_PACKAGES[@]}" googletest wine wine64 clang clang-format \
-    libclang-rt-14-dev xvfb xauth libarchive-tools openssl osslsigncode
+    libclang-rt-14-dev xvfb xauth libarchive-tools openssl osslsigncode python3-yaml \
+    python3-jsonschema
 
 # Nothing may depend on the caller's locale: Wine needs UTF-8 for non-ASCII file names, and a
 # bare environment (env -i) has no LANG at all. C.UTF-8 is on every Debian.

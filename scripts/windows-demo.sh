@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth
+install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth xdotool
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
 release=$out/release/brixelle-setup.exe
@@ -90,13 +90,79 @@ for version in 2019 2021; do
 done
 grep -q "outcome: exit code 0" "$drive_c/brixelle-quiet.log" ||
     { echo "quiet install: the log has no outcome" >&2; exit 1; }
+# What Windows now lists under Apps & features, and the removal it offers, as deployment tools
+# run it: the entry's QuietUninstallString from cmd. Once that process has ended, nothing of the
+# plug-in's versions, the entry or the kept copy may remain.
+entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brixelle'
+entry_value() {
+    wine reg query "$entry" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+kept="$drive_c/Program Files/Vantorix/Brixelle Setup"
+mkdir -p "$shots/.."
+wine reg query "$entry" 2>/dev/null | tr -d '\r' | sed '/^$/d' >"$shots/../apps-and-features.txt"
+[ "$(entry_value DisplayVersion)" = "$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" ] ||
+    { echo "Apps & features: no entry with the project's version" >&2; exit 1; }
+cmp -s "$kept/brixelle-setup.exe" "$release" || { echo "Apps & features: no kept copy" >&2; exit 1; }
+quiet_removal=$(entry_value QuietUninstallString)
+status=0
+wine cmd /c "$quiet_removal --log C:\\brixelle-quiet.log" | tr -d '\r' || status=$?
+[ "$status" -eq 0 ] || { echo "QuietUninstallString ended with $status" >&2; exit 1; }
+for version in 2019 2021; do
+    [ ! -e "$drive_c/Autodesk/3ds Max $version/plugins/Brixelle_${version}x64.dlt" ] ||
+        { echo "QuietUninstallString: the module for $version stays" >&2; exit 1; }
+    [ -z "$(registry_value "$version" Installdir)" ] ||
+        { echo "QuietUninstallString: $version is still recorded" >&2; exit 1; }
+done
+wine reg query "$entry" >/dev/null 2>&1 && { echo "QuietUninstallString: the entry stays" >&2; exit 1; }
+# The kept copy goes once its process has ended, through a temporary copy that then goes too.
+for _ in $(seq 50); do
+    [ ! -e "$kept" ] && ! ls "$drive_c"/users/*/Temp/brixelle-setup-removal-* >/dev/null 2>&1 && break
+    sleep 0.2
+done
+[ ! -e "$kept" ] || { echo "QuietUninstallString: the kept copy stays: $(ls "$kept")" >&2; exit 1; }
+if ls "$drive_c"/users/*/Temp/brixelle-setup-removal-* >/dev/null 2>&1; then
+    echo "QuietUninstallString: the temporary copy stays" >&2
+    exit 1
+fi
+echo "Removed through Apps & features' quiet uninstall string; entry and kept copy gone"
+
+# The entry's UninstallString opens the kept copy's window on the removal page. A keyboard user
+# removes with Enter: it presses Uninstall there, then OK on a box if one comes, then Exit on the
+# end page.
+quiet 0 --install --accept-licence --all-versions --source "$base"
+display=90
+while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true; cleanup' EXIT
+sleep 1
+DISPLAY=":$display" QT_QPA_PLATFORM=windows wine cmd /c "$(entry_value UninstallString)" \
+    >/dev/null 2>&1 &
+window_run=$!
+for _ in $(seq 60); do
+    sleep 1
+    kill -0 "$window_run" 2>/dev/null || break
+    window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Brixelle' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || continue
+    DISPLAY=":$display" xdotool windowfocus "$window" key Return 2>/dev/null || true
+done
+kill -0 "$window_run" 2>/dev/null && { echo "UninstallString: the window did not end" >&2; exit 1; }
+for version in 2019 2021; do
+    [ ! -e "$drive_c/Autodesk/3ds Max $version/plugins/Brixelle_${version}x64.dlt" ] ||
+        { echo "UninstallString: the module for $version stays" >&2; exit 1; }
+done
+wine reg query "$entry" >/dev/null 2>&1 && { echo "UninstallString: the entry stays" >&2; exit 1; }
+for _ in $(seq 50); do [ ! -e "$kept" ] && break; sleep 0.2; done
+[ ! -e "$kept" ] || { echo "UninstallString: the kept copy stays" >&2; exit 1; }
+echo "Removed through Apps & features' uninstall string, in the window by keyboard"
+
 quiet 0 --uninstall --everything
 for version in 2019 2021; do
     [ ! -e "$drive_c/Autodesk/3ds Max $version/plugins/Brixelle_${version}x64.dlt" ] ||
         { echo "quiet removal: the module for $version stays" >&2; exit 1; }
 done
 [ -z "$(registry_value "" InstallLibdir)" ] || { echo "quiet removal: the key stays" >&2; exit 1; }
-[ "$(grep -c "outcome: exit code 0" "$drive_c/brixelle-quiet.log")" = 2 ] ||
+[ "$(grep -c "outcome: exit code 0" "$drive_c/brixelle-quiet.log")" = 4 ] ||
     { echo "quiet removal: the log has no outcome" >&2; exit 1; }
 mkdir -p "$shots/.." && cp "$drive_c/brixelle-quiet.log" "$shots/../quiet-runs.log"
 echo "Quiet installation and removal from cmd passed; their log: $shots/../quiet-runs.log"

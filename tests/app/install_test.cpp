@@ -251,17 +251,17 @@ void InstallTest::browseResultIsUsed()
     const QString chosen = setup.sandbox.path("chosen");
     QDir().mkpath(chosen);
     const auto answerChooser = [](const QString &directory) {
-        QTimer::singleShot(100, [directory] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            QCOMPARE(dialog->windowTitle(), QString("Select install directory"));
-            if (directory.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->setDirectory(directory);
-                QMetaObject::invokeMethod(dialog, "accept");
-            }
-        });
+        whenFound([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); },
+                  [directory](QWidget *shown) {
+                      auto *dialog = static_cast<QFileDialog *>(shown);
+                      QCOMPARE(dialog->windowTitle(), QString("Select install directory"));
+                      if (directory.isEmpty()) {
+                          dialog->reject();
+                      } else {
+                          dialog->setDirectory(directory);
+                          QMetaObject::invokeMethod(dialog, "accept");
+                      }
+                  });
     };
     answerChooser(QString());
     QTest::mouseClick(row(window, "2019")->browseButton, Qt::LeftButton);
@@ -564,13 +564,17 @@ void InstallTest::secondInstallBringsTheRunningDialogBack()
     tick(row(window, "2019")->checkBox, true);
 
     // Escape closes the dialog while its downloads go on.
-    QTimer::singleShot(
-        300, [&window] { window.currentPage()->findChild<DownloadManager *>()->reject(); });
+    const auto shownDialog = [&window]() -> QWidget * {
+        auto *dialog = window.currentPage()->findChild<DownloadManager *>();
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+    whenFound(shownDialog,
+              [](QWidget *dialog) { static_cast<DownloadManager *>(dialog)->reject(); });
     QTest::mouseClick(buttonOn(window.currentPage(), "Install"), Qt::LeftButton);
     QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
     int dialogs = 0;
     bool shownAgain = false;
-    QTimer::singleShot(300, [&] {
+    whenFound(shownDialog, [&](QWidget *) {
         const QList<DownloadManager *> found =
             window.currentPage()->findChildren<DownloadManager *>();
         dialogs = found.size();
@@ -682,10 +686,15 @@ void InstallTest::cancelledDownloadIsToldAsCancelled()
     BrixelleSetupDlg &window = setup.open();
     tick(row(window, "Library")->checkBox, false);
     tick(row(window, "2019")->checkBox, true);
-    QTimer::singleShot(300, [&window] {
-        auto *dialog = window.currentPage()->findChild<DownloadManager *>();
-        QTest::mouseClick(dialog->runningRows().first()->cancelButton(), Qt::LeftButton);
-    });
+    // The row's Cancel, once the row is there.
+    whenFound(
+        [&window]() -> QWidget * {
+            auto *dialog = window.currentPage()->findChild<DownloadManager *>();
+            return dialog && !dialog->runningRows().isEmpty()
+                ? dialog->runningRows().first()->cancelButton()
+                : nullptr;
+        },
+        [](QWidget *cancel) { QTest::mouseClick(cancel, Qt::LeftButton); });
     ModalAnswers answers({QMessageBox::Ok});
     setup.pressInstall();
     QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 void settle()
 {
@@ -45,4 +47,23 @@ void tick(QCheckBox *box, bool on)
     if (box->isChecked() != on)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
     QCOMPARE(box->isChecked(), on);
+}
+
+void whenFound(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &act,
+               int timeoutMs)
+{
+    auto *poll = new QTimer;
+    auto *clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, find, act, timeoutMs] {
+        QWidget *found = find();
+        if (!found && clock->elapsed() < timeoutMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (found)
+            act(found);
+    });
+    poll->start(5);
 }

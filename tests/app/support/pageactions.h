@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QPushButton;
 class QWidget;
@@ -19,3 +21,9 @@ void clickButton(QWidget *page, const QString &text);
 
 // Clicks the box until it shows the state wanted.
 void tick(QCheckBox *box, bool on);
+
+// Acts on a widget as soon as `find` returns it (a modal dialog that opens, a row that starts),
+// looking again every few milliseconds while the event loop runs, instead of after a guessed
+// delay; gives up after timeoutMs.
+void whenFound(const std::function<QWidget *()> &find, const std::function<void(QWidget *)> &act,
+               int timeoutMs = 20000);
