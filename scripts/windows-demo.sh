@@ -103,9 +103,14 @@ wine reg query "$entry" 2>/dev/null | tr -d '\r' | sed '/^$/d' >"$shots/../apps-
 [ "$(entry_value DisplayVersion)" = "$(sed -n 's/^project(.* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")" ] ||
     { echo "Apps & features: no entry with the project's version" >&2; exit 1; }
 cmp -s "$kept/brixelle-setup.exe" "$release" || { echo "Apps & features: no kept copy" >&2; exit 1; }
-quiet_removal=$(entry_value QuietUninstallString)
+# The string as it stands, in a batch file: Wine would escape its quotes on cmd's command line.
+run_as_cmd() {
+    printf '%s\r\nexit /b %%errorlevel%%\r\n' "$1" >"$drive_c/run-entry.cmd"
+    wine cmd /c 'C:\run-entry.cmd'
+}
 status=0
-wine cmd /c "$quiet_removal --log C:\\brixelle-quiet.log" | tr -d '\r' || status=$?
+run_as_cmd "$(entry_value QuietUninstallString) --log C:\\brixelle-quiet.log" | tr -d '\r' ||
+    status=$?
 [ "$status" -eq 0 ] || { echo "QuietUninstallString ended with $status" >&2; exit 1; }
 for version in 2019 2021; do
     [ ! -e "$drive_c/Autodesk/3ds Max $version/plugins/Brixelle_${version}x64.dlt" ] ||
@@ -130,19 +135,21 @@ echo "Removed through Apps & features' quiet uninstall string; entry and kept co
 # removes with Enter: it presses Uninstall there, then OK on a box if one comes, then Exit on the
 # end page.
 quiet 0 --install --accept-licence --all-versions --source "$base"
+QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
+    wine 'C:\demo\brixelle-demo.exe' opened-for-removal "$shots_windows" | tr -d '\r'
 display=90
 while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true; cleanup' EXIT
 sleep 1
-DISPLAY=":$display" QT_QPA_PLATFORM=windows wine cmd /c "$(entry_value UninstallString)" \
+DISPLAY=":$display" QT_QPA_PLATFORM=windows run_as_cmd "$(entry_value UninstallString)" \
     >/dev/null 2>&1 &
 window_run=$!
 for _ in $(seq 60); do
     sleep 1
     kill -0 "$window_run" 2>/dev/null || break
-    window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Brixelle' 2>/dev/null | head -n 1)
+    window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Brixelle' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] || continue
     DISPLAY=":$display" xdotool windowfocus "$window" key Return 2>/dev/null || true
 done

@@ -953,6 +953,7 @@ void CommandLineTest::installationForAllUsersReachesEachAtLogon()
     const bool usersStaged = !platform::backslashIsSeparator();
     const QString activeSetup = "Software\\Microsoft\\Active Setup\\Installed Components\\Brixelle";
     const QString shared = QDir::toNativeSeparators(machine.sandbox.path("Shared/Brixelle"));
+    const QString sharedAsRecorded = machine.sandbox.path("Shared/Brixelle");
     // The system account has none of a user's settings: the deployment names the source.
     QStringList install {"--install", "--accept-licence",           "--all-versions",
                          "--source",  machine.server.baseAddress(), "--quiet"};
@@ -976,7 +977,7 @@ void CommandLineTest::installationForAllUsersReachesEachAtLogon()
         QCOMPARE(machineText(pluginVersionKey(label), pluginlayout::installDirValue()),
                  machine.plugins(label));
     }
-    QCOMPARE(machineText(pluginKey(), pluginlayout::libraryDirValue()), shared);
+    QCOMPARE(machineText(pluginKey(), pluginlayout::libraryDirValue()), sharedAsRecorded);
     const QString stub = machineText(activeSetup, "StubPath");
     QCOMPARE(stub, '"' + QDir::toNativeSeparators(appsentry::keptCopy()) + "\" --user-values");
     QCOMPARE(machineText(activeSetup, ""), QString("Brixelle for 3ds Max"));
@@ -995,11 +996,11 @@ void CommandLineTest::installationForAllUsersReachesEachAtLogon()
         for (const QString &label : {QString("2019"), QString("2021")})
             QCOMPARE(userText(user, pluginVersionKey(label), pluginlayout::installDirValue()),
                      machine.plugins(label));
-        QCOMPARE(userText(user, pluginKey(), pluginlayout::libraryDirValue()), shared);
+        QCOMPARE(userText(user, pluginKey(), pluginlayout::libraryDirValue()), sharedAsRecorded);
     }
     machine.program = QStringLiteral(BRIXELLE_SETUP_PROGRAM);
     const Run listed = runSetup(machine, {"--list"});
-    QVERIFY2(listed.out.contains("For all users: 2019, 2021; library " + shared),
+    QVERIFY2(listed.out.contains("For all users: 2019, 2021; library " + sharedAsRecorded),
              qPrintable(listed.out));
 
     // Removed the way deployment tools do: the entry's quiet uninstall string, as the system.

@@ -2,6 +2,7 @@
 // it, saving a picture of every page on the way. Used by the demo where there is no display.
 #include "app/brixellesetupdlg.h"
 #include "app/screenfit.h"
+#include "app/setupstart.h"
 #include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
@@ -139,6 +140,19 @@ void uninstall()
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();
 }
 
+// The window as the Apps & features entry's uninstall string opens it.
+void openedForRemoval()
+{
+    BrixelleSetupDlg window;
+    char program[] = "brixelle-setup", open[] = "--open", page[] = "uninstall";
+    char *arguments[] = {program, open, page};
+    startSetup(window, 3, arguments);
+    window.show();
+    settle();
+    save(&window, QStringLiteral("apps_uninstall"));
+    std::printf("opened for removal on page %d\n", window.page);
+}
+
 // Checks that every installed file and registry value is there (or, after removal, gone) and
 // prints where they are. Returns the number of things not as they should be.
 int check(bool installed)
@@ -192,7 +206,7 @@ int main(int argc, char *argv[])
     fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
     QApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    // brixelle-demo install|uninstall [screenshot directory]
+    // brixelle-demo install|uninstall|opened-for-removal [screenshot directory]
     const QString step = arguments.value(1);
     screenshotDir = arguments.value(2);
     if (!screenshotDir.isEmpty())
@@ -204,6 +218,10 @@ int main(int argc, char *argv[])
     if (step == QLatin1String("uninstall")) {
         uninstall();
         return check(false) == 0 ? 0 : 1;
+    }
+    if (step == QLatin1String("opened-for-removal")) {
+        openedForRemoval();
+        return 0;
     }
     return 2;
 }
