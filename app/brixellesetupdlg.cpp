@@ -6,9 +6,8 @@
 #include "common/setupreport.h"
 #include "deploy/appsentry.h"
 #include "hostlaunch.h"
-#include "install/downloadsgate.h"
 #include "install/installpage.h"
-#include "install/installworker.h"
+#include "install/installpipeline.h"
 #include "pages/endpage.h"
 #include "pages/startpage.h"
 #include "uninstall/uninstallpage.h"
@@ -135,31 +134,34 @@ void BrixelleSetupDlg::setVersion(QString ver)
 
 BrixelleSetupDlg::~BrixelleSetupDlg()
 {
-    // The work is never cut off half-way: closing waits for it. An installation still waiting
-    // for downloads that will never end stops after the library.
-    if (downloadsGate)
-        downloadsGate->giveUp();
+    // The work is never cut off half-way: closing waits for the step it is in. An installation
+    // still waiting for downloads that will never end stops after the library.
+    pipeline.reset();
     if (worker)
         worker->wait();
 }
 
+void BrixelleSetupDlg::startInstallation()
+{
+    const HostTable table = hosts;
+    QWidget *page = beginWork(0);
+    pipeline = std::make_unique<InstallPipeline>(
+        installSelection, table, StopCheck(),
+        [table](SetupReport &report) { appsentry::update(table, report); });
+    connect(pipeline.get(), &InstallPipeline::progress, status, &QLabel::setText);
+    connect(pipeline.get(), &InstallPipeline::finished, this,
+            [this, page](const SetupReport &report) {
+                pipeline.release()->deleteLater();
+                endWork(page, report, QStringLiteral(":/rc/images/install_finish.png"));
+            });
+}
+
 void BrixelleSetupDlg::installLibraryFirst()
 {
-    if (worker)
+    if (isWorking())
         return;
-    const InstallSelection selection = installSelection;
-    const HostTable table = hosts;
-    const auto gate = std::make_shared<DownloadsGate>();
-    downloadsGate = gate;
-    runWorker(
-        [selection, table, gate](const ProgressReport &progress) {
-            InstallWorker install(selection, table);
-            install.installLibrary(progress);
-            QStringList cancelled;
-            // Given up when the window closes before the downloads end: no version then.
-            return gate->wait(cancelled) ? install.installVersions(cancelled) : install.outcome();
-        },
-        QStringLiteral(":/rc/images/install_finish.png"));
+    startInstallation();
+    pipeline->libraryArrived();
     // The download dialog belongs to the page and goes on: a disabled page would disable it
     // and its boxes too. The page is disabled once the downloads have ended.
     if (QWidget *shown = currentPage())
@@ -168,21 +170,15 @@ void BrixelleSetupDlg::installLibraryFirst()
 
 void BrixelleSetupDlg::copyfiles()
 {
-    if (downloadsGate) {
+    if (worker)
+        return;
+    if (pipeline) {
         if (QWidget *shown = currentPage())
             shown->setEnabled(false);
-        downloadsGate->open(cancelledDownloads);
-        downloadsGate.reset();
-        return;
+    } else {
+        startInstallation();
     }
-    const InstallSelection selection = installSelection;
-    const HostTable table = hosts;
-    const QStringList cancelled = cancelledDownloads;
-    runWorker(
-        [selection, table, cancelled](const ProgressReport &progress) {
-            return InstallWorker(selection, table, cancelled).run(progress);
-        },
-        QStringLiteral(":/rc/images/install_finish.png"));
+    pipeline->downloadsEnded(cancelledDownloads);
 }
 
 void BrixelleSetupDlg::removeAsChosen(const UninstallChoice &choice)
@@ -199,8 +195,29 @@ void BrixelleSetupDlg::removeAsChosen(const UninstallChoice &choice)
 void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
                                  const QString &picture, int quietMs)
 {
-    if (worker)
+    if (isWorking())
         return;
+    QWidget *page = beginWork(quietMs);
+    const auto report = std::make_shared<SetupReport>();
+    const ProgressReport progress = [this](const QString &text) {
+        QMetaObject::invokeMethod(
+            status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
+    };
+    const HostTable table = hosts;
+    worker = QThread::create([work, progress, report, table] {
+        *report = work(progress);
+        appsentry::update(table, *report);
+    });
+    connect(worker, &QThread::finished, this, [this, report, picture, page] {
+        worker->deleteLater();
+        worker = nullptr;
+        endWork(page, *report, picture);
+    });
+    worker->start();
+}
+
+QWidget *BrixelleSetupDlg::beginWork(int quietMs)
+{
     QWidget *page = currentPage();
     if (page)
         page->setEnabled(false);
@@ -216,33 +233,22 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
     status->setText(QString());
     status->hide();
     QTimer::singleShot(quietMs, status, [this] {
-        if (worker) {
+        if (isWorking()) {
             status->show();
             status->raise();
         }
     });
-
-    const auto report = std::make_shared<SetupReport>();
-    const ProgressReport progress = [this](const QString &text) {
-        QMetaObject::invokeMethod(
-            status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
-    };
-    const HostTable table = hosts;
-    worker = QThread::create([work, progress, report, table] {
-        *report = work(progress);
-        appsentry::update(table, *report);
-    });
     session.setWorking(true);
-    connect(worker, &QThread::finished, this, [this, report, picture, page] {
-        worker->deleteLater();
-        worker = nullptr;
-        session.setWorking(false);
-        status->hide();
-        if (page && page == currentPage())
-            page->setEnabled(true);
-        showOutcome(*report, picture);
-    });
-    worker->start();
+    return page;
+}
+
+void BrixelleSetupDlg::endWork(QWidget *page, const SetupReport &report, const QString &picture)
+{
+    session.setWorking(false);
+    status->hide();
+    if (page && page == currentPage())
+        page->setEnabled(true);
+    showOutcome(report, picture);
 }
 
 void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)

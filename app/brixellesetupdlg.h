@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-class DownloadsGate;
+class InstallPipeline;
 class backgroundWidget;
 class QLabel;
 class QThread;
@@ -50,7 +50,7 @@ public:
     // being done shown in the band (after quietMs), then shows its outcome.
     void runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
                    const QString &picture, int quietMs = 0);
-    bool isWorking() const { return worker != nullptr; }
+    bool isWorking() const { return worker != nullptr || pipeline != nullptr; }
     QLabel *statusLine() const { return status; }
 
     int page = StartPage;
@@ -75,9 +75,13 @@ public slots:
 
 private:
     QWidget *createPage(int index);
+    void startInstallation();
+    // The page disabled, the status line ready (shown after quietMs), Back withdrawn.
+    QWidget *beginWork(int quietMs);
+    void endWork(QWidget *page, const SetupReport &report, const QString &picture);
 
     QThread *worker = nullptr;
     QLabel *status = nullptr;
-    // The installation that began with the library waits here for the other downloads.
-    std::shared_ptr<DownloadsGate> downloadsGate;
+    // The installation, from the library's arrival (or the downloads' end) to its outcome.
+    std::unique_ptr<InstallPipeline> pipeline;
 };

@@ -319,7 +319,14 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
             return ArchiveResult::Ok;
         platform::File out =
             fileLeaf ? platform::File::create(name, entry.attributes) : platform::File();
-        return out.isOpen() ? writeEntry(*reader, entry, out) : ArchiveResult::NoFile;
+        if (!out.isOpen())
+            return ArchiveResult::NoFile;
+        const ArchiveResult written = writeEntry(*reader, entry, out);
+        out.close();
+        // Part of a file must never pass for the file.
+        if (written != ArchiveResult::Ok)
+            platform::removeFile(name);
+        return written;
     }
 
     if (reader->base.empty() || reader->base.size() + name.size() >= kPathUnits)
@@ -337,9 +344,10 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
     // A file that replaces another takes its name only whole and with its times.
     const ArchiveResult written = writeEntry(*reader, entry, out);
     out.close();
+    // Part of a file must never pass for the file: what a damaged entry wrote goes, and a file
+    // it would have replaced stays as it was.
     if (written != ArchiveResult::Ok) {
-        if (writtenAs != leaf)
-            parent->discardFile(writtenAs);
+        parent->discardFile(writtenAs);
         return written;
     }
     return parent->commitFile(writtenAs, leaf, &reader->reaper) ? ArchiveResult::Ok

@@ -6,20 +6,15 @@
 #include "exitcode.h"
 #include "hosts/pluginlayout.h"
 #include "install/installdefaults.h"
-#include "install/installworker.h"
+#include "install/installpipeline.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/processes.h"
 #include "sourcefetch.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
-
-#include <memory>
 
 using namespace pluginlayout;
 
@@ -111,39 +106,24 @@ int InstallRun::run()
         return HostRunning;
     }
 
-    InstallWorker worker(selection, hosts);
-    // Lines of the library's thread are told on this one, in their order.
-    const ProgressReport tell = [this](const QString &text) {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            console.say(text);
-        else
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [this, text] { console.say(text); },
-                Qt::QueuedConnection);
-    };
-    // The library unpacks as soon as it has arrived, while the modules still do.
-    std::unique_ptr<QThread> libraryRun;
-    const auto installLibrary = [&] {
-        console.say(QStringLiteral("Installing"));
-        libraryRun.reset(
-            QThread::create([&] { worker.installLibrary(tell, platform::stopRequested); }));
-        libraryRun->start();
+    InstallPipeline pipeline(selection, hosts, platform::stopRequested);
+    QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
+                     [this](const QString &text) { console.say(text); });
+    const auto begin = [&] {
+        if (!pipeline.hasStarted())
+            console.say(QStringLiteral("Installing"));
     };
     SourceFetch source(line.source, console);
-    const bool fetched = source.fetch(versions, withLibrary, installLibrary);
-    if (libraryRun) {
-        QEventLoop loop;
-        QObject::connect(libraryRun.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        if (!libraryRun->isFinished())
-            loop.exec();
-        libraryRun->wait();
-        QCoreApplication::sendPostedEvents(); // its last lines
+    const bool fetched = source.fetch(versions, withLibrary, [&] {
+        begin();
+        pipeline.libraryArrived();
+    });
+    if (!fetched) {
+        // Stopped during the downloads: what the library's run did is told.
+        pipeline.giveUp();
+        return pipeline.hasStarted() ? outcome(pipeline.waitForOutcome()) : Stopped;
     }
-    if (!fetched) // stopped; what the library's run did is told
-        return libraryRun ? outcome(worker.outcome()) : Stopped;
-    if (!libraryRun) {
-        console.say(QStringLiteral("Installing"));
-        worker.installLibrary(tell, platform::stopRequested);
-    }
-    return outcome(worker.installVersions(source.cancelledFiles()));
+    begin();
+    pipeline.downloadsEnded(source.cancelledFiles());
+    return outcome(pipeline.waitForOutcome());
 }

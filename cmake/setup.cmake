@@ -20,6 +20,7 @@ add_library(brixelle_workers STATIC
     install/downloadverifier.h install/downloadverifier.cpp
     install/installworker.h install/installworker.cpp
     install/downloadsgate.h install/downloadsgate.cpp
+    install/installpipeline.h install/installpipeline.cpp
     uninstall/removalguard.h uninstall/removalguard.cpp
     uninstall/uninstallworker.h uninstall/uninstallworker.cpp
     deploy/appsentry.h deploy/appsentry.cpp

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Only asked of the system's proxy configuration; nothing is ever sent there.
@@ -24,11 +25,45 @@ DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
     // use again, they halve the time a transfer takes.
     platform::reuseFreedBuffersUpTo(kReusedBufferBytes);
     connect(&network, &QNetworkAccessManager::finished, this, &DownloadBatch::route);
-    const QList<QNetworkProxy> proxies =
-        QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
+    lookUpProxy();
+}
+
+DownloadBatch::~DownloadBatch()
+{
+    // A lookup still running ends on its own and deletes itself; it only ever writes its result.
+    if (proxyLookup) {
+        proxyLookup->disconnect(this);
+        proxyLookup->setParent(nullptr);
+        connect(proxyLookup, &QThread::finished, proxyLookup, &QObject::deleteLater);
+    }
+}
+
+// The system's proxy settings may ask for automatic detection, which can take seconds (WPAD
+// on Windows): asked on a thread of its own, so that the window goes on while it runs. The
+// downloads wait for it.
+void DownloadBatch::lookUpProxy()
+{
+    auto found = std::make_shared<QList<QNetworkProxy>>();
+    proxyLookup = QThread::create([found] {
+        *found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
             QUrl(QString::fromLatin1(kProxyReferenceAddress)), QNetworkProxyQuery::UrlRequest));
-    if (!proxies.isEmpty())
-        network.setProxy(proxies.first());
+    });
+    proxyLookup->setParent(this);
+    connect(proxyLookup, &QThread::finished, this, [this, found] {
+        proxyLookup->deleteLater();
+        proxyLookup = nullptr;
+        if (!found->isEmpty())
+            network.setProxy(found->first());
+        proxyKnown = true;
+        startWaiting();
+    });
+    proxyLookup->start();
+}
+
+void DownloadBatch::startWaiting()
+{
+    while (proxyKnown && running.size() < maxParallel && !pendingUrls.isEmpty())
+        start(pendingUrls.takeFirst());
 }
 
 void DownloadBatch::request(const QUrl &url)
@@ -38,10 +73,8 @@ void DownloadBatch::request(const QUrl &url)
                        [&url](const DownloadTask *task) { return task->url() == url; });
     if (known)
         return;
-    if (running.size() < maxParallel)
-        start(url);
-    else
-        pendingUrls.append(url);
+    pendingUrls.append(url);
+    startWaiting();
 }
 
 void DownloadBatch::cancelAll()
@@ -85,8 +118,7 @@ void DownloadBatch::ended(DownloadTask *task)
         return;
     emit taskEnded(task);
     task->deleteLater();
-    while (running.size() < maxParallel && !pendingUrls.isEmpty())
-        start(pendingUrls.takeFirst());
+    startWaiting();
     if (running.isEmpty())
         emit finished();
 }

@@ -19,6 +19,7 @@ class DownloadBatch : public QObject
 public:
     explicit DownloadBatch(int logicalProcessors = QThread::idealThreadCount(),
                            QObject *parent = nullptr);
+    ~DownloadBatch() override;
 
     // Each address is fetched once per round; a repeated request is ignored.
     void request(const QUrl &url);
@@ -45,6 +46,9 @@ signals:
     void finished();
 
 private:
+    void lookUpProxy();
+    // Starts what waits, as far as the limit allows, once the proxy is known.
+    void startWaiting();
     void start(const QUrl &url);
     void route(QNetworkReply *reply);
     void ended(DownloadTask *task);
@@ -54,4 +58,6 @@ private:
     QList<QUrl> pendingUrls;
     QStringList cancelled;
     int maxParallel = 1;
+    QThread *proxyLookup = nullptr;
+    bool proxyKnown = false;
 };

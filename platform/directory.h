@@ -38,7 +38,7 @@ public:
     // already. The file it replaces is let go by the reaper when one is given.
     bool commitFile(const std::u16string &writtenAs, const std::u16string &name,
                     ReplacedFileReaper *reaper = nullptr) const;
-    // Removes a file written beside another that is not to replace it.
+    // Removes a file that createFile() gave, which is not to be kept (written whole or not).
     void discardFile(const std::u16string &writtenAs) const;
     // What a new file is called beside the one it replaces.
     static std::u16string replacementName(const std::u16string &name);

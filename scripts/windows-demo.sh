@@ -61,8 +61,17 @@ QT_QPA_PLATFORM=windows timeout 20 xvfb-run -a -s "-screen 0 1920x1080x24" wine 
 echo "brixelle-setup.exe started alone"
 shots_windows=$(winepath -w "$shots" 2>/dev/null)
 for step in install uninstall; do
-    QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
-        wine 'C:\demo\brixelle-demo.exe' "$step" "$shots_windows" | tr -d '\r'
+    status=0
+    walk=$(QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
+        wine 'C:\demo\brixelle-demo.exe' "$step" "$shots_windows" | tr -d '\r') || status=$?
+    echo "$walk"
+    [ "$status" -eq 0 ] || exit "$status"
+    # The window must never stop answering for long while it installs.
+    gap=$(echo "$walk" | sed -n 's/.*largest event-loop gap \([0-9]*\) ms.*/\1/p')
+    if [ -n "$gap" ] && [ "$gap" -gt 500 ]; then
+        echo "the window did not answer for $gap ms while it installed" >&2
+        exit 1
+    fi
 done
 
 # The same without a window, as a deployment script runs it from cmd: a quiet installation and a

@@ -131,8 +131,12 @@ bool Directory::commitFile(const std::u16string &writtenAs, const std::u16string
 
 void Directory::discardFile(const std::u16string &writtenAs) const
 {
-    if (isOpen() && componentName(writtenAs))
-        DeleteFileW(win32::toWide(m_path + u'\\' + writtenAs).c_str());
+    if (!isOpen() || !componentName(writtenAs))
+        return;
+    // It may carry the entry's read-only attribute, which it was written with.
+    const std::wstring path = win32::toWide(m_path + u'\\' + writtenAs);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
 }
 
 } // namespace platform

@@ -190,7 +190,8 @@ void DownloadTest::oneAtATimeInOrder()
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     for (const char *name : {"a.bin", "b.bin", "c.bin"})
         dialog.requestDownload(QUrl(server.baseUrl() + name));
-    QCOMPARE(dialog.runningRows().size(), 1);
+    // The first starts once the system's proxy settings are known.
+    QTRY_COMPARE(dialog.runningRows().size(), 1);
     QCOMPARE(dialog.waitingUrls().size(), 2);
     waitForFinished(finished);
     QCOMPARE(server.requested,
@@ -212,7 +213,7 @@ void DownloadTest::tenAtMostOnSixteenProcessors()
         serveSigned(server, name, payload(2000, char(i)));
         dialog.requestDownload(QUrl(server.baseUrl(i) + name.mid(1)));
     }
-    QCOMPARE(dialog.runningRows().size(), 10);
+    QTRY_COMPARE(dialog.runningRows().size(), 10);
     waitForFinished(finished);
     QCOMPARE(server.maxConcurrent, 10);
     QCOMPARE(server.requested.size(), 32);
@@ -231,7 +232,7 @@ void DownloadTest::waitingUrlQueuedOnce()
     dialog.requestDownload(QUrl(server.baseUrl() + "busy.bin"));
     dialog.requestDownload(QUrl(server.baseUrl() + "twice.bin"));
     dialog.requestDownload(QUrl(server.baseUrl() + "twice.bin"));
-    QCOMPARE(dialog.waitingUrls().size(), 1);
+    QTRY_COMPARE(dialog.waitingUrls().size(), 1);
     // Nor is a URL that is running: a second download would remove what the first saves.
     dialog.requestDownload(QUrl(server.baseUrl() + "busy.bin"));
     QCOMPARE(dialog.waitingUrls().size(), 1);
@@ -250,6 +251,7 @@ void DownloadTest::newestRowOnTop()
     DownloadManager dialog(nullptr, 4);
     dialog.requestDownload(QUrl(server.baseUrl() + "first.bin"));
     dialog.requestDownload(QUrl(server.baseUrl() + "second.bin"));
+    QTRY_COMPARE(dialog.runningRows().size(), 2);
     auto *top = qobject_cast<DownloadWidget *>(dialog.layout()->itemAt(0)->widget());
     QVERIFY(top);
     QCOMPARE(top->fileName(), QString("second.bin"));

@@ -66,7 +66,8 @@ struct DialogWatch
                     requests.append(r->fileName());
                 for (const QUrl &url : dialog->waitingUrls())
                     requests.append(QFileInfo(url.path()).fileName());
-                if (closeWhenIdle && dialog->runningRows().isEmpty())
+                if (closeWhenIdle && dialog->runningRows().isEmpty()
+                    && dialog->waitingUrls().isEmpty())
                     dialog->reject();
             }
         });
@@ -135,10 +136,13 @@ struct Installation : SetupMachine
 };
 
 using Tampering = std::function<void(Installation &, const QString &file, const QString &other)>;
+// A directory field's text, which may depend on where the sandbox is.
+using DirectoryText = std::function<QString(const Installation &)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Tampering)
+Q_DECLARE_METATYPE(DirectoryText)
 
 class InstallTest : public QObject
 {
@@ -157,6 +161,7 @@ private slots:
     void earlierArchiveIsUnpackedWithoutLibraryRow();
     void windowLivesWhileALargeLibraryUnpacks();
     void libraryUnpacksWhileAModuleArrives();
+    void directoriesThatCannotBeRecordedAreRefused_data();
     void directoriesThatCannotBeRecordedAreRefused();
     void secondInstallBringsTheRunningDialogBack();
     void failedModuleKeepsTheInstalledOne();
@@ -497,56 +502,54 @@ void InstallTest::libraryUnpacksWhileAModuleArrives()
     QVERIFY(!QFile::exists(setup.module("2021")));
 }
 
+void InstallTest::directoriesThatCannotBeRecordedAreRefused_data()
+{
+    QTest::addColumn<QString>("field"); // the row whose directory is refused
+    QTest::addColumn<DirectoryText>("text");
+    const auto fixed = [](const char *text) {
+        return DirectoryText([text](const Installation &) { return QString(text); });
+    };
+    const auto inSandbox = [](const QString &relative) {
+        return DirectoryText(
+            [relative](const Installation &s) { return s.sandbox.path(relative); });
+    };
+    QTest::newRow("empty plug-in directory") << "2019" << fixed("  ");
+    QTest::newRow("relative plug-in directory") << "2019" << fixed("plugins");
+    QTest::newRow("working directory as library") << "Library" << fixed(".");
+    QTest::newRow("library one unit too long to read back whole")
+        << "Library" << DirectoryText([](const Installation &s) {
+               const QString base = s.sandbox.path("l");
+               return base + "/" + QString(128 - base.size(), 'x');
+           });
+    QTest::newRow("plug-in directory too long to read back whole")
+        << "2019" << inSandbox(QString(200, 'p'));
+    // Names that Windows takes for a device, a stream or a shorter name.
+    QTest::newRow("a device name") << "2019" << inSandbox("Max/NUL");
+    QTest::newRow("a device name with an extension") << "Library" << inSandbox("com1.lib/Brixelle");
+    QTest::newRow("a stream") << "Library" << inSandbox("Brixelle:hidden");
+    QTest::newRow("a trailing dot") << "2019" << inSandbox("plugins.");
+    QTest::newRow("a trailing space") << "2019" << inSandbox("plugins /x");
+    QTest::newRow("a character Windows refuses") << "Library" << inSandbox("lib?");
+}
+
 void InstallTest::directoriesThatCannotBeRecordedAreRefused()
 {
-    const struct
-    {
-        const char *name;
-        const char *row;
-        std::function<QString(const Installation &)> text;
-    } cases[] = {
-        {"empty plug-in directory", "2019", [](const Installation &) { return QString("  "); }},
-        {"relative plug-in directory", "2019",
-         [](const Installation &) { return QString("plugins"); }},
-        {"working directory as library", "Library",
-         [](const Installation &) { return QString("."); }},
-        {"library one unit too long to read back whole", "Library",
-         [](const Installation &s) {
-             const QString base = s.sandbox.path("l");
-             return base + "/" + QString(128 - base.size(), 'x');
-         }},
-        {"plug-in directory too long to read back whole", "2019",
-         [](const Installation &s) { return s.sandbox.path(QString(200, 'p')); }},
-        // Names that Windows takes for a device, a stream or a shorter name.
-        {"a device name", "2019", [](const Installation &s) { return s.sandbox.path("Max/NUL"); }},
-        {"a device name with an extension", "Library",
-         [](const Installation &s) { return s.sandbox.path("com1.lib/Brixelle"); }},
-        {"a stream", "Library",
-         [](const Installation &s) { return s.sandbox.path("Brixelle:hidden"); }},
-        {"a trailing dot", "2019",
-         [](const Installation &s) { return s.sandbox.path("plugins."); }},
-        {"a trailing space", "2019",
-         [](const Installation &s) { return s.sandbox.path("plugins /x"); }},
-        {"a character Windows refuses", "Library",
-         [](const Installation &s) { return s.sandbox.path("lib?"); }},
-    };
-    for (const auto &c : cases) {
-        qInfo("case: %s", c.name);
-        Installation setup;
-        BrixelleSetupDlg &window = setup.open();
-        tick(row(window, "2019")->checkBox, true);
-        row(window, c.row)->pathEdit->setText(c.text(setup));
-        ModalAnswers answers({QMessageBox::Ok});
-        setup.pressInstall();
-        QCOMPARE(answers.texts.size(), 1);
-        QVERIFY(answers.texts.first().contains(c.row));
-        QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
-        // Refused before anything is downloaded or recorded.
-        QVERIFY(window.currentPage()->findChildren<DownloadManager *>().isEmpty());
-        QVERIFY(!QFile::exists(downloadedFilePath("home.zip")));
-        QVERIFY(recorded("2019", "Installdir").isEmpty());
-        QVERIFY(libraryRecorded().isEmpty());
-    }
+    QFETCH(QString, field);
+    QFETCH(DirectoryText, text);
+    Installation setup;
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+    row(window, field)->pathEdit->setText(text(setup));
+    ModalAnswers answers({QMessageBox::Ok});
+    setup.pressInstall();
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY(answers.texts.first().contains(field));
+    QCOMPARE(window.page, int(BrixelleSetupDlg::InstallPage));
+    // Refused before anything is downloaded or recorded.
+    QVERIFY(window.currentPage()->findChildren<DownloadManager *>().isEmpty());
+    QVERIFY(!QFile::exists(downloadedFilePath("home.zip")));
+    QVERIFY(recorded("2019", "Installdir").isEmpty());
+    QVERIFY(libraryRecorded().isEmpty());
 }
 
 void InstallTest::secondInstallBringsTheRunningDialogBack()

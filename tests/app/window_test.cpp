@@ -58,6 +58,18 @@ QString placeFakeHost(const QString &directory, const QString &name = QStringLit
     return directory + QStringLiteral("/started");
 }
 
+// Waits until a program started now has run: one that a click started before it would have had
+// as long. What was not started can then be told from what was slow, without guessing a delay.
+void letEarlierStartsRun(const Sandbox &sandbox)
+{
+    static int controls = 0;
+    const QString control = sandbox.path(QStringLiteral("control-%1").arg(++controls));
+    QDir().mkpath(control);
+    const QString mark = placeFakeHost(control);
+    launchHost(QDir(control));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 30000);
+}
+
 // The character format of a block's text (not of its paragraph separator).
 QTextCharFormat textFormat(const QTextBlock &block)
 {
@@ -607,7 +619,7 @@ void WindowTest::endPageButtons()
     QVERIFY(!window.isVisible());
     if (started)
         QTRY_VERIFY(QFile::exists(mark));
-    QTest::qWait(300);
+    letEarlierStartsRun(sandbox);
     QCOMPARE(QFile::exists(mark), started);
     QVERIFY(!QFile::exists(otherMark));
 
@@ -619,7 +631,7 @@ void WindowTest::endPageButtons()
     QFile::remove(mark);
     QTest::mouseClick(buttonOn(again.currentPage(), "Exit"), Qt::LeftButton);
     QVERIFY(!again.isVisible());
-    QTest::qWait(300);
+    letEarlierStartsRun(sandbox);
     QVERIFY(!QFile::exists(mark));
 }
 
@@ -634,7 +646,7 @@ void WindowTest::longHostPathIsNotStarted()
     const QDir installation(longDir);
     QVERIFY(hostExecutablePath(installation).size() >= 260);
     launchHost(installation);
-    QTest::qWait(300);
+    letEarlierStartsRun(sandbox);
     QVERIFY(!QFile::exists(longMark));
 
     const QString shortDir = sandbox.path("short");

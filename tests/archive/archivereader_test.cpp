@@ -255,12 +255,12 @@ TEST_F(Extraction, ZeroLengthEntryMakesAnEmptyFileWithItsTimes)
     EXPECT_EQ(infoOf(base + "/zero.txt").modified, 1600000000);
 }
 
-TEST_F(Extraction, DamagedDataLeavesAPartialFile)
+// Part of a file never passes for the file: what damaged data wrote goes again.
+TEST_F(Extraction, DamagedDataLeavesNoPartOfTheFile)
 {
     ASSERT_TRUE(open("damaged.zip"));
     EXPECT_EQ(extract(0), ArchiveResult::InflateFailed);
-    EXPECT_TRUE(exists(base + "/broken.bin"));
-    EXPECT_LT(infoOf(base + "/broken.bin").size, 100000);
+    EXPECT_FALSE(exists(base + "/broken.bin"));
 }
 
 // A file that replaces another is written beside it and takes its name only whole: damaged data
@@ -356,33 +356,37 @@ TEST_F(Extraction, BaseDirectoryDefaultsToTheCurrentDirectory)
 // Every entry either lands whole, exactly as long as declared and with its CRC-32, or fails.
 TEST_F(Extraction, EntriesAreWholeOrReportedAsFailed)
 {
+    constexpr long long kNothing = -1; // no file: part of one never passes for it
     const struct
     {
         const char *archive;
         int index;
         const char *file;
         ArchiveResult result;
-        long long size; // what is on disk afterwards
+        long long size; // what is on disk afterwards, or kNothing
     } cases[] = {
         // inflate holds output after its input is used up
         {"zero_tail.zip", 0, "zeros.bin", ArchiveResult::Ok, 16454},
         {"zero_tail.zip", 1, "tail.bin", ArchiveResult::Ok, 100 + 262144 * 3 + 7},
         // data ending before the declared size, or running past it
-        {"lengths.zip", 0, "short_deflated.bin", ArchiveResult::InflateFailed, 1000},
-        {"lengths.zip", 1, "long_deflated.bin", ArchiveResult::InflateFailed, 1000},
-        {"lengths.zip", 2, "short_stored.bin", ArchiveResult::InflateFailed, 1000},
-        {"lengths.zip", 3, "long_stored.bin", ArchiveResult::InflateFailed, 1000},
+        {"lengths.zip", 0, "short_deflated.bin", ArchiveResult::InflateFailed, kNothing},
+        {"lengths.zip", 1, "long_deflated.bin", ArchiveResult::InflateFailed, kNothing},
+        {"lengths.zip", 2, "short_stored.bin", ArchiveResult::InflateFailed, kNothing},
+        {"lengths.zip", 3, "long_stored.bin", ArchiveResult::InflateFailed, kNothing},
         // a deflated empty file stored as no data at all
         {"empty_deflated.zip", 0, "empty.bin", ArchiveResult::Ok, 0},
-        {"crc.zip", 0, "stored.txt", ArchiveResult::InflateFailed, 5},
-        {"crc.zip", 1, "deflated.txt", ArchiveResult::InflateFailed, 600},
+        {"crc.zip", 0, "stored.txt", ArchiveResult::InflateFailed, kNothing},
+        {"crc.zip", 1, "deflated.txt", ArchiveResult::InflateFailed, kNothing},
         {"crc.zip", 2, "good.txt", ArchiveResult::Ok, 4},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.archive) + " " + c.file);
         ASSERT_TRUE(open(c.archive));
         EXPECT_EQ(extract(c.index), c.result);
-        EXPECT_EQ(infoOf(base + "/" + c.file).size, c.size);
+        EXPECT_EQ(exists(base + "/" + c.file), c.size != kNothing);
+        if (c.size != kNothing) {
+            EXPECT_EQ(infoOf(base + "/" + c.file).size, c.size);
+        }
         closeArchive(reader);
         reader = nullptr;
     }

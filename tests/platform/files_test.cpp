@@ -1,9 +1,13 @@
 #include "testsandbox.h"
 
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/textcodec.h"
+#include "tests/support/links.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace platform;
@@ -132,3 +136,116 @@ TEST(CurrentDirectory, IsAnExistingDirectory)
     ASSERT_FALSE(cwd.empty());
     EXPECT_NE(fileAttributes(cwd) & AttributeDirectory, 0u);
 }
+
+namespace {
+
+// What lies where an operation reads or writes: a read-only file, a link to a file outside the
+// directory, or a link whose target does not exist.
+enum class InTheWay { ReadOnlyFile, LinkToOutside, DanglingLink };
+enum class Operation { RemoveFile, CopyOnto, ReplaceOnto, RemoveDirectory };
+
+struct LinkCase
+{
+    const char *name;
+    Operation operation;
+    InTheWay inTheWay;
+};
+
+class FilesInTheWay : public Files, public testing::WithParamInterface<LinkCase>
+{
+protected:
+    // A path as the system's own link functions take it.
+    std::string utf8(const std::u16string &text) const
+    {
+        std::string path = toUtf8(text);
+        if (!backslashIsSeparator())
+            std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+};
+
+} // namespace
+
+// The promises that removal and installation rest on, on both systems: a read-only file is
+// neither removed nor overwritten, and a link is taken as itself, never written or removed
+// through.
+TEST_P(FilesInTheWay, NeverThroughALinkNorOverAReadOnlyFile)
+{
+    const LinkCase c = GetParam();
+    const std::u16string outside = path(u"outside");
+    ASSERT_TRUE(createDirectory(outside));
+    ASSERT_TRUE(make(u"outside\\precious.txt", "precious"));
+    ASSERT_TRUE(make(u"new.txt", "new"));
+    const std::u16string target = path(u"target");
+    const bool toDirectory = c.operation == Operation::RemoveDirectory;
+    switch (c.inTheWay) {
+    case InTheWay::ReadOnlyFile:
+        if (toDirectory)
+            GTEST_SKIP() << "a directory has no read-only promise";
+        ASSERT_TRUE(make(u"target", "kept", AttributeReadOnly | AttributeArchive));
+        break;
+    case InTheWay::LinkToOutside:
+        if (!links::makeLink(utf8(target),
+                             utf8(toDirectory ? outside : outside + u"\\precious.txt"),
+                             toDirectory))
+            GTEST_SKIP() << "this system makes no link here";
+        break;
+    case InTheWay::DanglingLink:
+        if (!links::makeLink(utf8(target), utf8(outside + u"\\missing.txt"), toDirectory))
+            GTEST_SKIP() << "this system makes no link here";
+        break;
+    }
+
+    bool done = false;
+    switch (c.operation) {
+    case Operation::RemoveFile:
+        done = removeFile(target);
+        break;
+    case Operation::CopyOnto:
+        done = copyFile(path(u"new.txt"), target);
+        break;
+    case Operation::ReplaceOnto:
+        done = replaceFile(path(u"new.txt"), target);
+        break;
+    case Operation::RemoveDirectory:
+        done = removeDirectory(target);
+        break;
+    }
+
+    // Nothing outside was touched, and nothing was made where a dangling link points.
+    EXPECT_EQ(contents(u"outside\\precious.txt"), "precious");
+    EXPECT_FALSE(pathExists(outside + u"\\missing.txt"));
+    if (c.inTheWay == InTheWay::ReadOnlyFile) {
+        EXPECT_FALSE(done);
+        EXPECT_EQ(contents(u"target"), "kept");
+        EXPECT_EQ(contents(u"new.txt"), "new"); // a refused replacement keeps its source
+        return;
+    }
+    if (c.operation == Operation::RemoveFile || c.operation == Operation::RemoveDirectory) {
+        // The link itself goes.
+        EXPECT_TRUE(done);
+        EXPECT_FALSE(links::isLink(utf8(target)));
+        return;
+    }
+    // Written onto a link: refused, or the link replaced by a file of its own.
+    if (done) {
+        EXPECT_FALSE(links::isLink(utf8(target)));
+        EXPECT_EQ(contents(u"target"), "new");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platform, FilesInTheWay,
+    testing::Values(
+        LinkCase {"removeFileReadOnly", Operation::RemoveFile, InTheWay::ReadOnlyFile},
+        LinkCase {"removeFileLink", Operation::RemoveFile, InTheWay::LinkToOutside},
+        LinkCase {"removeFileDangling", Operation::RemoveFile, InTheWay::DanglingLink},
+        LinkCase {"copyOntoReadOnly", Operation::CopyOnto, InTheWay::ReadOnlyFile},
+        LinkCase {"copyOntoLink", Operation::CopyOnto, InTheWay::LinkToOutside},
+        LinkCase {"copyOntoDangling", Operation::CopyOnto, InTheWay::DanglingLink},
+        LinkCase {"replaceReadOnly", Operation::ReplaceOnto, InTheWay::ReadOnlyFile},
+        LinkCase {"replaceLink", Operation::ReplaceOnto, InTheWay::LinkToOutside},
+        LinkCase {"replaceDangling", Operation::ReplaceOnto, InTheWay::DanglingLink},
+        LinkCase {"removeDirectoryLink", Operation::RemoveDirectory, InTheWay::LinkToOutside},
+        LinkCase {"removeDirectoryDangling", Operation::RemoveDirectory, InTheWay::DanglingLink}),
+    [](const testing::TestParamInfo<LinkCase> &info) { return std::string(info.param.name); });

@@ -21,6 +21,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pluginlayout;
@@ -200,79 +201,80 @@ const std::vector<RemovalCase> &removalCases()
     return cases;
 }
 
+// What a row does to the machine before the run.
+using MachineStaging = std::function<void(Machine &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(MachineStaging)
 
 class WorkersTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void installReportsWhatItDidAndWhy_data();
     void installReportsWhatItDidAndWhy();
     void removalReportsAndKeepsWhatIsNotOurs_data();
     void removalReportsAndKeepsWhatIsNotOurs();
     void libraryRemovalDecision();
     void registryThatCannotBeWrittenIsReported();
+    void damagedEntryOfASignedLibrary();
 };
+
+void WorkersTest::installReportsWhatItDidAndWhy_data()
+{
+    QTest::addColumn<MachineStaging>("stage");
+    QTest::addColumn<QStringList>("done");
+    QTest::addColumn<QString>("failure"); // part of the one failure expected; empty: none
+    QTest::addColumn<bool>("module2019"); // whether 2019's module is the new one, and recorded
+    QTest::newRow("everything whole")
+        << MachineStaging([](Machine &) {}) << QStringList {"2019", "2021", "Library"} << QString()
+        << true;
+    QTest::newRow("a module changed after it was saved") << MachineStaging([](Machine &) {
+        writeFile(downloadedFilePath(moduleName("2019")), "tampered");
+    }) << QStringList {"2021", "Library"} << QString("2019: the download's signature was refused")
+                                                         << false;
+    QTest::newRow("a module that never arrived")
+        << MachineStaging([](Machine &) { QFile::remove(downloadedFilePath(moduleName("2019"))); })
+        << QStringList {"2021", "Library"} << QString("2019: the download did not arrive whole")
+        << false;
+    QTest::newRow("a read-only module in the way") << MachineStaging([](Machine &m) {
+        writeFile(m.module("2019"), "kept");
+        makeReadOnly(m.module("2019"));
+    }) << QStringList {"2021", "Library"} << QString("2019: the module could not be copied")
+                                                   << false;
+    QTest::newRow("a read-only icon in 3ds Max") << MachineStaging([](Machine &m) {
+        const QString icon =
+            m.hosts.value("2019").absolutePath() + "/UI_ln/Icons/bx_lister_16a.bmp";
+        writeFile(icon, "kept");
+        makeReadOnly(icon);
+    }) << QStringList {"2021", "Library"}
+                                                 << QString("2019: 1 of 10 scripts and icons could "
+                                                            "not be copied")
+                                                 << true;
+}
 
 void WorkersTest::installReportsWhatItDidAndWhy()
 {
-    const struct
-    {
-        const char *name;
-        std::function<void(Machine &)> stage;
-        QStringList done;
-        QString failure; // part of the one failure expected; empty: none
-        bool module2019; // whether 2019's module is the new one, and recorded, afterwards
-    } cases[] = {
-        {"everything whole", [](Machine &) {}, {"2019", "2021", "Library"}, {}, true},
-        {"a module changed after it was saved",
-         [](Machine &) { writeFile(downloadedFilePath(moduleName("2019")), "tampered"); },
-         {"2021", "Library"},
-         "2019: the download's signature was refused",
-         false},
-        {"a module that never arrived",
-         [](Machine &) { QFile::remove(downloadedFilePath(moduleName("2019"))); },
-         {"2021", "Library"},
-         "2019: the download did not arrive whole",
-         false},
-        {"a read-only module in the way",
-         [](Machine &m) {
-             writeFile(m.module("2019"), "kept");
-             makeReadOnly(m.module("2019"));
-         },
-         {"2021", "Library"},
-         "2019: the module could not be copied",
-         false},
-        {"a read-only icon in 3ds Max",
-         [](Machine &m) {
-             const QString icon =
-                 m.hosts.value("2019").absolutePath() + "/UI_ln/Icons/bx_lister_16a.bmp";
-             writeFile(icon, "kept");
-             makeReadOnly(icon);
-         },
-         {"2021", "Library"},
-         "2019: 1 of 10 scripts and icons could not be copied",
-         true},
-    };
-    for (const auto &c : cases) {
-        qInfo("case: %s", c.name);
-        Machine machine;
-        c.stage(machine);
-        const SetupReport report = machine.install();
-        QStringList done = report.done;
-        done.sort();
-        QStringList expected = c.done;
-        expected.sort();
-        QCOMPARE(done, expected);
-        QCOMPARE(report.failures.size(), c.failure.isEmpty() ? 0 : 1);
-        if (!c.failure.isEmpty())
-            QVERIFY2(report.failures.first().startsWith(c.failure),
-                     qPrintable(report.failures.first()));
-        QCOMPARE(readFile(machine.module("2019")) == "module for 2019", c.module2019);
-        QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()).isEmpty(), !c.module2019);
-        QVERIFY(isMarkedLibrary(machine.library()));
-        QCOMPARE(recorded(pluginKey(), libraryDirValue()), machine.library());
-    }
+    QFETCH(MachineStaging, stage);
+    QFETCH(QStringList, done);
+    QFETCH(QString, failure);
+    QFETCH(bool, module2019);
+    Machine machine;
+    stage(machine);
+    const SetupReport report = machine.install();
+    QStringList reported = report.done;
+    reported.sort();
+    done.sort();
+    QCOMPARE(reported, done);
+    QCOMPARE(report.failures.size(), failure.isEmpty() ? 0 : 1);
+    if (!failure.isEmpty())
+        QVERIFY2(report.failures.first().startsWith(failure), qPrintable(report.failures.first()));
+    QCOMPARE(readFile(machine.module("2019")) == "module for 2019", module2019);
+    QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()).isEmpty(), !module2019);
+    QVERIFY(isMarkedLibrary(machine.library()));
+    QCOMPARE(recorded(pluginKey(), libraryDirValue()), machine.library());
 }
 
 void WorkersTest::removalReportsAndKeepsWhatIsNotOurs_data()
@@ -394,6 +396,47 @@ void WorkersTest::libraryRemovalDecision()
     }
     for (const auto &c : cases)
         QVERIFY2(libraryRemoval(c.path, machine.hosts) == c.expected, qPrintable(c.path));
+}
+
+// The maker signed a library with one damaged entry: the signature holds, the entry does not.
+// Every other file is unpacked and the library recorded; the damaged one is not there at all,
+// and the user is told how many files failed.
+void WorkersTest::damagedEntryOfASignedLibrary()
+{
+    Machine machine;
+    const QString archive = downloadedFilePath(archiveName());
+    QByteArray bytes = readFile(archive);
+    const QByteArray name = "base_bricks.db";
+    const int nameAt = bytes.indexOf(name); // in the entry's local header, which comes first
+    QVERIFY(nameAt >= 30);
+    const auto le16 = [&bytes](int at) {
+        return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8;
+    };
+    const int header = nameAt - 30;
+    const int compressed = le16(header + 18) | le16(header + 20) << 16;
+    const int data = nameAt + name.size() + le16(header + 28);
+    QVERIFY(compressed > 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[data + compressed / 2 + i] = char(~bytes[data + compressed / 2 + i]);
+    writeFile(archive, bytes);
+    QVERIFY(SignedServer::sign(archive));
+
+    const SetupReport report = machine.install();
+    QCOMPARE(report.failures,
+             QStringList {"Library: 1 of " + QString::number(SignedServer::sampleLibrary().size())
+                          + " files could not be unpacked"});
+    QVERIFY(!QFileInfo::exists(machine.library() + "/base_bricks.db"));
+    QCOMPARE(readFile(machine.library() + "/bx_lister.ms"),
+             SignedServer::sampleLibrary().value("bx_lister.ms"));
+    QCOMPARE(recorded(pluginKey(), libraryDirValue()), machine.library());
+    QVERIFY(report.done.contains("2019") && report.done.contains("2021"));
+    const QStringList log = machine.sandbox.logLines();
+    QVERIFY2(std::any_of(log.cbegin(), log.cend(),
+                         [](const QString &line) {
+                             return line.startsWith("could not unpack")
+                                 && line.endsWith("base_bricks.db");
+                         }),
+             qPrintable(log.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(WorkersTest)

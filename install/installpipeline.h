@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/setupreport.h"
+#include "downloadsgate.h"
+#include "hosts/hostdiscovery.h"
+#include "installselection.h"
+#include "installworker.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+// The installation as both front ends run it: on a thread of its own, the library unpacks as
+// soon as its download is verified, while the modules still arrive; once the downloads have
+// ended, every chosen version installs after it. Between two steps it asks whether to stop: the
+// caller's check, or its own end. Work is never cut off half-way: ending it waits for the step.
+class InstallPipeline : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `afterwards` runs on the pipeline's thread once the installation is done, with its report
+    // (what Windows lists is brought in line there).
+    InstallPipeline(const InstallSelection &selection, const HostTable &hosts,
+                    const StopCheck &stop = {},
+                    const std::function<void(SetupReport &)> &afterwards = {});
+    // Gives up waiting for downloads and stops at the next step, then waits for it.
+    ~InstallPipeline() override;
+
+    // The library's download is saved and verified.
+    void libraryArrived();
+    // The downloads have ended; `cancelled`: the files whose download the user cancelled.
+    void downloadsEnded(const QStringList &cancelled);
+    // The downloads will not end (stopped, or the window closes first): the run ends after the
+    // library, with no version.
+    void giveUp();
+
+    bool hasStarted() const { return thread != nullptr; }
+    bool isRunning() const;
+    // Runs an event loop until the installation has ended and its last lines are told.
+    SetupReport waitForOutcome();
+
+signals:
+    // What is being done, in a few words; on the thread the pipeline belongs to.
+    void progress(const QString &text);
+    void finished(const SetupReport &report);
+
+private:
+    void start();
+
+    InstallWorker worker;
+    DownloadsGate gate;
+    StopCheck stop;
+    std::function<void(SetupReport &)> afterwards;
+    std::atomic_bool ending {false};
+    QThread *thread = nullptr;
+    SetupReport report;
+    bool done = false;
+};
