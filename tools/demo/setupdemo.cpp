@@ -100,13 +100,20 @@ void install()
     settle();
     save(&window, QStringLiteral("install"));
     find<QCheckBox>(window.currentPage(), QStringLiteral("Install all"))->click();
-    // The download dialog runs modally inside the click; catch it while it shows its rows.
-    QTimer::singleShot(0, [] {
+    // The download dialog runs modally inside the click; catch it once it shows its rows (they
+    // come when the system's proxy settings are known).
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<DownloadManager *>(top); dialog && dialog->isVisible())
+            auto *dialog = qobject_cast<DownloadManager *>(top);
+            if (dialog && dialog->isVisible() && !dialog->runningRows().isEmpty()) {
                 save(dialog, QStringLiteral("download"));
+                poll->deleteLater();
+                poll->stop();
+            }
         }
     });
+    poll->start(1);
     QElapsedTimer timer;
     timer.start();
     LoopWatch watch;
