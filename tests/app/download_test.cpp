@@ -70,6 +70,7 @@ private slots:
     void newestRowOnTop();
     void faults_data();
     void faults();
+    void cancel_data();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
     void dialogGoneWhileDownloading();
@@ -382,39 +383,43 @@ void DownloadTest::faults()
     }
 }
 
+void DownloadTest::cancel_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<Route>("route");
+    QTest::addColumn<int>("requestsBeforeCancel"); // the signature's, and the body's once running
+    QTest::addColumn<bool>("bodyArriving"); // cancelled once part of the body is on the disk
+    QTest::newRow("a server that has not answered yet")
+        << 5000 << Route {200, "slow", Fault::None, {}} << 1 << false;
+    QTest::newRow("an endless body") << 0 << Route {200, {}, Fault::Endless, {}} << 2 << true;
+}
+
 void DownloadTest::cancel()
 {
-    const struct
-    {
-        const char *name;
-        int delayMs;
-        Route route;
-        int requestsBeforeCancel; // the signature's, and the body's when it is running
-    } cases[] = {
-        {"a server that has not answered yet", 5000, {200, "slow", Fault::None, {}}, 1},
-        {"an endless body", 0, {200, {}, Fault::Endless, {}}, 2},
-    };
-    for (const auto &c : cases) {
-        qInfo("case: %s", c.name);
-        Sandbox sandbox;
-        TestHttpServer server;
-        server.delayMs = c.delayMs;
-        server.route("/file.bin", c.route);
-        server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", c.route.body));
-        writeFile(downloadedFilePath("file.bin"), "from an earlier run");
-        ModalAnswers answers(QList<QMessageBox::StandardButton> {});
-        DownloadManager dialog(nullptr);
-        QSignalSpy finished(&dialog, &DownloadManager::finished);
-        dialog.requestDownload(QUrl(server.baseUrl() + "file.bin"));
-        QTRY_COMPARE(server.requested.size(), c.requestsBeforeCancel);
-        QTest::qWait(300);
-        QTest::mouseClick(dialog.runningRows().first()->cancelButton(), Qt::LeftButton);
-        waitForFinished(finished);
-        QCOMPARE(answers.texts.size(), 0);
-        QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
-        QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
-        QVERIFY(dialog.runningRows().isEmpty());
-    }
+    QFETCH(int, delayMs);
+    QFETCH(Route, route);
+    QFETCH(int, requestsBeforeCancel);
+    QFETCH(bool, bodyArriving);
+    Sandbox sandbox;
+    TestHttpServer server;
+    server.delayMs = delayMs;
+    server.route("/file.bin", route);
+    server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", route.body));
+    writeFile(downloadedFilePath("file.bin"), "from an earlier run");
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(QUrl(server.baseUrl() + "file.bin"));
+    QTRY_COMPARE(server.requested.size(), requestsBeforeCancel);
+    QTRY_VERIFY(!dialog.runningRows().isEmpty());
+    if (bodyArriving)
+        QTRY_VERIFY(QFileInfo(downloadedFilePath("file.bin") + ".part").size() > 0);
+    QTest::mouseClick(dialog.runningRows().first()->cancelButton(), Qt::LeftButton);
+    waitForFinished(finished);
+    QCOMPARE(answers.texts.size(), 0);
+    QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
+    QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+    QVERIFY(dialog.runningRows().isEmpty());
 }
 
 void DownloadTest::bodyPastThreeGigabytesSavedWithBoundedMemory()

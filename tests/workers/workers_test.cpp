@@ -394,8 +394,13 @@ void WorkersTest::libraryRemovalDecision()
         if (c.path.startsWith(machine.sandbox.root()))
             markAsLibrary(c.path);
     }
-    for (const auto &c : cases)
-        QVERIFY2(libraryRemoval(c.path, machine.hosts) == c.expected, qPrintable(c.path));
+    // Every case is tried and every wrong one named, not just the first.
+    QStringList wrong;
+    for (const auto &c : cases) {
+        if (libraryRemoval(c.path, machine.hosts) != c.expected)
+            wrong.append(c.path);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
 }
 
 // The maker signed a library with one damaged entry: the signature holds, the entry does not.
