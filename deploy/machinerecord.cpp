@@ -17,11 +17,6 @@ namespace {
 
 const QString kWhat = QStringLiteral("For all users");
 
-QString machineVersionKey(const QString &label)
-{
-    return machineKey() + QLatin1Char('\\') + label;
-}
-
 QString machineValue(const QString &subKey, const QString &name)
 {
     return readRegString(RegistryRoot::LocalMachine, subKey, name);
@@ -59,7 +54,7 @@ QStringList versions(const HostTable &hosts)
 {
     QStringList recorded;
     for (const QString &label : hosts.keys()) {
-        if (!machineValue(machineVersionKey(label), installDirValue()).isEmpty())
+        if (!machineValue(pluginVersionKey(label), installDirValue()).isEmpty())
             recorded.append(label);
     }
     return recorded;

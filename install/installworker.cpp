@@ -15,11 +15,9 @@
 
 using namespace pluginlayout;
 
-InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts,
-                             const QStringList &cancelled)
+InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
     : selection(selection)
     , hosts(hosts)
-    , cancelled(cancelled)
     , downloads(downloadDirectory())
 {
 }
@@ -27,7 +25,7 @@ InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable 
 SetupReport InstallWorker::run(const ProgressReport &progressReport, const StopCheck &stop)
 {
     installLibrary(progressReport, stop);
-    return installVersions(cancelled);
+    return installVersions({});
 }
 
 void InstallWorker::installLibrary(const ProgressReport &progressReport, const StopCheck &stop)

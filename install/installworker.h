@@ -13,14 +13,13 @@
 class InstallWorker
 {
 public:
-    // cancelled: the files whose download the user cancelled, which are told apart from those
-    // that failed.
-    InstallWorker(const InstallSelection &selection, const HostTable &hosts,
-                  const QStringList &cancelled = {});
+    InstallWorker(const InstallSelection &selection, const HostTable &hosts);
     SetupReport run(const ProgressReport &progress = {}, const StopCheck &stop = {});
     // The same in two steps, so that the library unpacks while the modules still arrive: the
     // library as soon as its download is in, then every chosen version once all have ended.
     void installLibrary(const ProgressReport &progress = {}, const StopCheck &stop = {});
+    // cancelledDownloads: the files whose download the user cancelled, which are told apart
+    // from those that failed.
     SetupReport installVersions(const QStringList &cancelledDownloads);
     // What was done and what failed so far.
     const SetupReport &outcome() const { return report; }
