@@ -467,7 +467,10 @@ TEST_F(Extraction, ADamagedDirectoryIsWalkedWithAHandfulOfReads)
         unpacked += extract(i) == ArchiveResult::Ok;
     const long long reads = readCallsSoFar() - before;
     EXPECT_EQ(unpacked, 3);
-    EXPECT_LE(reads, 200); // 7 on Linux; Wine adds reads of its own (65)
+    // 7 on Linux. Under Wine the count is the whole process's, with Wine's own threads and its
+    // server's pipe in it (65 to 266 seen), so the bound is one read per hundred indexes: a walk
+    // that reads per index still takes 60,000 or more.
+    EXPECT_LE(reads, count / 100);
     std::printf("reads: %lld over %d indexes\n", reads, count);
 }
 
