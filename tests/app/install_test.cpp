@@ -161,6 +161,8 @@ private slots:
     void earlierArchiveIsUnpackedWithoutLibraryRow();
     void windowLivesWhileALargeLibraryUnpacks();
     void libraryUnpacksWhileAModuleArrives();
+    void backDuringARoundEndsIt_data();
+    void backDuringARoundEndsIt();
     void directoriesThatCannotBeRecordedAreRefused_data();
     void directoriesThatCannotBeRecordedAreRefused();
     void secondInstallBringsTheRunningDialogBack();
@@ -500,6 +502,88 @@ void InstallTest::libraryUnpacksWhileAModuleArrives()
     QVERIFY(setup.hostFilesInstalled("2019") && setup.hostFilesInstalled("2021"));
     QCOMPARE(recorded("2019", "Installdir"), setup.plugins("2019"));
     QVERIFY(!QFile::exists(setup.module("2021")));
+}
+
+void InstallTest::backDuringARoundEndsIt_data()
+{
+    QTest::addColumn<bool>("installNext"); // or remove next
+    QTest::newRow("then Install other choices") << true;
+    QTest::newRow("then Uninstall") << false;
+}
+
+// Back while the round's downloads still run and nothing has arrived (so nothing is being
+// installed yet, and Back is offered): the round ends with its page, its downloads are stopped,
+// and what the user does next is done as chosen then, never with the first round's choices.
+void InstallTest::backDuringARoundEndsIt()
+{
+    QFETCH(bool, installNext);
+    Installation setup;
+    writeFile(setup.module("2021"), "module of an earlier installation");
+    writeRegString(pluginVersionKey("2021"), "Installdir", setup.plugins("2021"));
+    const QString firstModule = "plugins/" + pluginlayout::moduleName("2019");
+    // Long enough for Back to come first; the answers still come during the test, so that a
+    // round that went on after Back would install its choices before the checks.
+    const int held = 2000;
+    setup.server.holdBack(firstModule, held);
+    setup.server.holdBack(pluginlayout::archiveName(), held);
+    BrixelleSetupDlg &window = setup.open();
+    tick(row(window, "2019")->checkBox, true);
+    tick(row(window, "2021")->checkBox, false);
+    const QString firstLibrary = setup.library();
+
+    // The dialog is closed once both files are on their way; they go on downloading.
+    whenFound(
+        [&window, &setup, &firstModule]() -> QWidget * {
+            auto *dialog = window.currentPage()->findChild<DownloadManager *>();
+            return dialog && dialog->isVisible() && setup.server.wasRequested(firstModule)
+                    && setup.server.wasRequested(pluginlayout::archiveName())
+                ? dialog
+                : nullptr;
+        },
+        [](QWidget *dialog) { static_cast<DownloadManager *>(dialog)->reject(); });
+    QElapsedTimer sinceRequested;
+    sinceRequested.start();
+    QTest::mouseClick(buttonOn(window.currentPage(), "Install"), Qt::LeftButton);
+    QVERIFY(setup.server.wasRequested(firstModule));
+    QVERIFY(!window.isWorking());
+    clickButton(window.currentPage(), "Back");
+    settle();
+    QCOMPARE(window.page, int(BrixelleSetupDlg::StartPage));
+    // Whatever is asked for from now on comes at once.
+    setup.server.holdBack(firstModule, 0);
+    setup.server.holdBack(pluginlayout::archiveName(), 0);
+
+    ModalAnswers answers({QMessageBox::Ok});
+    if (installNext) {
+        window.switchPage(BrixelleSetupDlg::InstallPage);
+        tick(row(window, "2019")->checkBox, false);
+        tick(row(window, "2021")->checkBox, true);
+        row(window, "Library")->pathEdit->setText(setup.sandbox.path("elsewhere/Brixelle"));
+        setup.pressInstall();
+    } else {
+        window.switchPage(BrixelleSetupDlg::UninstallPage);
+        clickButton(window.currentPage(), "Uninstall");
+    }
+    QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QTest::qWait(qMax(0, held + 1000 - int(sinceRequested.elapsed())));
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.details.join(" | ")));
+    QCOMPARE(setup.sandbox.logLines().filter("outcome: "), QStringList {"outcome: done"});
+
+    // Nothing of the first round: its choice, its library folder, or a part of its downloads.
+    QVERIFY(!QFile::exists(setup.module("2019")));
+    QVERIFY(recorded("2019", "Installdir").isEmpty());
+    QVERIFY(!QFile::exists(firstLibrary));
+    QVERIFY(!QFile::exists(downloadedFilePath(pluginlayout::moduleName("2019"))));
+    if (installNext) {
+        QCOMPARE(readFile(setup.module("2021")),
+                 readFile(setup.server.homedir() + "/plugins/" + pluginlayout::moduleName("2021")));
+        QCOMPARE(recorded("2021", "Installdir"), setup.plugins("2021"));
+        QCOMPARE(libraryRecorded(), setup.sandbox.path("elsewhere/Brixelle"));
+        QVERIFY(setup.hostFilesInstalled("2021"));
+    } else {
+        QVERIFY(!QFile::exists(setup.module("2021")));
+        QVERIFY(recorded("2021", "Installdir").isEmpty());
+    }
 }
 
 void InstallTest::directoriesThatCannotBeRecordedAreRefused_data()

@@ -6,6 +6,7 @@
 #include "app/brixellesetupdlg.h"
 #include "app/hostlaunch.h"
 #include "app/setupstart.h"
+#include "app/singlesetup.h"
 #include "hosts/hostdiscovery.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
@@ -14,6 +15,7 @@
 #include "pages/endpage.h"
 #include "pages/startpage.h"
 #include "platform/processes.h"
+#include "platform/setuplock.h"
 #include "uninstall/uninstallpage.h"
 
 #include <QApplication>
@@ -110,6 +112,8 @@ private slots:
     void manyVersionsScrollInsideTheBand();
     void checkBoxesShowTheirState();
     void draggingTheBackgroundMovesTheWindow();
+    void secondWindowWaitsForTheRunningSetup_data();
+    void secondWindowWaitsForTheRunningSetup();
 };
 
 void WindowTest::discovery_data()
@@ -758,6 +762,45 @@ void WindowTest::draggingTheBackgroundMovesTheWindow()
     send(QEvent::MouseButtonRelease, QPoint(340, 130), Qt::NoButton);
     settle();
     QCOMPARE(window.pos(), before + QPoint(40, 30));
+}
+
+void WindowTest::secondWindowWaitsForTheRunningSetup_data()
+{
+    QTest::addColumn<bool>("waits"); // Retry until the other has ended, or Close at once
+    QTest::newRow("Retry until the other has ended") << true;
+    QTest::newRow("Close") << false;
+}
+
+// A window started while another setup runs says so, and takes the machine only once the other
+// has ended; Retry while it still runs asks again.
+void WindowTest::secondWindowWaitsForTheRunningSetup()
+{
+    QFETCH(bool, waits);
+    Sandbox sandbox;
+    platform::SetupLock other = platform::SetupLock::acquire();
+    QVERIFY(other.state() == platform::SetupLock::State::Held);
+    QList<ModalAnswers::Answer> presses;
+    if (waits) {
+        presses = {[] { return QMessageBox::Retry; },
+                   [&other] {
+                       other = platform::SetupLock();
+                       return QMessageBox::Retry;
+                   }};
+    } else {
+        presses = {[] { return QMessageBox::Close; }};
+    }
+    ModalAnswers answers(presses);
+    platform::SetupLock lock;
+    QCOMPARE(holdSetupLock(lock), waits);
+    const QString busy = "Another Brixelle setup is running on this computer. Wait until it has "
+                         "finished, then press Retry.";
+    QStringList expected;
+    for (int i = 0; i < presses.size(); ++i)
+        expected << busy;
+    QCOMPARE(answers.texts, expected);
+    QCOMPARE(lock.state() == platform::SetupLock::State::Held, waits);
+    // Whichever setup holds the machine now, a third one finds it busy.
+    QVERIFY(platform::SetupLock::acquire().state() == platform::SetupLock::State::Busy);
 }
 
 int main(int argc, char *argv[])

@@ -28,6 +28,11 @@ public:
 
     // The answer for a file under homedir/ comes this much later than the others.
     void holdBack(const QString &relative, int ms);
+    // Whether a file under homedir/ has been asked for.
+    bool wasRequested(const QString &relative) const
+    {
+        return server.requested.contains(QStringLiteral("/homedir/") + relative);
+    }
 
     // A library archive made by minizip from the given files (relative path to contents).
     void publishLibrary(const QMap<QString, QByteArray> &files);
