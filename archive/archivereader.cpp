@@ -10,6 +10,7 @@
 
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/systemerror.h"
 #include "platform/textcodec.h"
 
 #include <zlib.h>
@@ -44,9 +45,17 @@ struct ArchiveReader
     // Started at the first extraction; stops before the file closes.
     std::unique_ptr<EntryPrefetcher> prefetcher;
     platform::ReplacedFileReaper reaper;
+    std::u16string failureReason; // of the last extraction
 };
 
 namespace {
+
+// Taken right after the system call that failed, before another can change it.
+ArchiveResult failedBySystem(ArchiveReader &reader, ArchiveResult result)
+{
+    reader.failureReason = platform::lastErrorText();
+    return result;
+}
 
 // An empty directory is no directory: with a separator appended it would name the root.
 bool withSeparator(std::u16string directory, std::u16string &out)
@@ -243,7 +252,10 @@ ArchiveResult writeEntry(ArchiveReader &reader, const ArchiveEntry &entry, platf
     const ArchiveResult copied =
         reader.prefetcher->take(entry.index, [&](const std::uint8_t *data, std::size_t size) {
             crc = crc32(crc, data, static_cast<uInt>(size));
-            return out.write(data, size);
+            if (out.write(data, size))
+                return true;
+            failedBySystem(reader, ArchiveResult::WriteFailed);
+            return false;
         });
     if (copied != ArchiveResult::Ok)
         return copied;
@@ -292,6 +304,7 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
 {
     if (!reader || index < 0 || index >= reader->entryCount)
         return ArchiveResult::BadIndex;
+    reader->failureReason.clear();
     ArchiveEntry entry;
     if (const ArchiveResult described = describe(*reader, index, entry);
         described != ArchiveResult::Ok)
@@ -320,7 +333,8 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         platform::File out =
             fileLeaf ? platform::File::create(name, entry.attributes) : platform::File();
         if (!out.isOpen())
-            return ArchiveResult::NoFile;
+            return fileLeaf ? failedBySystem(*reader, ArchiveResult::NoFile)
+                            : ArchiveResult::NoFile;
         const ArchiveResult written = writeEntry(*reader, entry, out);
         out.close();
         // Part of a file must never pass for the file.
@@ -333,14 +347,14 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         return ArchiveResult::NoFile;
     const platform::Directory *parent = openBelowBase(*reader, directory);
     if (!parent)
-        return ArchiveResult::NoFile;
+        return failedBySystem(*reader, ArchiveResult::NoFile);
     if (isDirectory)
         return ArchiveResult::Ok;
     std::u16string writtenAs;
     platform::File out =
         fileLeaf ? parent->createFile(leaf, entry.attributes, writtenAs) : platform::File();
     if (!out.isOpen())
-        return ArchiveResult::NoFile;
+        return fileLeaf ? failedBySystem(*reader, ArchiveResult::NoFile) : ArchiveResult::NoFile;
     // A file that replaces another takes its name only whole and with its times.
     const ArchiveResult written = writeEntry(*reader, entry, out);
     out.close();
@@ -350,8 +364,14 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         parent->discardFile(writtenAs);
         return written;
     }
-    return parent->commitFile(writtenAs, leaf, &reader->reaper) ? ArchiveResult::Ok
-                                                                : ArchiveResult::WriteFailed;
+    return parent->commitFile(writtenAs, leaf, &reader->reaper)
+        ? ArchiveResult::Ok
+        : failedBySystem(*reader, ArchiveResult::WriteFailed);
+}
+
+std::u16string lastFailureReason(const ArchiveReader *reader)
+{
+    return reader ? reader->failureReason : std::u16string();
 }
 
 void closeArchive(ArchiveReader *reader)

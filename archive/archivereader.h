@@ -26,6 +26,10 @@ ArchiveResult describeEntry(ArchiveReader *reader, int index, ArchiveEntry &entr
 // A relative target name lands under the base directory, an absolute one where it says.
 ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16string &targetName);
 
+// The system's own words for why the last extraction ended in NoFile or WriteFailed (a full
+// disk, a denied access); empty when nothing failed or the layer refused the name itself.
+std::u16string lastFailureReason(const ArchiveReader *reader);
+
 void closeArchive(ArchiveReader *reader);
 
 // A reader that closes itself.

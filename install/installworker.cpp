@@ -112,6 +112,7 @@ bool InstallWorker::unpackLibrary()
     archive::describeEntry(reader.get(), -1, entry);
     const int count = entry.index;
     int failed = 0;
+    QString firstReason; // the system's, for the summary
     for (int i = 0; i < count; ++i) {
         if (shouldStop()) {
             // Every file written so far is whole; the library is not recorded.
@@ -129,10 +130,17 @@ bool InstallWorker::unpackLibrary()
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader.get(), i, entry.name);
         const bool unpacked = result == archive::ArchiveResult::Ok;
-        setuplog::write((unpacked
-                             ? QStringLiteral("unpacked: ")
-                             : QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16))
-                        + QString::fromUtf16(entry.name));
+        QString line =
+            (unpacked ? QStringLiteral("unpacked: ")
+                      : QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16))
+            + QString::fromUtf16(entry.name);
+        const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader.get()));
+        if (!unpacked && !reason.isEmpty()) {
+            line += QStringLiteral(": ") + reason;
+            if (firstReason.isEmpty())
+                firstReason = reason;
+        }
+        setuplog::write(line);
         failed += unpacked ? 0 : 1;
     }
     // On the disk before the registry says the library is there.
@@ -145,7 +153,8 @@ bool InstallWorker::unpackLibrary()
     }
     if (failed > 0) {
         report.fail(libraryLabel(),
-                    QStringLiteral("%1 of %2 files could not be unpacked").arg(failed).arg(count));
+                    QStringLiteral("%1 of %2 files could not be unpacked").arg(failed).arg(count)
+                        + (firstReason.isEmpty() ? QString() : QStringLiteral(": ") + firstReason));
         return false;
     }
     return true;

@@ -17,6 +17,14 @@ out=${BRIXELLE_BUILD_DIR:-$root/build}
 export QT_QPA_PLATFORM=offscreen
 step() { printf '\n=== %s\n' "$*"; }
 
+# A file system of a megabyte for the test rows that fill a disk up, on both builds (Wine sees
+# it under Z:). Where mounting is not allowed, those rows skip and say why.
+small_disk=$(mktemp -d /tmp/brixelle-small-disk-XXXXXX)
+if mount -t tmpfs -o size=1m,mode=0777 tmpfs "$small_disk" 2>/dev/null; then
+    export BRIXELLE_SMALL_DISK=$small_disk
+fi
+trap 'umount "$small_disk" 2>/dev/null || true; rmdir "$small_disk"' EXIT
+
 step "Formatting"
 # The source folders themselves, not git's index: a release tarball has no .git.
 (cd "$root" && find app archive cli common deploy download hosts install pages platform tests tools \

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -125,9 +126,21 @@ long long File::readAt(std::uint64_t offset, void *buffer, std::size_t size)
 
 bool File::write(const void *buffer, std::size_t size)
 {
-    DWORD put = 0;
-    return WriteFile(asHandle(m_handle), buffer, static_cast<DWORD>(size), &put, nullptr)
-        && put == size;
+    // A write cut short says nothing of why; the next one fails with the system's reason.
+    const char *data = static_cast<const char *>(buffer);
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD put = 0;
+        if (!WriteFile(asHandle(m_handle), data, chunk, &put, nullptr))
+            return false;
+        if (put == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        data += put;
+        size -= put;
+    }
+    return true;
 }
 
 bool File::seek(long long offset, SeekOrigin origin)

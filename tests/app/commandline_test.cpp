@@ -172,6 +172,37 @@ Run runSetup(Machine &machine, const QStringList &arguments, const QString &when
     return runSetups(machine, {arguments}, whenLogShows).first();
 }
 
+// A file system of a megabyte, mounted by scripts/test.sh for the full-disk rows and named in
+// BRIXELLE_SMALL_DISK; empty where none was given.
+QString smallDisk()
+{
+    const QString path = qEnvironmentVariable("BRIXELLE_SMALL_DISK");
+    // Wine shows the host's root as drive Z:.
+    return path.isEmpty() || !platform::backslashIsSeparator() ? path : "Z:" + path;
+}
+
+// Empties the small disk, then fills it until a write fails and gives back `room` bytes.
+void fillSmallDiskLeaving(Machine &machine, qint64 room)
+{
+    const QString disk = smallDisk();
+    if (disk.isEmpty()) {
+        machine.skipReason = "no small file system to fill: scripts/test.sh mounts one and names "
+                             "it in BRIXELLE_SMALL_DISK";
+        return;
+    }
+    const QFileInfoList entries =
+        QDir(disk).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries)
+        QVERIFY(entry.isDir() ? QDir(entry.filePath()).removeRecursively()
+                              : QFile::remove(entry.filePath()));
+    QFile filler(disk + "/filler");
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size()) { }
+    QVERIFY2(filler.size() > room, "the small disk is too small to leave room on");
+    QVERIFY(filler.resize(filler.size() - room));
+}
+
 // A link at `link` to `target`; where this system makes none, the row is skipped with why.
 void linkOrSkip(Machine &machine, const QString &link, const QString &target)
 {
@@ -212,7 +243,8 @@ private slots:
 void CommandLineTest::rows_data()
 {
     QTest::addColumn<Staging>("staging");
-    QTest::addColumn<QStringList>("arguments"); // {sandbox}: the sandbox's root
+    // {sandbox}: the sandbox's root; {small disk}: a file system of its own that a row may fill
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out"); // a text standard output holds
     QTest::addColumn<QString>("err"); // a text standard error holds
@@ -353,6 +385,28 @@ void CommandLineTest::rows_data()
             << unreadableHive << arguments << 5 << ""
             << "The registry cannot be read: HKEY_CURRENT_USER"
             << "" << nothingClaimedRemoved;
+    // The library's disk fills up while it is unpacked: the system's reason, and no file of the
+    // library left part-written.
+    QTest::newRow("library on a disk that fills up")
+        << Staging([](Machine &machine) { fillSmallDiskLeaving(machine, 8192); })
+        << install + QStringList {"--versions", "2019", "--library", "{small disk}/Brixelle"} << 5
+        << "" << (platform::backslashIsSeparator() ? "not enough space" : "No space left on device")
+        << "outcome: exit code 5" << Check([](Machine &machine) {
+               QVERIFY(machine.sandbox.logLines().filter("Unknown error").isEmpty());
+               const QString library = smallDisk() + "/Brixelle";
+               const QMap<QString, QByteArray> sample = SignedServer::sampleLibrary();
+               int whole = 0;
+               for (auto file = sample.cbegin(); file != sample.cend(); ++file) {
+                   const QString path = library + "/" + file.key();
+                   if (!QFile::exists(path))
+                       continue;
+                   QCOMPARE(readFile(path), file.value());
+                   ++whole;
+               }
+               QVERIFY(whole < sample.size());
+               QDir(library).removeRecursively();
+               QFile::remove(smallDisk() + "/filler");
+           });
     QTest::newRow("relative directory")
         << nothing << install + QStringList {"--versions", "2019", "--plugin-dir", "2019=rel/dir"}
         << 1 << ""
@@ -504,6 +558,7 @@ void CommandLineTest::rows()
     QFETCH(Check, check);
     Machine machine;
     arguments.replaceInStrings("{sandbox}", machine.sandbox.root());
+    arguments.replaceInStrings("{small disk}", smallDisk());
     staging(machine);
     if (!machine.skipReason.isEmpty())
         QSKIP(qPrintable(machine.skipReason));

@@ -446,10 +446,9 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
     watch.stop();
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     qInfo("longest gap between ticks: %lld ms", longestGap);
-    // Under Wine the window stalls once for about two seconds during an installation, for a
-    // reason not found yet; that bound catches a window that freezes for the whole unpacking.
+    // Wine runs slower, and its suites share the machine with the Linux ones.
     const qint64 bound =
-        QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows ? 3000 : 250;
+        QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows ? 500 : 250;
     QVERIFY2(longestGap < bound, qPrintable(QString("the window froze for %1 ms").arg(longestGap)));
     QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
                          [](const QString &text) {
