@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -58,10 +60,15 @@ TEST(ThreadLimit, ExtractsOnTheCallersThreadWhereNoThreadCanStart)
     const std::string scratch = makeScratchDirectory();
     const std::string target = scratch + "/target";
     ASSERT_EQ(chmod(scratch.c_str(), 0777), 0);
+    // The child runs as nobody, who may not reach the source tree (a clone under /root): it
+    // reads a copy of the archive in the scratch directory.
+    const std::string archive = scratch + "/infozip_deflated.zip";
+    std::filesystem::copy_file(fixtures + "/infozip_deflated.zip", archive);
+    ASSERT_EQ(chmod(archive.c_str(), 0644), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        _exit(extractWithoutThreads(fixtures + "/infozip_deflated.zip", target));
+        _exit(extractWithoutThreads(archive, target));
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
