@@ -387,11 +387,12 @@ void CommandLineTest::rows_data()
             << "" << nothingClaimedRemoved;
     // The library's disk fills up while it is unpacked: the system's reason, and no file of the
     // library left part-written.
+    const QString diskFull =
+        platform::backslashIsSeparator() ? "not enough space" : "No space left on device";
     QTest::newRow("library on a disk that fills up")
         << Staging([](Machine &machine) { fillSmallDiskLeaving(machine, 8192); })
         << install + QStringList {"--versions", "2019", "--library", "{small disk}/Brixelle"} << 5
-        << "" << (platform::backslashIsSeparator() ? "not enough space" : "No space left on device")
-        << "outcome: exit code 5" << Check([](Machine &machine) {
+        << "" << diskFull << "outcome: exit code 5" << Check([](Machine &machine) {
                QVERIFY(machine.sandbox.logLines().filter("Unknown error").isEmpty());
                const QString library = smallDisk() + "/Brixelle";
                const QMap<QString, QByteArray> sample = SignedServer::sampleLibrary();
@@ -404,8 +405,19 @@ void CommandLineTest::rows_data()
                    ++whole;
                }
                QVERIFY(whole < sample.size());
-               QDir(library).removeRecursively();
-               QFile::remove(smallDisk() + "/filler");
+           });
+    // The downloads' disk (the setup's temporary directory) fills up: the system's reason for
+    // the file that did not fit, and neither it nor what needs it installed.
+    QTest::newRow("downloads on a disk that fills up")
+        << Staging([](Machine &machine) {
+               fillSmallDiskLeaving(machine, 8192);
+               machine.temporaryDirectory = smallDisk() + "/temp";
+               QVERIFY(QDir().mkpath(machine.temporaryDirectory));
+           })
+        << install + QStringList {"--versions", "2019"} << 5 << "" << diskFull << ""
+        << Check([](Machine &machine) {
+               QVERIFY(machine.recordedLibrary().isEmpty());
+               QVERIFY(!machine.installed("2019"));
            });
     QTest::newRow("relative directory")
         << nothing << install + QStringList {"--versions", "2019", "--plugin-dir", "2019=rel/dir"}
