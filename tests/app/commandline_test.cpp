@@ -14,6 +14,7 @@
 #include "platform/keptcopy.h"
 #include "platform/paths.h"
 #include "platform/setuplock.h"
+#include "tests/support/diskfull.h"
 #include "tests/support/links.h"
 
 #include <QDate>
@@ -387,8 +388,7 @@ void CommandLineTest::rows_data()
             << "" << nothingClaimedRemoved;
     // The library's disk fills up while it is unpacked: the system's reason, and no file of the
     // library left part-written.
-    const QString diskFull =
-        platform::backslashIsSeparator() ? "not enough space" : "No space left on device";
+    const QString diskFull = QString::fromStdU16String(diskFullText());
     QTest::newRow("library on a disk that fills up")
         << Staging([](Machine &machine) { fillSmallDiskLeaving(machine, 8192); })
         << install + QStringList {"--versions", "2019", "--library", "{small disk}/Brixelle"} << 5
