@@ -129,19 +129,17 @@ bool InstallWorker::unpackLibrary()
         archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader.get(), i, entry.name);
-        const bool unpacked = result == archive::ArchiveResult::Ok;
-        QString line =
-            (unpacked ? QStringLiteral("unpacked: ")
-                      : QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16))
-            + QString::fromUtf16(entry.name);
-        const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader.get()));
-        if (!unpacked && !reason.isEmpty()) {
-            line += QStringLiteral(": ") + reason;
-            if (firstReason.isEmpty())
-                firstReason = reason;
+        const QString name = QString::fromUtf16(entry.name);
+        if (result == archive::ArchiveResult::Ok) {
+            setuplog::write(QStringLiteral("unpacked: ") + name);
+            continue;
         }
-        setuplog::write(line);
-        failed += unpacked ? 0 : 1;
+        ++failed;
+        const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader.get()));
+        if (firstReason.isEmpty())
+            firstReason = reason;
+        setuplog::write(QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name
+                        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     }
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
