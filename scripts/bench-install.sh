@@ -50,6 +50,8 @@ shell_install() {
         cp "$t"/lib/icons/*.bmp "$max/UI_ln/Icons/"
         cp "$t"/lib/icons/*.bmp "$max/UI_ln/IconsDark/"
     done
+    # The setup has its files on the disk before it records them; so does the shell, to be fair.
+    sync
 }
 
 for server in python nginx; do
