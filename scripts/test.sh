@@ -23,7 +23,7 @@ small_disk=$(mktemp -d /tmp/brixelle-small-disk-XXXXXX)
 if mount -t tmpfs -o size=1m,mode=0777 tmpfs "$small_disk" 2>/dev/null; then
     export BRIXELLE_SMALL_DISK=$small_disk
 fi
-trap 'umount "$small_disk" 2>/dev/null || true; rmdir "$small_disk"' EXIT
+trap 'umount "$small_disk" 2>/dev/null || true; rmdir "$small_disk" 2>/dev/null || true' EXIT
 
 step "Formatting"
 # The source folders themselves, not git's index: a release tarball has no .git.
