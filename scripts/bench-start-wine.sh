@@ -13,18 +13,8 @@ release=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app/release/brixelle-setup.ex
 [ -f "$release" ] || { echo "no $release: run scripts/build-windows.sh first" >&2; exit 1; }
 runs=${RUNS:-7}
 
-work=$(mktemp -d /tmp/brixelle-bench-start-XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
-sleep 1
-wineboot -i >/dev/null 2>&1
-# As in the suites: no window manager runs here, so none is waited for.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+# A fresh prefix on an Xvfb of its own, set up as for the suites.
+[ -n "${WINEPREFIX:-}" ] || exec "$root/scripts/under-wine.sh" "$0" "$@"
 mkdir -p "$WINEPREFIX/drive_c/bench"
 cp "$release" "$WINEPREFIX/drive_c/bench/"
 
