@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <QOperatingSystemVersion>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
@@ -446,17 +445,16 @@ void InstallTest::windowLivesWhileALargeLibraryUnpacks()
     watch.stop();
     QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
     qInfo("longest gap between ticks: %lld ms", longestGap);
-    // Wine runs slower, and its suites share the machine with the Linux ones.
-    const qint64 bound =
-        QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows ? 500 : 250;
-    QVERIFY2(longestGap < bound, qPrintable(QString("the window froze for %1 ms").arg(longestGap)));
-    QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
-                         [](const QString &text) {
-                             // an entry per file: minizip writes no directory entries
-                             return text.startsWith("Unpacking the library: ")
-                                 && text.endsWith(" of 3,008 files");
-                         }),
-             qPrintable(shown.join(" | ")));
+    // Unpacking on the window's thread would freeze the window for as long as the library
+    // takes, and it would show none of the counts between the first and the last. The bound
+    // leaves room for a busy machine (CI once saw 279 ms on Linux, with other suites writing to
+    // the same disk).
+    QVERIFY2(longestGap < 500, qPrintable(QString("the window froze for %1 ms").arg(longestGap)));
+    const auto countsShown = std::count_if(shown.cbegin(), shown.cend(), [](const QString &text) {
+        // an entry per file: minizip writes no directory entries
+        return text.startsWith("Unpacking the library: ") && text.endsWith(" of 3,008 files");
+    });
+    QVERIFY2(countsShown >= 3, qPrintable(shown.join(" | ")));
     // The same end state as without any of this.
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage));
     for (auto file = files.cbegin(); file != files.cend(); ++file)
