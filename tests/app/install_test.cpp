@@ -27,9 +27,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <functional>
 
 namespace {
