@@ -15,6 +15,16 @@
 
 using namespace pluginlayout;
 
+namespace {
+
+// The system's reason after a message, where it gave one.
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+}
+
+} // namespace
+
 InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
     : selection(selection)
     , hosts(hosts)
@@ -138,8 +148,8 @@ bool InstallWorker::unpackLibrary()
         const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader.get()));
         if (firstReason.isEmpty())
             firstReason = reason;
-        setuplog::write(QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name
-                        + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        setuplog::write(withReason(
+            QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name, reason));
     }
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
@@ -150,9 +160,11 @@ bool InstallWorker::unpackLibrary()
         return false;
     }
     if (failed > 0) {
-        report.fail(libraryLabel(),
-                    QStringLiteral("%1 of %2 files could not be unpacked").arg(failed).arg(count)
-                        + (firstReason.isEmpty() ? QString() : QStringLiteral(": ") + firstReason));
+        report.fail(
+            libraryLabel(),
+            withReason(
+                QStringLiteral("%1 of %2 files could not be unpacked").arg(failed).arg(count),
+                firstReason));
         return false;
     }
     return true;
