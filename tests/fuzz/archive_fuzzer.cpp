@@ -92,6 +92,17 @@ bool referenceOf(const std::string &archive, int index, Reference &reference)
     return described;
 }
 
+// minizip takes the last end-record signature even when the file ends within the record, and
+// reads the fields that are cut off as zeros; this layer passes over such a record to the last
+// whole one. The two then read different directories, and their entries cannot be compared.
+bool endRecordCutShort(const std::string &archive)
+{
+    const std::string bytes = readFile(archive);
+    constexpr std::size_t kEndBytes = 22;
+    const std::size_t from = bytes.size() > kEndBytes ? bytes.size() - kEndBytes + 1 : 0;
+    return bytes.find("PK\x05\x06", from) != std::string::npos;
+}
+
 // What the layer reports as whole must be exactly what the declared CRC-32 describes, and what
 // the reference reader gives where it reads the entry at all.
 void checkAgainstReference(const std::string &archive, int index, const std::string &path)
@@ -103,7 +114,7 @@ void checkAgainstReference(const std::string &archive, int index, const std::str
         return;
     const std::string written = readFile(path);
     Reference reference;
-    if (!referenceOf(archive, index, reference))
+    if (endRecordCutShort(archive) || !referenceOf(archive, index, reference))
         return;
     const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(written.data()),
                             static_cast<uInt>(written.size()));

@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Runs the archive fuzzer for a while from the crafted and real seed archives.
+# Runs the archive fuzzer for a while from the crafted and real seed archives, and from the
+# units of earlier failures kept beside this script.
 set -euo pipefail
 fuzzer=$1 seeds=$2 seconds=$3
 shift 3
+here=$(cd "$(dirname "$0")" && pwd)
 corpus=$(mktemp -d /tmp/brixelle-corpus-XXXXXX)
+log=$(mktemp /tmp/brixelle-fuzz-log-XXXXXX)
 # Crashes and slow units are kept apart from the target's scratch, which it checks for escapes.
 artefacts=${BRIXELLE_FUZZ_ARTEFACTS:-$(mktemp -d /tmp/brixelle-artefacts-XXXXXX)}
-trap 'rm -rf "$corpus" "$artefacts"/slow-unit-*; rmdir "$artefacts" 2>/dev/null || echo "artefacts kept in $artefacts"' EXIT
-cp "$seeds"/*.zip "$corpus"/
+trap 'rm -rf "$corpus" "$log" "$artefacts"/slow-unit-*; rmdir "$artefacts" 2>/dev/null || echo "artefacts kept in $artefacts"' EXIT
+cp "$seeds"/*.zip "$here"/regressions/*.zip "$corpus"/
 # A real archive from Info-ZIP as well, with directories, an empty file and timestamps.
 work=$(mktemp -d /tmp/brixelle-seed-XXXXXX)
 mkdir -p "$work/lib/icons" && echo brick >"$work/lib/base_a.db" && : >"$work/lib/icons/e.bmp"
 (cd "$work/lib" && zip -q -r "$corpus/real.zip" .)
 rm -rf "$work"
+status=0
 "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix="$artefacts/" "$@" "$corpus"
+    -artifact_prefix="$artefacts/" "$@" "$corpus" 2>&1 | tee "$log" || status=$?
+if [ "$status" -ne 0 ]; then
+    # A long log is cut in the middle where it is shown: its reason and unit go last.
+    echo "--- the fuzzer stopped (exit $status):"
+    grep -E '^(entry [0-9]+:|created |==[0-9]+== ?ERROR|SUMMARY)' "$log" || true
+    for unit in "$artefacts"/crash-* "$artefacts"/oom-* "$artefacts"/timeout-*; do
+        [ -f "$unit" ] || continue
+        echo "unit $(basename "$unit"), $(stat -c %s "$unit") bytes, as base64:"
+        if [ "$(stat -c %s "$unit")" -le 4096 ]; then base64 -w0 "$unit"; echo; else echo "(too long to show)"; fi
+    done
+fi
+exit "$status"
