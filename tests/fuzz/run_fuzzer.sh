@@ -25,8 +25,9 @@ if [ "$status" -ne 0 ]; then
     grep -E '^(entry [0-9]+:|created |==[0-9]+== ?ERROR|SUMMARY)' "$log" || true
     for unit in "$artefacts"/crash-* "$artefacts"/oom-* "$artefacts"/timeout-*; do
         [ -f "$unit" ] || continue
-        echo "unit $(basename "$unit"), $(stat -c %s "$unit") bytes, as base64:"
-        if [ "$(stat -c %s "$unit")" -le 4096 ]; then base64 -w0 "$unit"; echo; else echo "(too long to show)"; fi
+        size=$(stat -c %s "$unit")
+        echo "unit $(basename "$unit"), $size bytes, as base64:"
+        if [ "$size" -le 4096 ]; then base64 -w0 "$unit"; echo; else echo "(too long to show)"; fi
     done
 fi
 exit "$status"
