@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -116,6 +117,9 @@ TEST(LinkRace, AFolderSwappedForALinkIsNeverFollowed)
                 }
                 fs::rename(fs::u8path(moved), fs::u8path(folder), failed);
                 ++roundSwaps;
+                // Leave the real folder in place for a varying while, or on a machine where
+                // this thread has a core to itself the reader would never find it there.
+                std::this_thread::sleep_for(std::chrono::microseconds(roundSwaps % 8 * 25));
             }
         });
         ArchiveEntry entry;
