@@ -204,7 +204,7 @@ void AccessTest::installByKeyboard()
         press(Qt::Key_Space); // Install all
     ModalAnswers answers(QList<QMessageBox::StandardButton> {});
     press(Qt::Key_Return); // Install: downloads, then the installation
-    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
     QVERIFY(answers.texts.isEmpty());
     QVERIFY(machine.installed("2019"));
     QVERIFY(machine.installed("2021"));
@@ -234,7 +234,7 @@ void AccessTest::removeByKeyboard()
     press(Qt::Key_Return);
     QCOMPARE(window.page, int(BrixelleSetupDlg::UninstallPage));
     press(Qt::Key_Return);
-    QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
     QVERIFY(!QFile::exists(machine.module("2019")));
     QVERIFY(!QFile::exists(machine.module("2021")));
     QSignalSpy closing(&window.session, &SetupSession::closeRequested);

@@ -562,7 +562,7 @@ void InstallTest::backDuringARoundEndsIt()
         window.switchPage(BrixelleSetupDlg::UninstallPage);
         clickButton(window.currentPage(), "Uninstall");
     }
-    QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
     QTest::qWait(qMax(0, held + 1000 - int(sinceRequested.elapsed())));
     QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.details.join(" | ")));
     QCOMPARE(setup.sandbox.logLines().filter("outcome: "), QStringList {"outcome: done"});
@@ -782,7 +782,7 @@ void InstallTest::cancelledDownloadIsToldAsCancelled()
         [](QWidget *cancel) { QTest::mouseClick(cancel, Qt::LeftButton); });
     ModalAnswers answers({QMessageBox::Ok});
     setup.pressInstall();
-    QTRY_COMPARE(window.page, int(BrixelleSetupDlg::EndPage));
+    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
     QCOMPARE(answers.texts.size(), 1);
     QCOMPARE(answers.details.size(), 1);
     QVERIFY2(answers.details.first().startsWith("2019: the download was cancelled\n"),

@@ -20,7 +20,7 @@ void settle()
             windows.append(window);
     }
     for (const QPointer<BrixelleSetupDlg> &window : windows)
-        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isWorking(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isWorking(), kWorkTimeoutMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }

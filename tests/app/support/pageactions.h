@@ -10,6 +10,10 @@ class QWidget;
 
 // What the page tests do to the setup window, as a user would.
 
+// How long an installation or removal may take on the slowest machine the suites run on (a
+// sanitizer build, Wine); a wait for one ends as soon as it is over.
+constexpr int kWorkTimeoutMs = 60000;
+
 // Lets deferred deletions and pending events run, as control returning to the loop would.
 void settle();
 
