@@ -360,12 +360,18 @@ void DownloadTest::faults()
 
     ModalAnswers answers(QList<QMessageBox::StandardButton> {});
     DownloadManager dialog(nullptr);
-    dialog.limits.stallMs = 600;
+    // Short where the row is about a stall, so that it ends soon; long elsewhere, so that a busy
+    // machine's pause in the transfer is not taken for one, yet shorter than the wait below, so
+    // that a transfer that truly hangs is told as a stall with the requests the server saw.
+    const bool aboutAStall = file.fault == Fault::Silent || file.fault == Fault::Drip;
+    dialog.limits.stallMs = aboutAStall ? 600 : 10000;
     dialog.limits.maxBytes = 8 << 20;
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     dialog.requestDownload(QUrl(base + "file.bin"));
     waitForFinished(finished);
-    QCOMPARE(answers.texts.size(), message.isEmpty() ? 0 : 1);
+    QVERIFY2(answers.texts.size() == (message.isEmpty() ? 0 : 1),
+             qPrintable(answers.texts.join(" | ") + " (asked for: " + server.requested.join(", ")
+                        + ")"));
     for (const QString &title : qAsConst(answers.titles))
         QCOMPARE(title, QString("Download"));
     if (!message.isEmpty())
