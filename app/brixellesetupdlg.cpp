@@ -4,7 +4,7 @@
 #include "bundledfont.h"
 #include "common/setuplog.h"
 #include "common/setupreport.h"
-#include "deploy/appsentry.h"
+#include "deploy/deployment.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
 #include "install/installpipeline.h"
@@ -144,10 +144,12 @@ BrixelleSetupDlg::~BrixelleSetupDlg()
 void BrixelleSetupDlg::startInstallation()
 {
     const HostTable table = hosts;
+    const bool forAllUsers = session.forAllUsers;
     QWidget *page = beginWork(0);
     pipeline = std::make_unique<InstallPipeline>(
-        installSelection, table, StopCheck(),
-        [table](SetupReport &report) { appsentry::update(table, report); });
+        installSelection, table, StopCheck(), [table, forAllUsers](SetupReport &report) {
+            deployment::conclude(table, forAllUsers, report);
+        });
     connect(pipeline.get(), &InstallPipeline::progress, status, &QLabel::setText);
     connect(pipeline.get(), &InstallPipeline::finished, this,
             [this, page](const SetupReport &report) {
@@ -204,9 +206,10 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
             status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
     };
     const HostTable table = hosts;
-    worker = QThread::create([work, progress, report, table] {
+    const bool forAllUsers = session.forAllUsers;
+    worker = QThread::create([work, progress, report, table, forAllUsers] {
         *report = work(progress);
-        appsentry::update(table, *report);
+        deployment::conclude(table, forAllUsers, *report);
     });
     connect(worker, &QThread::finished, this, [this, report, picture, page] {
         worker->deleteLater();

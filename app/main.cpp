@@ -1,3 +1,4 @@
+#include "app/accountquestion.h"
 #include "app/brixellesetupdlg.h"
 #include "app/bundledfont.h"
 #include "app/screenfit.h"
@@ -53,7 +54,12 @@ int main(int argc, char *argv[])
     if (!holdSetupLock(lock))
         return AnotherSetupRunning;
 
+    bool forAllUsers = false;
+    if (!settleForeignAccount(forAllUsers))
+        return Stopped;
+
     BrixelleSetupDlg window;
+    window.session.forAllUsers = forAllUsers;
     logRunStart(window.hosts);
     startSetup(window, argc, argv);
     window.show();

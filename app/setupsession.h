@@ -21,6 +21,9 @@ public:
     HostTable hosts;
     QString currentVersion;
     bool versionGiven = false; // the run is for currentVersion, named on the command line
+    // The run is for every user of the computer: the values are recorded for the machine, and
+    // the library's default folder is one that every user can read.
+    bool forAllUsers = false;
     InstallSelection installSelection;
     QStringList cancelledDownloads; // of the last download round
     QString outcome; // what the end page's picture says, in words

@@ -1,7 +1,6 @@
 #include "commandrun.h"
 
-#include "deploy/appsentry.h"
-#include "deploy/machinerecord.h"
+#include "deploy/deployment.h"
 #include "exitcode.h"
 #include "install/installdefaults.h"
 #include "platform/account.h"
@@ -48,13 +47,7 @@ QStringList CommandRun::chosenVersions(const QStringList &available, const QStri
 
 int CommandRun::outcome(SetupReport report)
 {
-    if (forAllUsers()) {
-        if (recordedVersions().isEmpty())
-            machinerecord::remove(report);
-        else
-            machinerecord::record(hosts, report);
-    }
-    appsentry::update(hosts, report);
+    deployment::conclude(hosts, forAllUsers(), report);
     for (const QString &done : report.done)
         console.say(QStringLiteral("Done: %1").arg(done));
     for (const QString &failure : report.failures)

@@ -1,6 +1,7 @@
 #include "unattendedsetup.h"
 
 #include "common/setuplog.h"
+#include "deploy/foreignaccount.h"
 #include "deploy/machinerecord.h"
 #include "downloadtorun.h"
 #include "exitcode.h"
@@ -84,6 +85,18 @@ int UnattendedSetup::run()
         console.complain(problem);
         setuplog::write(QStringLiteral("outcome: exit code %1").arg(SomethingFailed));
         return SomethingFailed;
+    }
+
+    const bool changesUsers = line.action == CommandLine::Action::Install
+        || line.action == CommandLine::Action::Uninstall;
+    if (const QString problem = foreignaccount::problem();
+        changesUsers && !line.allUsers && !problem.isEmpty()) {
+        console.complain(problem
+                         + QStringLiteral(" Run it again with --all-users and a --library that "
+                                          "every user can read, or as %1.")
+                               .arg(foreignaccount::sessionUser()));
+        setuplog::write(QStringLiteral("outcome: exit code %1").arg(WrongCommandLine));
+        return WrongCommandLine;
     }
 
     std::unique_ptr<CommandRun> command;

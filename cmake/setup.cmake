@@ -2,6 +2,35 @@
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
+# What Windows runs at each user's logon after an installation for all users: no Qt, and a
+# manifest of its own that asks for no elevation. The setup carries it in its resources and keeps
+# it beside its own kept copy.
+add_executable(brixelle-user-values WIN32
+    deploy/uservalues_main.cpp deploy/uservalues.h deploy/uservalues.cpp)
+target_link_libraries(brixelle-user-values PRIVATE brixelle_platform)
+if(WIN32)
+    configure_file(deploy/brixelle-user-values.manifest.in deploy/brixelle-user-values.manifest
+        @ONLY)
+    configure_file(deploy/brixelle-user-values.rc.in deploy/brixelle-user-values.rc @ONLY)
+    set(user_values_rc ${PROJECT_BINARY_DIR}/deploy/brixelle-user-values.rc)
+    target_sources(brixelle-user-values PRIVATE ${user_values_rc})
+    set_property(SOURCE ${user_values_rc} APPEND PROPERTY OBJECT_DEPENDS
+        ${PROJECT_BINARY_DIR}/deploy/brixelle-user-values.manifest)
+    if(NOT MSVC)
+        # It travels inside every release.
+        target_link_options(brixelle-user-values PRIVATE $<$<CONFIG:Release>:-s>)
+    endif()
+endif()
+set(user_values_qrc ${PROJECT_BINARY_DIR}/deploy/uservalues.qrc)
+set(user_values_resource ${PROJECT_BINARY_DIR}/deploy/qrc_uservalues.cpp)
+file(GENERATE OUTPUT ${user_values_qrc} CONTENT
+    "<RCC><qresource prefix=\"/deploy\"><file alias=\"brixelle-user-values.exe\">$<TARGET_FILE:brixelle-user-values></file></qresource></RCC>\n")
+add_custom_command(OUTPUT ${user_values_resource}
+    COMMAND Qt5::rcc --name uservalues --output ${user_values_resource} ${user_values_qrc}
+    DEPENDS brixelle-user-values ${user_values_qrc}
+    COMMENT "Carrying brixelle-user-values in the setup's resources")
+set_source_files_properties(${user_values_resource} PROPERTIES SKIP_AUTOGEN ON)
+
 # The installation and removal workers with what they use: no window, no widgets.
 add_library(brixelle_workers STATIC
     common/localpath.h common/localpath.cpp
@@ -25,6 +54,10 @@ add_library(brixelle_workers STATIC
     uninstall/uninstallworker.h uninstall/uninstallworker.cpp
     deploy/appsentry.h deploy/appsentry.cpp
     deploy/machinerecord.h deploy/machinerecord.cpp
+    deploy/uservalues.h deploy/uservalues.cpp
+    deploy/deployment.h deploy/deployment.cpp
+    deploy/foreignaccount.h deploy/foreignaccount.cpp
+    ${user_values_resource}
 )
 target_include_directories(brixelle_workers PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_workers
@@ -47,6 +80,7 @@ add_library(brixelle_setup STATIC
     app/windowgeometry.h app/windowgeometry.cpp
     app/setupstart.h app/setupstart.cpp
     app/singlesetup.h app/singlesetup.cpp
+    app/accountquestion.h app/accountquestion.cpp
     cli/commandline.h cli/commandline.cpp
     cli/exitcode.h
     cli/runconsole.h cli/runconsole.cpp

@@ -18,6 +18,12 @@
 
 using platform::RegistryRoot;
 
+// The resources of a static library are registered by hand, outside any namespace.
+static void initUserValuesResource()
+{
+    Q_INIT_RESOURCE(uservalues);
+}
+
 namespace appsentry {
 
 namespace {
@@ -67,19 +73,37 @@ quint32 estimatedKilobytes(const HostTable &hosts, const QStringList &versions,
     return quint32(qMin<qint64>((bytes + 1023) / 1024, 0xffffffff));
 }
 
+// Writes `program` as the file `target`, beside it first, so that a kill leaves the old file or
+// the new one; where files carry a mode, it gets that of this program.
+bool placeProgram(const QString &program, const QString &target)
+{
+    const QString incoming = target + pluginlayout::incomingSuffix();
+    const auto copy = [&] {
+        if (program.startsWith(QLatin1Char(':'))) {
+            platform::removeFile(incoming.toStdU16String());
+            return QFile::copy(program, incoming);
+        }
+        return platform::copyFile(program.toStdU16String(), incoming.toStdU16String());
+    };
+    if (copy()
+        && QFile::setPermissions(incoming,
+                                 QFile::permissions(QCoreApplication::applicationFilePath()))
+        && platform::replaceFile(incoming.toStdU16String(), target.toStdU16String()))
+        return true;
+    platform::removeFile(incoming.toStdU16String());
+    return false;
+}
+
 bool placeKeptCopy(SetupReport &report)
 {
-    const QString self = QCoreApplication::applicationFilePath();
-    if (isKeptCopy())
-        return true;
+    initUserValuesResource();
     const QString copy = keptCopy();
-    const QString incoming = copy + pluginlayout::incomingSuffix();
     QDir().mkpath(QFileInfo(copy).absolutePath());
-    // Where files carry a mode, the copy must be a program too.
-    if (!platform::copyFile(self.toStdU16String(), incoming.toStdU16String())
-        || !QFile::setPermissions(incoming, QFile::permissions(self))
-        || !platform::replaceFile(incoming.toStdU16String(), copy.toStdU16String())) {
-        platform::removeFile(incoming.toStdU16String());
+    // The kept copy cannot replace its own file; the program beside it is always brought up to
+    // date, as a copy kept by an older setup may lack it.
+    if ((!isKeptCopy() && !placeProgram(QCoreApplication::applicationFilePath(), copy))
+        || !placeProgram(QStringLiteral(":/deploy/brixelle-user-values.exe"),
+                         keptUserValuesProgram())) {
         report.fail(kWhat,
                     QStringLiteral("the setup could not be kept in %1")
                         .arg(QDir::toNativeSeparators(QFileInfo(copy).absolutePath())));
@@ -172,6 +196,12 @@ QString keptCopy()
 {
     return localPath(QString::fromStdU16String(platform::keptCopyDirectory())
                      + QStringLiteral("\\brixelle-setup.exe"));
+}
+
+QString keptUserValuesProgram()
+{
+    return localPath(QString::fromStdU16String(platform::keptCopyDirectory())
+                     + QStringLiteral("\\brixelle-user-values.exe"));
 }
 
 bool isKeptCopy()

@@ -17,8 +17,10 @@ namespace appsentry {
 QString uninstallKey();
 QString displayName();
 QString publisher();
-// The kept copy of the setup.
+// The kept copy of the setup, and beside it the program that writes a user's values at logon
+// after an installation for all users (see machinerecord.h).
 QString keptCopy();
+QString keptUserValuesProgram();
 
 // Brings the entry and the kept copy in line with the versions of `hosts` recorded now; tells
 // the log, and the report what failed.

@@ -5,6 +5,7 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
+#include "uservalues.h"
 
 #include <QDir>
 
@@ -81,9 +82,10 @@ void record(const HostTable &hosts, SetupReport &report)
             written = copyUserValue(key, installDirValue()) && copyUserValue(key, autoCheckValue())
                 && written;
     }
-    // The stub comes last: a record cut short is never handed to users.
-    const QString stub = QLatin1Char('"') + QDir::toNativeSeparators(appsentry::keptCopy())
-        + QStringLiteral("\" --user-values");
+    // The stub comes last: a record cut short is never handed to users. Windows runs it with
+    // each user's own rights, so it is the small program that asks for none, never the setup.
+    const QString stub =
+        QLatin1Char('"') + QDir::toNativeSeparators(appsentry::keptUserValuesProgram()) + '"';
     written = written && writeMachineString(activeSetupKey(), QString(), appsentry::displayName())
         && writeMachineString(activeSetupKey(), QStringLiteral("StubPath"), stub)
         && writeMachineString(activeSetupKey(), QStringLiteral("Version"), nextActiveSetupVersion())
@@ -98,21 +100,9 @@ void record(const HostTable &hosts, SetupReport &report)
 
 bool applyToCurrentUser()
 {
-    if (!exists())
+    if (!uservalues::applyMachineRecord())
         return false;
-    const auto copyMachineValue = [](const QString &subKey, const QString &name) {
-        const QString text = machineValue(subKey, name);
-        if (!text.isEmpty())
-            writeRegString(subKey, name, text);
-    };
-    copyMachineValue(pluginKey(), libraryDirValue());
-    copyMachineValue(pluginKey(), hostPathValue());
-    QList<QString> versionKeys;
-    listRegSubKeys(machineKey(), versionKeys);
-    for (const QString &key : versionKeys) {
-        copyMachineValue(key, installDirValue());
-        copyMachineValue(key, autoCheckValue());
-    }
+    setuplog::write(QStringLiteral("%1: the recorded values written for this user").arg(kWhat));
     return true;
 }
 

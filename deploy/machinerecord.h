@@ -9,7 +9,7 @@
 // An installation for every user of the machine, as deployment tools make it (as the system
 // account, or with --all-users). The files are the machine's; the plug-in's values, which 3ds Max
 // reads from each user's own registry, are recorded once for the machine and reach each user at
-// their next logon through Active Setup, whose stub runs the kept copy with --user-values.
+// their next logon through Active Setup, whose stub runs the small program kept beside the setup.
 namespace machinerecord {
 
 // Both under the local machine's root.

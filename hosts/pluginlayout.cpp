@@ -1,5 +1,7 @@
 #include "pluginlayout.h"
 
+#include "pluginnames.h"
+
 namespace pluginlayout {
 
 const HostFile hostFiles[kHostFileCount] = {
@@ -37,22 +39,22 @@ QString modulePathOnServer(const QString &label)
 
 QString hostPathValue()
 {
-    return QStringLiteral("InstallHostPath");
+    return QString::fromUtf16(pluginnames::kHostPathValue);
 }
 
 QString libraryDirValue()
 {
-    return QStringLiteral("InstallLibdir");
+    return QString::fromUtf16(pluginnames::kLibraryDirValue);
 }
 
 QString installDirValue()
 {
-    return QStringLiteral("Installdir");
+    return QString::fromUtf16(pluginnames::kInstallDirValue);
 }
 
 QString autoCheckValue()
 {
-    return QStringLiteral("autocheckversion");
+    return QString::fromUtf16(pluginnames::kAutoCheckValue);
 }
 
 QString incomingSuffix()
@@ -64,7 +66,7 @@ QString incomingSuffix()
 
 QString pluginKey()
 {
-    return QStringLiteral("Software\\Vantorix\\Brixelle");
+    return QString::fromUtf16(pluginnames::kKey);
 }
 
 QString pluginVersionKey(const QString &label)

@@ -6,6 +6,7 @@
 #include "common/userhome.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "platform/account.h"
 
 #include <QDir>
 
@@ -73,13 +74,16 @@ QString pluginDirectory(const QString &label, const QDir &host)
     return QDir(localPath(host.absolutePath() + QStringLiteral("\\plugins/"))).absolutePath();
 }
 
-QString libraryDirectory()
+QString libraryDirectory(bool forAllUsers)
 {
     const QString recorded =
         readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
     if (!recorded.isEmpty())
         return recorded;
-    return QDir::toNativeSeparators(userHomePath() + QStringLiteral("/Brixelle/"));
+    const QString base = forAllUsers
+        ? QString::fromStdU16String(platform::sharedDocumentsDirectory())
+        : userHomePath();
+    return QDir::toNativeSeparators(base + QStringLiteral("/Brixelle/"));
 }
 
 } // namespace installdefaults

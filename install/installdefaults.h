@@ -18,8 +18,9 @@ QString recordedPluginDirectory(const QString &label);
 QStringList recordedVersions(const HostTable &hosts);
 // The recorded directory, or the installation's plugins folder.
 QString pluginDirectory(const QString &label, const QDir &host);
-// The recorded library directory, or Brixelle in the user's home.
-QString libraryDirectory();
+// The recorded library directory, or Brixelle in the user's home; for all users, in the
+// documents that every user of the computer shares.
+QString libraryDirectory(bool forAllUsers = false);
 
 // Why a directory given for a version or the library (named by label) cannot be used, or empty
 // when it can: empty, relative, a name Windows reserves or cannot hold, or too long.

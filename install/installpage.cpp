@@ -74,7 +74,7 @@ installPage::installPage(SetupSession &session, QWidget *parent)
     library->checkBox->setChecked(true);
     library->checkBox->setStyleSheet(
         QStringLiteral("QCheckBox::indicator {background-color: transparent;}"));
-    library->pathEdit->setText(installdefaults::libraryDirectory());
+    library->pathEdit->setText(installdefaults::libraryDirectory(session.forAllUsers));
     session.installSelection[pluginlayout::libraryLabel()] =
         qMakePair(true, QDir(localPath(library->pathEdit->text())));
     rowsLayout->addWidget(library, 0);

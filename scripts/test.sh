@@ -77,6 +77,13 @@ if osslsigncode verify -CAfile "$signing/certificate.pem" -in "$signing/changed.
 fi
 echo "signed: $(stat -c %s "$release") bytes; a changed copy is refused"
 
+step "What Windows loads: only DLLs that every Windows ships, and the rights each program asks for"
+# Wine carries DLLs that Windows lacks and never prompts for elevation, so this reads the
+# executables themselves, before anything runs under Wine.
+python3 "$root/tools/windows/check_executables.py" \
+    --level brixelle-setup.exe=requireAdministrator --level brixelle-user-values.exe=asInvoker \
+    "$out/windows-app"
+
 step "Windows suites under Wine"
 # Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's
 # registry and must run one after the other.

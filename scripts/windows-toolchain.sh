@@ -1,5 +1,5 @@
-# The mingw-w64 toolchain for the Windows program: Qt's qtbase, minizip and libsodium, built from
-# Debian's own source packages. Sourced by the scripts in this folder. Each piece lands in a cache
+# The mingw-w64 toolchain for the Windows program: Qt's qtbase with OpenSSL linked in, minizip and
+# libsodium, built from Debian's own source packages. Sourced by the scripts in this folder. Each piece lands in a cache
 # outside the clone (BRIXELLE_TOOLCHAIN_CACHE, default ~/.cache/brixelle-setup/toolchain) under a
 # key made of its version and its options; a key that is present is never rebuilt.
 
@@ -10,13 +10,15 @@ MINGW_TRIPLE=x86_64-w64-mingw32
 QT_VERSION=5.15.8
 MINIZIP_VERSION=1.1
 SODIUM_VERSION=1.0.18
+OPENSSL_VERSION=3.0
 
 # Only what the program and its tests use: Core, Gui, Widgets, Network and Test, the windows,
 # offscreen and minimal platforms, the Vista style. Static, with the MinGW runtime inside, so
 # that the release is one executable; Qt's CMake files then link and import the platform and
-# style plug-ins into every executable by themselves.
+# style plug-ins into every executable by themselves. TLS is OpenSSL's, linked in as well (Qt 5
+# has no Schannel backend); Qt reads the trusted roots from Windows' own store through crypt32.
 QT_CONFIGURE_OPTIONS=(-xplatform win32-g++ -device-option CROSS_COMPILE=$MINGW_TRIPLE-
-    -static -static-runtime
+    -static -static-runtime -openssl-linked
     -release -opensource -confirm-license -nomake examples -nomake tests
     -no-opengl -no-dbus -no-icu -qt-zlib -qt-pcre -qt-libpng -no-libjpeg -no-gif -no-ico
     -no-sql-sqlite -no-sql-odbc -no-feature-sql -no-feature-tabletevent -no-feature-xml
@@ -25,8 +27,9 @@ QT_CONFIGURE_OPTIONS=(-xplatform win32-g++ -device-option CROSS_COMPILE=$MINGW_T
 
 toolchain_cache=${BRIXELLE_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brixelle-setup/toolchain}
 options_key=$(printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
-QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-$options_key
+QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-openssl-$OPENSSL_VERSION-$options_key
 DEPS_PREFIX=$toolchain_cache/deps-minizip-$MINIZIP_VERSION-sodium-$SODIUM_VERSION
+OPENSSL_PREFIX=$toolchain_cache/openssl-$OPENSSL_VERSION
 
 # Debian's source package $1 into the current directory, without touching the system's lists.
 fetch_debian_source() {
@@ -63,10 +66,15 @@ build_qt() {
         tar -xf qtbase-opensource-src_"$QT_VERSION"*.orig.tar.*
         rm -rf "$QT_PREFIX"
         cd qtbase-everywhere-src-"$QT_VERSION"
+        # Static OpenSSL needs Windows' crypto and socket libraries after it.
         PATH="$(cross_tool_dir):$PATH" ./configure -prefix "$QT_PREFIX" "${QT_CONFIGURE_OPTIONS[@]}" \
+            -I "$OPENSSL_PREFIX/include" -L "$OPENSSL_PREFIX/lib" \
+            OPENSSL_LIBS="-lssl -lcrypto -lcrypt32 -lws2_32 -luser32 -ladvapi32" \
             >"$work/configure.log"
+        grep -q "Qt directly linked to OpenSSL .* yes" config.summary || { cat config.summary; exit 1; }
         PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" >"$work/make.log"
         PATH="$(cross_tool_dir):$PATH" make install >"$work/install.log"
+        cp config.summary "$QT_PREFIX/config.summary"
     )
     touch "$QT_PREFIX/.complete"
     rm -rf "$work"
@@ -126,10 +134,33 @@ build_sodium() {
     rm -rf "$work"
 }
 
+build_openssl() {
+    [ -f "$OPENSSL_PREFIX/.complete" ] && return 0
+    local work
+    work=$(mktemp -d "$toolchain_cache/openssl-build-XXXXXX")
+    echo "Working in $work"
+    (
+        cd "$work"
+        fetch_debian_source openssl
+        tar -xf "$(ls openssl_"$OPENSSL_VERSION".*.orig.tar.* | grep -v "\.asc$")"
+        cd openssl-"$OPENSSL_VERSION".*/
+        rm -rf "$OPENSSL_PREFIX"
+        # Libraries only, static: Qt links them into the program.
+        PATH="$(cross_tool_dir):$PATH" ./Configure mingw64 --cross-compile-prefix=$MINGW_TRIPLE- \
+            --prefix="$OPENSSL_PREFIX" --libdir=lib no-shared no-tests no-module \
+            >"$work/configure.log"
+        PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" build_libs >"$work/make.log"
+        make install_dev >"$work/install.log"
+    )
+    touch "$OPENSSL_PREFIX/.complete"
+    rm -rf "$work"
+}
+
 build_toolchain() {
     mkdir -p "$toolchain_cache"
     build_minizip
     build_sodium
+    build_openssl
     build_qt
     export PKG_CONFIG_LIBDIR="$DEPS_PREFIX/lib/pkgconfig:/usr/$MINGW_TRIPLE/lib/pkgconfig"
     export PKG_CONFIG_SYSROOT_DIR=

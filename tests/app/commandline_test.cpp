@@ -16,6 +16,7 @@
 #include "platform/setuplock.h"
 #include "tests/support/diskfull.h"
 #include "tests/support/links.h"
+#include "tests/support/manifest.h"
 
 #include <QDate>
 #include <QDirIterator>
@@ -46,6 +47,7 @@ struct Machine : SetupMachine
     QString temporaryDirectory; // the setups' own, instead of the sandbox's, when set
     QString program = QStringLiteral(BRIXELLE_SETUP_PROGRAM); // what the runs start
     QString user; // whose registry the runs have as their own, where users can be staged
+    QString sessionUser; // who is signed in to Windows, where it can be staged and differs
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -131,6 +133,8 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
             environment.insert("BRIXELLE_TEST_EXIT_AFTER", machine.exitAfter);
         if (!machine.user.isEmpty())
             environment.insert("BRIXELLE_REGISTRY_USER", machine.user);
+        if (!machine.sessionUser.isEmpty())
+            environment.insert("BRIXELLE_SESSION_USER", machine.sessionUser);
         setup->setProcessEnvironment(environment);
         QObject::connect(setup.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
                          &loop, [&] {
@@ -239,6 +243,7 @@ private slots:
     void appsAndFeaturesFollowWhatIsInstalled_data();
     void appsAndFeaturesFollowWhatIsInstalled();
     void installationForAllUsersReachesEachAtLogon();
+    void elevationByAnotherAccountIsToldBeforeAnythingIsWritten();
 };
 
 void CommandLineTest::rows_data()
@@ -1045,8 +1050,16 @@ void CommandLineTest::installationForAllUsersReachesEachAtLogon()
                  machine.plugins(label));
     }
     QCOMPARE(machineText(pluginKey(), pluginlayout::libraryDirValue()), sharedAsRecorded);
+    // Windows starts the stub at each logon with that user's own rights: it runs a program that
+    // asks for no elevation, never the setup, which asks for an administrator.
     const QString stub = machineText(activeSetup, "StubPath");
-    QCOMPARE(stub, '"' + QDir::toNativeSeparators(appsentry::keptCopy()) + "\" --user-values");
+    const QString stubProgram = appsentry::keptUserValuesProgram();
+    QCOMPARE(stub, '"' + QDir::toNativeSeparators(stubProgram) + '"');
+    if (platform::backslashIsSeparator()) {
+        QCOMPARE(requestedExecutionLevel(stubProgram.toStdU16String()), std::string("asInvoker"));
+        QCOMPARE(requestedExecutionLevel(appsentry::keptCopy().toStdU16String()),
+                 std::string("requireAdministrator"));
+    }
     QCOMPARE(machineText(activeSetup, ""), QString("Brixelle for 3ds Max"));
     QVERIFY(entryText("QuietUninstallString").endsWith(" --all-users --quiet"));
 
@@ -1087,4 +1100,45 @@ void CommandLineTest::installationForAllUsersReachesEachAtLogon()
 }
 
 QTEST_MAIN(CommandLineTest)
+// A standard user who typed an administrator's password at the prompt runs the setup as the
+// administrator, whose registry and profile ann's 3ds Max never reads. The setup says so before
+// it writes anything; for all users it goes ahead, and ann gets the values at her logon.
+void CommandLineTest::elevationByAnotherAccountIsToldBeforeAnythingIsWritten()
+{
+    if (platform::backslashIsSeparator())
+        QSKIP("Windows gives a process its account and logon session, and Wine cannot elevate as "
+              "another account: the Linux backend stages both");
+    Machine machine;
+    machine.user = "admin";
+    machine.sessionUser = "ann";
+    const QString installDir = pluginlayout::installDirValue();
+    const QStringList install {"--install", "--accept-licence", "--all-versions", "--quiet"};
+    for (const QStringList &arguments : {install, QStringList {"--uninstall", "--quiet"}}) {
+        const Run refused = runSetup(machine, arguments);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("runs as admin, but ann is signed in to Windows")
+                     && refused.err.contains("--all-users"),
+                 qPrintable(refused.err));
+    }
+    for (const QString &label : {QString("2019"), QString("2021")}) {
+        QVERIFY(!QFileInfo::exists(machine.module(label)));
+        QVERIFY(userText("admin", pluginVersionKey(label), installDir).isEmpty());
+    }
+    QVERIFY(!QFileInfo::exists(appsentry::keptCopy()));
+
+    const QString shared = machine.sandbox.path("Shared/Brixelle");
+    const Run forAll =
+        runSetup(machine,
+                 QStringList(install) << "--all-users"
+                                      << "--library" << QDir::toNativeSeparators(shared)
+                                      << "--source" << machine.server.baseAddress());
+    QVERIFY2(forAll.exitCode == 0, qPrintable(forAll.out + forAll.err));
+    machine.user = "ann";
+    machine.sessionUser.clear();
+    machine.program = appsentry::keptUserValuesProgram();
+    QCOMPARE(runSetup(machine, {}).exitCode, 0);
+    for (const QString &label : {QString("2019"), QString("2021")})
+        QCOMPARE(userText("ann", pluginVersionKey(label), installDir), machine.plugins(label));
+}
+
 #include "commandline_test.moc"

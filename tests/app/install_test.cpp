@@ -5,9 +5,12 @@
 #include "signedserver.h"
 #include "testhttpserver.h"
 
+#include "app/accountquestion.h"
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
 #include "common/setuplog.h"
+#include "deploy/appsentry.h"
+#include "deploy/machinerecord.h"
 #include "download/downloaddirectory.h"
 #include "download/downloadmanager.h"
 #include "download/downloadwidget.h"
@@ -16,7 +19,9 @@
 #include "install/installdefaults.h"
 #include "install/installpage.h"
 #include "install/installpath.h"
+#include "platform/account.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,6 +179,7 @@ private slots:
     void tamperedDownloadsAreRefused_data();
     void tamperedDownloadsAreRefused();
     void pathsTooLongForTheArchiveLayer();
+    void anotherAccountIsAskedFirstAndInstallsForAllUsers();
 };
 
 void InstallTest::rowsFromHostsAndRecords()
@@ -892,4 +898,60 @@ void InstallTest::pathsTooLongForTheArchiveLayer()
 }
 
 QTEST_MAIN(InstallTest)
+// Elevated with an administrator's password while ann is signed in: before any page, a box names
+// both accounts. Stop ends the run; for all users, the library's default is a folder every user
+// can read, and the installation is recorded for the machine with a stub that asks for no rights.
+void InstallTest::anotherAccountIsAskedFirstAndInstallsForAllUsers()
+{
+    if (platform::backslashIsSeparator())
+        QSKIP("Windows gives a process its account and logon session, and Wine cannot elevate as "
+              "another account: the Linux backend stages both");
+    Installation setup;
+    struct Staged
+    {
+        Staged()
+        {
+            qputenv("BRIXELLE_REGISTRY_USER", "admin");
+            qputenv("BRIXELLE_SESSION_USER", "ann");
+        }
+        ~Staged()
+        {
+            qunsetenv("BRIXELLE_REGISTRY_USER");
+            qunsetenv("BRIXELLE_SESSION_USER");
+        }
+    } staged;
+    writeRegString(pluginKey(), pluginlayout::hostPathValue(), setup.server.baseAddress());
+
+    bool forAllUsers = false;
+    {
+        ModalAnswers answers({QMessageBox::Cancel});
+        QVERIFY(!settleForeignAccount(forAllUsers));
+        QCOMPARE(answers.texts.size(), 1);
+        QVERIFY2(answers.texts.first().contains("runs as admin, but ann is signed in to Windows"),
+                 qPrintable(answers.texts.first()));
+        QVERIFY(!forAllUsers);
+    }
+    {
+        ModalAnswers answers({QMessageBox::Yes});
+        QVERIFY(settleForeignAccount(forAllUsers));
+        QVERIFY(forAllUsers);
+    }
+
+    BrixelleSetupDlg &window = setup.open();
+    window.session.forAllUsers = forAllUsers;
+    window.switchPage(BrixelleSetupDlg::InstallPage);
+    settle();
+    const QString shared = QString::fromStdU16String(platform::sharedDocumentsDirectory());
+    QCOMPARE(row(window, "Library")->pathEdit->text(),
+             QDir::toNativeSeparators(shared + "/Brixelle/"));
+    tick(row(window, "2019")->checkBox, true);
+    setup.pressInstall();
+    QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
+    QCOMPARE(machinerecord::versions(window.hosts), QStringList {"2019"});
+    QCOMPARE(machinerecord::library(), shared + "/Brixelle");
+    QCOMPARE(readRegString(platform::RegistryRoot::LocalMachine, machinerecord::activeSetupKey(),
+                           "StubPath"),
+             '"' + QDir::toNativeSeparators(appsentry::keptUserValuesProgram()) + '"');
+}
+
 #include "install_test.moc"

@@ -1,0 +1,13 @@
+#pragma once
+
+// The plug-in's registry key and value names, without Qt, for the small program that Windows
+// runs at each user's logon; pluginlayout.h gives them to the rest of the setup.
+namespace pluginnames {
+
+inline constexpr char16_t kKey[] = u"Software\\Vantorix\\Brixelle";
+inline constexpr char16_t kHostPathValue[] = u"InstallHostPath";
+inline constexpr char16_t kLibraryDirValue[] = u"InstallLibdir";
+inline constexpr char16_t kInstallDirValue[] = u"Installdir";
+inline constexpr char16_t kAutoCheckValue[] = u"autocheckversion";
+
+} // namespace pluginnames
