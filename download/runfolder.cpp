@@ -1,24 +1,30 @@
 #include "runfolder.h"
 
+#include "platform/filelock.h"
 #include "platform/files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMutex>
 #include <QRandomGenerator>
 
 #include <map>
-#include <memory>
 
 namespace {
 
-// A folder that was swapped for a link goes as the link; what it points at stays.
-void removeFolder(const QString &folder)
+std::u16string nativePath(const QString &path)
 {
-    platform::removeTree(QDir::toNativeSeparators(folder).toStdU16String());
+    return QDir::toNativeSeparators(path).toStdU16String();
+}
+
+// A folder that was swapped for a link goes as the link; what it points at stays. The lock goes
+// last, while still held, so that a folder never outlives the lock that tells it is ended.
+void removeFolderAndLock(const QString &folder, const QString &lockFile)
+{
+    platform::removeTree(nativePath(folder));
+    platform::removeFile(nativePath(lockFile));
 }
 
 const QString kPrefix = QStringLiteral("brixelle-run-");
@@ -30,14 +36,8 @@ class RunFolders
 public:
     ~RunFolders()
     {
-        for (auto &[folder, lock] : locks) {
-            removeFolder(folder);
-            // A directory removed meanwhile took the lock file with it: nothing left to unlock.
-            if (QFileInfo::exists(folder + kLockSuffix))
-                lock->unlock();
-            else
-                lock.release();
-        }
+        for (auto &[folder, lock] : locks)
+            removeFolderAndLock(folder, folder + kLockSuffix);
     }
 
     QString folderIn(const QString &directory)
@@ -47,10 +47,9 @@ public:
         if (locks.count(folder))
             return QDir(folder).exists() || QDir().mkdir(folder) ? folder : QString();
         removeEnded(directory);
-        // The lock comes first: a folder without a live lock beside it is an ended run's.
-        auto lock = std::make_unique<QLockFile>(folder + kLockSuffix);
-        lock->setStaleLockTime(0);
-        if (!lock->tryLock(0) || !QDir().mkdir(folder))
+        // The lock comes first: a folder without a held lock beside it is an ended run's.
+        platform::FileLock lock = platform::FileLock::tryHold(nativePath(folder + kLockSuffix));
+        if (!lock.held() || !QDir().mkdir(folder))
             return QString();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         locks.emplace(folder, std::move(lock));
@@ -72,13 +71,12 @@ private:
             const QString folder = lockFile.absoluteFilePath().chopped(kLockSuffix.size());
             if (locks.count(folder))
                 continue;
-            // Without an age limit, only a lock whose process is gone counts as stale.
-            QLockFile lock(lockFile.absoluteFilePath());
-            lock.setStaleLockTime(0);
-            if (lock.tryLock(0)) {
-                removeFolder(folder);
-                lock.unlock();
-            }
+            // A lock that can be held is no run's any more, whatever it holds: a run killed
+            // right after creating it left it empty.
+            const platform::FileLock lock =
+                platform::FileLock::tryHold(nativePath(lockFile.absoluteFilePath()));
+            if (lock.held())
+                removeFolderAndLock(folder, lockFile.absoluteFilePath());
         }
     }
 
@@ -86,7 +84,7 @@ private:
     const QString token = QStringLiteral("%1-%2")
                               .arg(QCoreApplication::applicationPid())
                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    std::map<QString, std::unique_ptr<QLockFile>> locks;
+    std::map<QString, platform::FileLock> locks;
 };
 
 RunFolders &runFolders()

@@ -77,6 +77,7 @@ private slots:
     void setupsAtOnceKeepTheirOwnDownloads();
     void endedRunsLeaveNoFolder();
     void endedRunThatIsALinkIsNotFollowed();
+    void locksThatNobodyHoldsAreEnded();
 };
 
 void DownloadTest::percentage_data()
@@ -558,18 +559,50 @@ void DownloadTest::endedRunThatIsALinkIsNotFollowed()
     const QString planted = shared + "/brixelle-run-1-deadbeef";
     if (!links::makeLink(planted.toStdString(), elsewhere.toStdString(), true))
         QSKIP("this system makes no link to a directory here");
-    // A lock in QLockFile's own words, naming a process that is gone: an ended run's.
-    QByteArray words;
-    {
-        QLockFile lock(sandbox.path("model.lock"));
-        QVERIFY(lock.tryLock(0));
-        words = readFile(sandbox.path("model.lock"));
-    }
-    writeFile(planted + ".lock", "999999" + words.mid(words.indexOf('\n')));
+    writeFile(planted + ".lock", "");
     removeEndedRunFolders(shared);
     QVERIFY(!links::isLink(planted.toStdString()));
     QCOMPARE(readFile(elsewhere + "/one.txt"), QByteArray("one"));
     QCOMPARE(readFile(elsewhere + "/two.txt"), QByteArray("two"));
+}
+
+// A run killed between creating its lock and writing anything into it left an empty lock and,
+// in other cases, a lock in an older setup's words naming a process that is gone: neither is
+// held, so both runs have ended and their folders go, locks included. A lock that another
+// process holds stays with its folder, whatever it holds.
+void DownloadTest::locksThatNobodyHoldsAreEnded()
+{
+    Sandbox sandbox;
+    const QString shared = privateDownloadDirectory();
+    QByteArray olderWords;
+    {
+        QLockFile lock(sandbox.path("model.lock"));
+        QVERIFY(lock.tryLock(0));
+        olderWords = readFile(sandbox.path("model.lock"));
+    }
+    const QString empty = shared + "/brixelle-run-1-00000001";
+    const QString older = shared + "/brixelle-run-2-00000002";
+    writeFile(empty + "/home.zip.part", "part");
+    writeFile(empty + ".lock", "");
+    writeFile(older + "/home.zip.part", "part");
+    writeFile(older + ".lock", "999999" + olderWords.mid(olderWords.indexOf('\n')));
+    const QString held = shared + "/brixelle-run-3-00000003";
+    writeFile(held + "/home.zip.part", "part");
+    writeFile(held + ".lock", "");
+    QProcess holder;
+    holder.start(QStringLiteral(BRIXELLE_DOWNLOAD_RUN), {"--hold-lock", held + ".lock"});
+    QVERIFY(holder.waitForReadyRead(30000));
+
+    removeEndedRunFolders(shared);
+    for (const QString &ended : {empty, older}) {
+        QVERIFY2(!QFileInfo::exists(ended), qPrintable(ended));
+        QVERIFY2(!QFileInfo::exists(ended + ".lock"), qPrintable(ended));
+    }
+    QVERIFY(QFileInfo::exists(held + "/home.zip.part"));
+    holder.kill();
+    QVERIFY(holder.waitForFinished());
+    removeEndedRunFolders(shared);
+    QVERIFY(!QFileInfo::exists(held));
 }
 
 QTEST_MAIN(DownloadTest)

@@ -1,10 +1,13 @@
 // A setup's downloads alone, as a process of its own: fetches each file under the base address
 // with its signature into this run's download folder, then checks each file's SHA-256.
 // Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic.
+// Or: download_run --hold-lock FILE ; holds the lock file as a running setup's until killed.
 #include "download/downloadtask.h"
+#include "platform/filelock.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,6 +22,14 @@ int main(int argc, char **argv)
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.size() < 2)
         return 2;
+    if (arguments.first() == QLatin1String("--hold-lock")) {
+        const platform::FileLock lock =
+            platform::FileLock::tryHold(QDir::toNativeSeparators(arguments.at(1)).toStdU16String());
+        if (!lock.held())
+            return 1;
+        QTextStream(stdout) << "held" << Qt::endl;
+        return application.exec();
+    }
     QNetworkAccessManager network;
     std::vector<std::unique_ptr<DownloadTask>> tasks;
     QHash<QString, QByteArray> expected;

@@ -306,7 +306,8 @@ TEST_F(Extraction, EmptyPasswordDecryptsAndAnyOtherIsAMismatch)
 
     ASSERT_TRUE(open("encrypted_other.zip"));
     EXPECT_EQ(extract(0), ArchiveResult::PasswordMismatch);
-    EXPECT_EQ(infoOf(base + "/other.txt").size, 0);
+    // A wrong password leaves no file behind, not even an empty one.
+    EXPECT_FALSE(exists(base + "/other.txt"));
 }
 
 TEST_F(Extraction, PathsThatDoNotFitAreRefusedWhole)
