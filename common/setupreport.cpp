@@ -18,3 +18,8 @@ QString SetupReport::summary() const
 {
     return (failures + notes).join(QLatin1Char('\n'));
 }
+
+QString withReason(const QString &text, const QString &reason)
+{
+    return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+}

@@ -12,6 +12,9 @@ using ProgressReport = std::function<void(const QString &)>;
 // Asked by a worker between two steps whether it is to stop there. Called on its thread.
 using StopCheck = std::function<bool()>;
 
+// "text: reason", or the text alone where the system gave no reason.
+QString withReason(const QString &text, const QString &reason);
+
 // What an installation or a removal did: what was done, and what failed, in a few plain words
 // each ("2021: the download's signature was refused").
 struct SetupReport

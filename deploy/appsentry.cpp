@@ -8,6 +8,7 @@
 #include "machinerecord.h"
 #include "platform/files.h"
 #include "platform/keptcopy.h"
+#include "platform/systemerror.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -74,39 +75,48 @@ quint32 estimatedKilobytes(const HostTable &hosts, const QStringList &versions,
 }
 
 // Writes `program` as the file `target`, beside it first, so that a kill leaves the old file or
-// the new one; where files carry a mode, it gets that of this program.
-bool placeProgram(const QString &program, const QString &target)
+// the new one; where files carry a mode, it gets that of this program. Why it could not, or
+// empty.
+QString placeProgram(const QString &program, const QString &target)
 {
     const QString incoming = target + pluginlayout::incomingSuffix();
-    const auto copy = [&] {
-        if (program.startsWith(QLatin1Char(':'))) {
-            platform::removeFile(incoming.toStdU16String());
-            return QFile::copy(program, incoming);
-        }
-        return platform::copyFile(program.toStdU16String(), incoming.toStdU16String());
-    };
-    if (copy()
-        && QFile::setPermissions(incoming,
-                                 QFile::permissions(QCoreApplication::applicationFilePath()))
-        && platform::replaceFile(incoming.toStdU16String(), target.toStdU16String()))
-        return true;
-    platform::removeFile(incoming.toStdU16String());
-    return false;
+    QString why;
+    if (program.startsWith(QLatin1Char(':'))) {
+        platform::removeFile(incoming.toStdU16String());
+        QFile resource(program);
+        if (!resource.copy(incoming))
+            why = resource.errorString();
+    } else if (!platform::copyFile(program.toStdU16String(), incoming.toStdU16String())) {
+        why = QString::fromStdU16String(platform::lastErrorText());
+    }
+    if (why.isEmpty()
+        && !QFile::setPermissions(incoming,
+                                  QFile::permissions(QCoreApplication::applicationFilePath())))
+        why = QStringLiteral("its permissions could not be set");
+    if (why.isEmpty() && !platform::replaceFile(incoming.toStdU16String(), target.toStdU16String()))
+        why = QString::fromStdU16String(platform::lastErrorText());
+    if (!why.isEmpty())
+        platform::removeFile(incoming.toStdU16String());
+    return why;
 }
 
 bool placeKeptCopy(SetupReport &report)
 {
     initUserValuesResource();
     const QString copy = keptCopy();
-    QDir().mkpath(QFileInfo(copy).absolutePath());
+    const QString folder = QFileInfo(copy).absolutePath();
+    QDir().mkpath(folder);
     // The kept copy cannot replace its own file; the program beside it is always brought up to
     // date, as a copy kept by an older setup may lack it.
-    if ((!isKeptCopy() && !placeProgram(QCoreApplication::applicationFilePath(), copy))
-        || !placeProgram(QStringLiteral(":/deploy/brixelle-user-values.exe"),
-                         keptUserValuesProgram())) {
+    QString why =
+        isKeptCopy() ? QString() : placeProgram(QCoreApplication::applicationFilePath(), copy);
+    if (why.isEmpty())
+        why = placeProgram(QStringLiteral(":/deploy/brixelle-user-values.exe"),
+                           keptUserValuesProgram());
+    if (!why.isEmpty()) {
         report.fail(kWhat,
-                    QStringLiteral("the setup could not be kept in %1")
-                        .arg(QDir::toNativeSeparators(QFileInfo(copy).absolutePath())));
+                    QStringLiteral("the setup could not be kept in %1: %2")
+                        .arg(QDir::toNativeSeparators(folder), why));
         return false;
     }
     return true;
@@ -140,7 +150,8 @@ void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport
                               copy + QStringLiteral(" --open install"))
         && writeMachineNumber(key, QStringLiteral("NoRepair"), 1);
     if (!written) {
-        report.fail(kWhat, QStringLiteral("the entry could not be written"));
+        report.fail(
+            kWhat, withReason(QStringLiteral("the entry could not be written"), registryFailure()));
         return;
     }
     setuplog::write(QStringLiteral("%1: entry written for %2").arg(kWhat, versions.join(", ")));
@@ -149,7 +160,8 @@ void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport
 void removeEntry(SetupReport &report)
 {
     if (!deleteMachineTree(uninstallKey())) {
-        report.fail(kWhat, QStringLiteral("the entry could not be removed"));
+        report.fail(
+            kWhat, withReason(QStringLiteral("the entry could not be removed"), registryFailure()));
         return;
     }
     const QString folder = QFileInfo(keptCopy()).absolutePath();

@@ -91,7 +91,9 @@ void record(const HostTable &hosts, SetupReport &report)
         && writeMachineString(activeSetupKey(), QStringLiteral("Version"), nextActiveSetupVersion())
         && writeMachineNumber(activeSetupKey(), QStringLiteral("IsInstalled"), 1);
     if (!written)
-        report.fail(kWhat, QStringLiteral("the record for the machine could not be written"));
+        report.fail(kWhat,
+                    withReason(QStringLiteral("the record for the machine could not be written"),
+                               registryFailure()));
     else
         setuplog::write(QStringLiteral("%1: recorded; each user gets the values at their next "
                                        "logon")
@@ -109,7 +111,9 @@ bool applyToCurrentUser()
 void remove(SetupReport &report)
 {
     if (!deleteMachineTree(activeSetupKey()) || !deleteMachineTree(machineKey()))
-        report.fail(kWhat, QStringLiteral("the record for the machine could not be removed"));
+        report.fail(kWhat,
+                    withReason(QStringLiteral("the record for the machine could not be removed"),
+                               registryFailure()));
 }
 
 } // namespace machinerecord

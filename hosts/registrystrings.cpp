@@ -10,20 +10,32 @@ QString readRegString(platform::RegistryRoot root, const QString &subKey, const 
         platform::readRegistryString(root, subKey.toStdU16String(), valueName.toStdU16String()));
 }
 
-void writeRegString(const QString &subKey, const QString &valueName, const QString &text)
+QString registryFailure()
 {
-    platform::writeRegistryString(subKey.toStdU16String(), valueName.toStdU16String(),
-                                  text.toStdU16String());
-    setuplog::write(QStringLiteral("registry value written: HKEY_CURRENT_USER\\%1\\%2 = %3")
-                        .arg(subKey, valueName, text));
+    return QString::fromStdU16String(platform::lastRegistryFailure());
+}
+
+bool writeRegString(const QString &subKey, const QString &valueName, const QString &text)
+{
+    const bool written = platform::writeRegistryString(
+        subKey.toStdU16String(), valueName.toStdU16String(), text.toStdU16String());
+    if (written)
+        setuplog::write(QStringLiteral("registry value written: HKEY_CURRENT_USER\\%1\\%2 = %3")
+                            .arg(subKey, valueName, text));
+    else
+        setuplog::write(
+            QStringLiteral(
+                "error: registry value could not be written: HKEY_CURRENT_USER\\%1\\%2: %3")
+                .arg(subKey, valueName, registryFailure()));
+    return written;
 }
 
 bool recordRegString(const QString &subKey, const QString &valueName, const QString &text)
 {
     if (text.isEmpty() || text.size() > kMaxRecordedUnits || text.contains(QChar(0)))
         return false;
-    writeRegString(subKey, valueName, text);
-    return readRegString(platform::RegistryRoot::CurrentUser, subKey, valueName) == text;
+    return writeRegString(subKey, valueName, text)
+        && readRegString(platform::RegistryRoot::CurrentUser, subKey, valueName) == text;
 }
 
 void listRegSubKeys(const QString &subKey, QList<QString> &paths)
@@ -34,6 +46,17 @@ void listRegSubKeys(const QString &subKey, QList<QString> &paths)
         paths.append(QString::fromStdU16String(path));
 }
 
+namespace {
+
+void logKeyRemoval(const QString &key, bool gone)
+{
+    setuplog::write(gone ? QStringLiteral("registry key removed: %1").arg(key)
+                         : QStringLiteral("error: registry key could not be removed: %1: %2")
+                               .arg(key, registryFailure()));
+}
+
+} // namespace
+
 bool deleteRegTree(const QString &subKey)
 {
     const std::u16string key = subKey.toStdU16String();
@@ -41,10 +64,7 @@ bool deleteRegTree(const QString &subKey)
     const bool gone = platform::deleteRegistryTree(platform::RegistryRoot::CurrentUser, key)
         || (!platform::registryKeyExists(platform::RegistryRoot::CurrentUser, key)
             && platform::registryProblem(platform::RegistryRoot::CurrentUser).empty());
-    setuplog::write(
-        QStringLiteral("registry key %1: HKEY_CURRENT_USER\\%2")
-            .arg(gone ? QStringLiteral("removed") : QStringLiteral("could not be removed"),
-                 subKey));
+    logKeyRemoval(QStringLiteral("HKEY_CURRENT_USER\\") + subKey, gone);
     return gone;
 }
 
@@ -74,10 +94,7 @@ bool deleteMachineTree(const QString &subKey)
     const auto root = platform::RegistryRoot::LocalMachine;
     const bool gone =
         !platform::registryKeyExists(root, key) || platform::deleteRegistryTree(root, key);
-    setuplog::write(
-        QStringLiteral("registry key %1: HKEY_LOCAL_MACHINE\\%2")
-            .arg(gone ? QStringLiteral("removed") : QStringLiteral("could not be removed"),
-                 subKey));
+    logKeyRemoval(QStringLiteral("HKEY_LOCAL_MACHINE\\") + subKey, gone);
     return gone;
 }
 

@@ -7,8 +7,11 @@
 
 // An empty string means that the value is not set: failures are never reported.
 QString readRegString(platform::RegistryRoot root, const QString &subKey, const QString &valueName);
-// Always under the current user's root.
-void writeRegString(const QString &subKey, const QString &valueName, const QString &text);
+// Always under the current user's root; whether it was stored. The log tells which, with the
+// system's reason for a failure.
+bool writeRegString(const QString &subKey, const QString &valueName, const QString &text);
+// The system's reason for the last registry write or removal of this thread that failed.
+QString registryFailure();
 // The longest text a value holds whole.
 constexpr int kMaxRecordedUnits = int(platform::kValueDataBytes / 2);
 // Writes the value only when it will read back whole, and says whether it does.

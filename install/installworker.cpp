@@ -18,11 +18,6 @@ using namespace pluginlayout;
 namespace {
 
 // The system's reason after a message, where it gave one.
-QString withReason(const QString &text, const QString &reason)
-{
-    return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
-}
-
 } // namespace
 
 InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
@@ -154,9 +149,15 @@ bool InstallWorker::unpackLibrary()
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
-    if (!markAsLibrary(libraryDir)
-        || !recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
-        report.fail(libraryLabel(), QStringLiteral("the library directory could not be recorded"));
+    if (!markAsLibrary(libraryDir)) {
+        report.fail(libraryLabel(),
+                    QStringLiteral("the library directory could not be marked as the plug-in's"));
+        return false;
+    }
+    if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
+        report.fail(libraryLabel(),
+                    withReason(QStringLiteral("the library directory could not be recorded"),
+                               registryFailure()));
         return false;
     }
     if (failed > 0) {
@@ -220,7 +221,9 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
             writeRegString(key, autoCheckValue(), QStringLiteral("1"));
         if (!recorded)
-            report.fail(label, QStringLiteral("the installation could not be recorded"));
+            report.fail(label,
+                        withReason(QStringLiteral("the installation could not be recorded"),
+                                   registryFailure()));
     }
     if (recorded && failed == 0)
         report.done.append(label);

@@ -24,8 +24,8 @@ std::u16string readRegistryString(RegistryRoot root, const std::u16string &subKe
                                   const std::u16string &valueName);
 
 // Under the current user's root: stores the first 128 units of text as a REG_SZ value of exactly
-// kValueDataBytes bytes, zero-padded, creating missing keys on the way.
-void writeRegistryString(const std::u16string &subKey, const std::u16string &valueName,
+// kValueDataBytes bytes, zero-padded, creating missing keys on the way. Whether it was stored.
+bool writeRegistryString(const std::u16string &subKey, const std::u16string &valueName,
                          const std::u16string &text);
 
 // Under the local machine's root: appends subKey + '\' + name for every direct sub-key, in the
@@ -37,6 +37,9 @@ void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16strin
 bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey);
 // Whether the key can be opened.
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey);
+// Why the last call of this thread that changes the registry (a write or a removal) failed, in
+// the system's words, as GetLastError tells it of other calls.
+std::u16string lastRegistryFailure();
 // Why the root cannot be read at all (which the calls above cannot tell from a missing key),
 // naming it; empty when it can.
 std::u16string registryProblem(RegistryRoot root);

@@ -79,7 +79,8 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     if (choice.uninstallAll) {
         if (!deleteRegTree(pluginKey()))
             report.fail(QStringLiteral("Registry"),
-                        QStringLiteral("the plug-in's key could not be removed"));
+                        withReason(QStringLiteral("the plug-in's key could not be removed"),
+                                   registryFailure()));
         removeDownloads();
     }
     return report;
@@ -115,7 +116,8 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
         return;
     if (!deleteRegTree(pluginVersionKey(version.label)))
         report.fail(version.label,
-                    QStringLiteral("its record in the registry could not be removed"));
+                    withReason(QStringLiteral("its record in the registry could not be removed"),
+                               registryFailure()));
     else
         report.done.append(version.label);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -91,8 +92,10 @@ public:
     explicit LockFile(const std::string &path)
         : m_fd(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600))
     {
-        if (m_fd < 0)
+        if (m_fd < 0) {
+            m_failure = lastErrorText();
             return;
+        }
         struct Wait
         {
             std::mutex mutex;
@@ -100,24 +103,36 @@ public:
             bool done = false;
             bool locked = false;
             bool abandoned = false;
+            int error = 0;
         };
         const auto wait = std::make_shared<Wait>();
-        std::thread([wait, fd = m_fd] {
-            const bool locked = flock(fd, LOCK_EX) == 0;
-            const std::lock_guard<std::mutex> guard(wait->mutex);
-            wait->done = true;
-            wait->locked = locked;
-            if (wait->abandoned)
-                close(fd);
-            wait->ended.notify_all();
-        }).detach();
+        try {
+            std::thread([wait, fd = m_fd] {
+                const bool locked = flock(fd, LOCK_EX) == 0;
+                const int error = errno;
+                const std::lock_guard<std::mutex> guard(wait->mutex);
+                wait->done = true;
+                wait->locked = locked;
+                wait->error = error;
+                if (wait->abandoned)
+                    close(fd);
+                wait->ended.notify_all();
+            }).detach();
+        } catch (const std::system_error &) {
+            // No thread to be had (a process limit): the same wait, polled.
+            lockByPolling();
+            return;
+        }
         std::unique_lock<std::mutex> guard(wait->mutex);
-        if (!wait->ended.wait_for(guard, std::chrono::seconds(5), [&wait] { return wait->done; })) {
+        if (!wait->ended.wait_for(guard, kLockWait, [&wait] { return wait->done; })) {
             wait->abandoned = true;
             m_fd = -1;
+            m_failure = kHeldElsewhere;
             return;
         }
         if (!wait->locked) {
+            errno = wait->error;
+            m_failure = lastErrorText();
             close(m_fd);
             m_fd = -1;
         }
@@ -130,9 +145,29 @@ public:
     LockFile(const LockFile &) = delete;
     LockFile &operator=(const LockFile &) = delete;
     bool held() const { return m_fd >= 0; }
+    // Why it is not held.
+    const std::u16string &failure() const { return m_failure; }
 
 private:
+    void lockByPolling()
+    {
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() > until) {
+                m_failure = errno == EWOULDBLOCK ? kHeldElsewhere : lastErrorText();
+                close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    static constexpr std::chrono::seconds kLockWait {5};
+    static constexpr const char16_t *kHeldElsewhere =
+        u"another program has held the registry for more than five seconds";
     int m_fd;
+    std::u16string m_failure;
 };
 
 } // namespace
@@ -186,19 +221,26 @@ Hive HiveStore::load(RegistryRoot root)
     return Hive::parse(bytes, rootName(root));
 }
 
-bool HiveStore::update(RegistryRoot root, const std::function<bool(Hive &)> &change)
+bool HiveStore::update(RegistryRoot root, const std::function<bool(Hive &)> &change,
+                       std::u16string &why)
 {
+    const auto fail = [&why](const std::u16string &reason) {
+        why = reason;
+        return false;
+    };
     const std::string dir = directory();
     if (!makeDirectory(dir))
-        return false;
+        return fail(lastErrorText());
     const std::string path = dir + "/" + fileName(root);
     LockFile lock(path + ".lock");
     if (!lock.held())
-        return false;
+        return fail(lock.failure());
 
     std::string bytes;
-    if (!readWhole(path, bytes) || !Hive::isReadable(bytes))
-        return false;
+    if (!readWhole(path, bytes))
+        return fail(lastErrorText());
+    if (!Hive::isReadable(bytes))
+        return fail(rootName(root) + u" is no registry export, and is left as it is");
     Hive hive = Hive::parse(bytes, rootName(root));
     if (!change(hive))
         return true;
@@ -209,16 +251,21 @@ bool HiveStore::update(RegistryRoot root, const std::function<bool(Hive &)> &cha
     struct stat leftover
     {
     };
-    if (lstat(temporary.c_str(), &leftover) == 0
-        && (!S_ISREG(leftover.st_mode) || unlink(temporary.c_str()) != 0))
-        return false;
+    if (lstat(temporary.c_str(), &leftover) == 0) {
+        if (!S_ISREG(leftover.st_mode))
+            return fail(fromUtf8(temporary) + u" is not a file, and is left as it is");
+        if (unlink(temporary.c_str()) != 0)
+            return fail(lastErrorText());
+    }
     const int fd =
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return fail(lastErrorText());
     const bool written = writeWhole(fd, hive.serialize(rootName(root))) && fsync(fd) == 0;
+    const std::u16string writeFailure = written ? std::u16string() : lastErrorText();
     close(fd);
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+        why = written ? lastErrorText() : writeFailure;
         unlink(temporary.c_str());
         return false;
     }

@@ -26,7 +26,9 @@ public:
 
     // Runs change on the current hive under an exclusive lock and, when it returns true, replaces
     // the file atomically. Returns false when the hive could not be locked or written.
-    static bool update(RegistryRoot root, const std::function<bool(Hive &)> &change);
+    // Fails with the reason in `why`.
+    static bool update(RegistryRoot root, const std::function<bool(Hive &)> &change,
+                       std::u16string &why);
 
     static std::u16string rootName(RegistryRoot root);
 };

@@ -43,11 +43,24 @@ std::u16string readRegistryString(RegistryRoot root, const std::u16string &subKe
     return result;
 }
 
-void writeRegistryString(const std::u16string &subKey, const std::u16string &valueName,
+namespace {
+
+thread_local std::u16string registryFailure;
+
+} // namespace
+
+std::u16string lastRegistryFailure()
+{
+    return registryFailure;
+}
+
+bool writeRegistryString(const std::u16string &subKey, const std::u16string &valueName,
                          const std::u16string &text)
 {
-    if (!namesFit(subKey, valueName))
-        return;
+    if (!namesFit(subKey, valueName)) {
+        registryFailure = u"the key's or the value's name is too long";
+        return false;
+    }
     RegistryValue value;
     value.type = RegSz;
     value.data.assign(kValueDataBytes, 0);
@@ -55,10 +68,13 @@ void writeRegistryString(const std::u16string &subKey, const std::u16string &val
         value.data[2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
         value.data[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
     }
-    HiveStore::update(RegistryRoot::CurrentUser, [&](Hive &hive) {
-        Hive::setValue(hive.createKey(subKey), valueName, value);
-        return true;
-    });
+    return HiveStore::update(
+        RegistryRoot::CurrentUser,
+        [&](Hive &hive) {
+            Hive::setValue(hive.createKey(subKey), valueName, value);
+            return true;
+        },
+        registryFailure);
 }
 
 void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16string> &paths)
@@ -80,10 +96,15 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     if (subKey.empty() || !fitsBuffer(subKey, kSubKeyBufferUnits))
         return false;
     bool removed = false;
-    const bool stored = HiveStore::update(root, [&](Hive &hive) {
-        removed = hive.deleteTree(subKey);
-        return removed;
-    });
+    const bool stored = HiveStore::update(
+        root,
+        [&](Hive &hive) {
+            removed = hive.deleteTree(subKey);
+            return removed;
+        },
+        registryFailure);
+    if (stored && !removed)
+        registryFailure = u"the key does not exist";
     return stored && removed;
 }
 
@@ -100,10 +121,13 @@ std::u16string registryProblem(RegistryRoot root)
 bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
                       const std::u16string &valueName, const RegistryValue &value)
 {
-    return HiveStore::update(root, [&](Hive &hive) {
-        Hive::setValue(hive.createKey(subKey), valueName, value);
-        return true;
-    });
+    return HiveStore::update(
+        root,
+        [&](Hive &hive) {
+            Hive::setValue(hive.createKey(subKey), valueName, value);
+            return true;
+        },
+        registryFailure);
 }
 
 bool queryRegistryValue(RegistryRoot root, const std::u16string &subKey,

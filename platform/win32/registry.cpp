@@ -38,24 +38,46 @@ std::u16string readRegistryString(RegistryRoot root, const std::u16string &subKe
     return result;
 }
 
-void writeRegistryString(const std::u16string &subKey, const std::u16string &valueName,
+namespace {
+
+thread_local std::u16string registryFailure;
+
+// Whether the call succeeded; where not, its reason is kept for lastRegistryFailure().
+bool succeeded(LONG status)
+{
+    if (status == ERROR_SUCCESS)
+        return true;
+    SetLastError(static_cast<DWORD>(status));
+    registryFailure = lastErrorText();
+    return false;
+}
+
+} // namespace
+
+std::u16string lastRegistryFailure()
+{
+    return registryFailure;
+}
+
+bool writeRegistryString(const std::u16string &subKey, const std::u16string &valueName,
                          const std::u16string &text)
 {
     wchar_t keyBuffer[kSubKeyBufferUnits];
     wchar_t nameBuffer[kValueNameBufferUnits];
     if (!copyToBuffer(subKey, keyBuffer) || !copyToBuffer(valueName, nameBuffer))
-        return;
+        return succeeded(ERROR_BUFFER_OVERFLOW);
     wchar_t data[kValueDataBytes / sizeof(wchar_t)] = {};
     for (std::size_t i = 0; i < text.size() && i < kValueDataBytes / sizeof(wchar_t); ++i)
         data[i] = static_cast<wchar_t>(text[i]);
 
     HKEY key = nullptr;
     if (RegOpenKeyW(HKEY_CURRENT_USER, keyBuffer, &key) != ERROR_SUCCESS
-        && RegCreateKeyW(HKEY_CURRENT_USER, keyBuffer, &key) != ERROR_SUCCESS)
-        return;
-    RegSetValueExW(key, nameBuffer, 0, REG_SZ, reinterpret_cast<const BYTE *>(data),
-                   kValueDataBytes);
+        && !succeeded(RegCreateKeyW(HKEY_CURRENT_USER, keyBuffer, &key)))
+        return false;
+    const bool stored = succeeded(RegSetValueExW(
+        key, nameBuffer, 0, REG_SZ, reinterpret_cast<const BYTE *>(data), kValueDataBytes));
     RegCloseKey(key);
+    return stored;
 }
 
 void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16string> &paths)
@@ -86,8 +108,8 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     wchar_t keyBuffer[kSubKeyBufferUnits];
     // An empty path would clear the whole root.
     if (subKey.empty() || !copyToBuffer(subKey, keyBuffer))
-        return false;
-    return RegDeleteTreeW(rootHandle(root), keyBuffer) == ERROR_SUCCESS;
+        return succeeded(ERROR_BUFFER_OVERFLOW);
+    return succeeded(RegDeleteTreeW(rootHandle(root), keyBuffer));
 }
 
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
@@ -124,14 +146,14 @@ bool setRegistryValue(RegistryRoot root, const std::u16string &subKey,
     const std::wstring keyText = win32::toWide(subKey);
     const std::wstring nameText = win32::toWide(valueName);
     HKEY key = nullptr;
-    if (RegCreateKeyExW(rootHandle(root), keyText.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                        nullptr)
-        != ERROR_SUCCESS)
+    if (!succeeded(RegCreateKeyExW(rootHandle(root), keyText.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                   nullptr, &key, nullptr)))
         return false;
-    const LONG rc = RegSetValueExW(key, nameText.c_str(), 0, value.type, value.data.data(),
-                                   static_cast<DWORD>(value.data.size()));
+    const bool stored =
+        succeeded(RegSetValueExW(key, nameText.c_str(), 0, value.type, value.data.data(),
+                                 static_cast<DWORD>(value.data.size())));
     RegCloseKey(key);
-    return rc == ERROR_SUCCESS;
+    return stored;
 }
 
 bool queryRegistryValue(RegistryRoot root, const std::u16string &subKey,

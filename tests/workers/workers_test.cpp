@@ -313,23 +313,34 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
         QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()), machine.plugins("2019"));
 }
 
-// Another process holds the user's hive for longer than a write waits: nothing recorded can be
-// removed, and the report says so for each record, which all stay.
+// Another process holds the user's hive for longer than a write waits: nothing can be recorded
+// or removed, and the report and the log say so for each record, with the reason; the records
+// of the earlier installation all stay.
 void WorkersTest::registryThatCannotBeWrittenIsReported()
 {
     Machine machine;
     QVERIFY(!machine.install().failed());
+    const QString held = "another program has held the registry for more than five seconds";
+    SetupReport installed;
     SetupReport report;
     {
         const RegistryBlock block(machine.sandbox.path("registry"));
         if (!block.isBlocking())
             QSKIP("This system's registry cannot be held by another process.");
+        installed = machine.install();
         report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
     }
+    QVERIFY2(installed.failures.contains("2019: the installation could not be recorded: " + held),
+             qPrintable(installed.failures.join('\n')));
+    const QStringList log = machine.sandbox.logLines();
+    const QStringList refusedWrites = log.filter("error: registry value could not be written: "
+                                                 "HKEY_CURRENT_USER\\"
+                                                 + pluginVersionKey("2019") + "\\Installdir: " + held);
+    QCOMPARE(refusedWrites.size(), 1);
     QCOMPARE(report.failures,
-             (QStringList {"2019: its record in the registry could not be removed",
-                           "2021: its record in the registry could not be removed",
-                           "Registry: the plug-in's key could not be removed"}));
+             (QStringList {"2019: its record in the registry could not be removed: " + held,
+                           "2021: its record in the registry could not be removed: " + held,
+                           "Registry: the plug-in's key could not be removed: " + held}));
     QVERIFY(report.done == QStringList {"Library"});
     QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()), machine.plugins("2019"));
     QCOMPARE(recorded(pluginKey(), libraryDirValue()), machine.library());
