@@ -114,6 +114,8 @@ void remove(SetupReport &report)
         report.fail(kWhat,
                     withReason(QStringLiteral("the record for the machine could not be removed"),
                                registryFailure()));
+    else
+        deleteKeyIfEmpty(RegistryRoot::LocalMachine, makerKey());
 }
 
 } // namespace machinerecord

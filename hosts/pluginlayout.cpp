@@ -69,6 +69,11 @@ QString pluginKey()
     return QString::fromUtf16(pluginnames::kKey);
 }
 
+QString makerKey()
+{
+    return pluginKey().section(QLatin1Char('\\'), 0, -2);
+}
+
 QString pluginVersionKey(const QString &label)
 {
     return pluginKey() + QLatin1Char('\\') + label;

@@ -37,6 +37,8 @@ QString incomingSuffix();
 
 } // namespace pluginlayout
 
-// The plug-in's key under the current user's root, and the key of one 3ds Max version in it.
+// The plug-in's key under the current user's root, and the key of one 3ds Max version in it;
+// the maker's key above it, which goes once nothing is left in it.
 QString pluginKey();
+QString makerKey();
 QString pluginVersionKey(const QString &label);

@@ -98,6 +98,16 @@ bool deleteMachineTree(const QString &subKey)
     return gone;
 }
 
+void deleteKeyIfEmpty(platform::RegistryRoot root, const QString &subKey)
+{
+    if (platform::deleteEmptyRegistryKey(root, subKey.toStdU16String()))
+        logKeyRemoval(QStringLiteral("%1\\%2").arg(root == platform::RegistryRoot::LocalMachine
+                                                       ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                       : QStringLiteral("HKEY_CURRENT_USER"),
+                                                   subKey),
+                      true);
+}
+
 QString registryProblem()
 {
     for (const auto root :

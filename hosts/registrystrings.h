@@ -29,6 +29,10 @@ bool writeMachineString(const QString &subKey, const QString &valueName, const Q
 bool writeMachineNumber(const QString &subKey, const QString &valueName, quint32 number);
 bool deleteMachineTree(const QString &subKey);
 
+// Removes a key that holds nothing (no value, no sub-key), such as the maker's key once the
+// plug-in's is gone; a key that holds anything stays.
+void deleteKeyIfEmpty(platform::RegistryRoot root, const QString &subKey);
+
 // Why the registry cannot be read, naming the part that cannot; empty when it can. An
 // unreadable registry must never pass for one in which nothing is installed.
 QString registryProblem();

@@ -22,8 +22,14 @@ bool removeKeptCopyFolder(std::u16string &why)
             if (!removed && failed.empty())
                 failed = path + u": " + lastErrorText();
         });
-        if (left == 0 && !pathExists(folder))
+        if (left == 0 && !pathExists(folder)) {
+            // The maker's folder above it goes too once nothing else is in it; a folder that
+            // holds anything refuses to go.
+            const std::size_t separator = folder.find_last_of(u"\\/");
+            if (separator != std::u16string::npos && separator > 0)
+                removeDirectory(folder.substr(0, separator));
             return true;
+        }
         if (attempt == 50) {
             why = failed.empty() ? folder + u" stays" : failed;
             return false;

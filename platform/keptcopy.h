@@ -10,7 +10,8 @@ namespace platform {
 // registry's hives, which are this backend's machine. Empty when the system names none.
 std::u16string keptCopyDirectory();
 
-// Removes that folder now, with everything in it; retries for a few seconds while a file of it
+// Removes that folder now, with everything in it, and the maker's folder above it where that is
+// left empty; retries for a few seconds while a file of it
 // is still held (by a program that has just ended, or a virus scanner).
 bool removeKeptCopyFolder(std::u16string &why);
 

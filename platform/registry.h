@@ -35,6 +35,8 @@ void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16strin
 // Removes the key with all its values and sub-keys. Paths that do not fit the sub-key buffer are
 // refused. Returns whether the key was removed.
 bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey);
+// Removes the key only when it holds no value and no sub-key; whether it did.
+bool deleteEmptyRegistryKey(RegistryRoot root, const std::u16string &subKey);
 // Whether the key can be opened.
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey);
 // Why the last call of this thread that changes the registry (a write or a removal) failed, in

@@ -81,6 +81,8 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
             report.fail(QStringLiteral("Registry"),
                         withReason(QStringLiteral("the plug-in's key could not be removed"),
                                    registryFailure()));
+        else
+            deleteKeyIfEmpty(platform::RegistryRoot::CurrentUser, makerKey());
         removeDownloads();
     }
     return report;

@@ -108,6 +108,23 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     return stored && removed;
 }
 
+bool deleteEmptyRegistryKey(RegistryRoot root, const std::u16string &subKey)
+{
+    if (subKey.empty() || !fitsBuffer(subKey, kSubKeyBufferUnits))
+        return false;
+    bool removed = false;
+    const bool stored = HiveStore::update(
+        root,
+        [&](Hive &hive) {
+            const HiveKey *key = hive.findKey(subKey);
+            removed = key && key->values.empty() && hive.subKeyNames(subKey).empty()
+                && hive.deleteTree(subKey);
+            return removed;
+        },
+        registryFailure);
+    return stored && removed;
+}
+
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
 {
     return fitsBuffer(subKey, kSubKeyBufferUnits) && HiveStore::load(root).findKey(subKey);

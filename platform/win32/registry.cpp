@@ -112,6 +112,24 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     return succeeded(RegDeleteTreeW(rootHandle(root), keyBuffer));
 }
 
+bool deleteEmptyRegistryKey(RegistryRoot root, const std::u16string &subKey)
+{
+    wchar_t keyBuffer[kSubKeyBufferUnits];
+    if (subKey.empty() || !copyToBuffer(subKey, keyBuffer))
+        return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(rootHandle(root), keyBuffer, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD subKeys = 0;
+    DWORD values = 0;
+    const LONG queried = RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr,
+                                          nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(key);
+    // RegDeleteKeyW would take the values with it.
+    return queried == ERROR_SUCCESS && subKeys == 0 && values == 0
+        && succeeded(RegDeleteKeyW(rootHandle(root), keyBuffer));
+}
+
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
 {
     wchar_t keyBuffer[kSubKeyBufferUnits];

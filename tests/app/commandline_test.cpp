@@ -243,6 +243,7 @@ private slots:
     void appsAndFeaturesFollowWhatIsInstalled_data();
     void appsAndFeaturesFollowWhatIsInstalled();
     void installationForAllUsersReachesEachAtLogon();
+    void makersFolderAndKeyStayWhileTheyHoldAnythingElse();
     void elevationByAnotherAccountIsToldBeforeAnythingIsWritten();
 };
 
@@ -1091,15 +1092,44 @@ void CommandLineTest::installationForAllUsersReachesEachAtLogon()
     QVERIFY2(removed.exitCode == 0, qPrintable(removed.out + removed.err));
     for (const QString &label : {QString("2019"), QString("2021")})
         QVERIFY(!QFileInfo::exists(machine.module(label)));
-    for (const QString &key : {activeSetup, pluginKey(), appsentry::uninstallKey()})
+    // The maker's key and folder went with the last of what they held.
+    for (const QString &key : {activeSetup, pluginKey(), makerKey(), appsentry::uninstallKey()})
         QVERIFY2(!platform::registryKeyExists(platform::RegistryRoot::LocalMachine,
                                               key.toStdU16String()),
                  qPrintable(key));
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QFileInfo(appsentry::keptCopy()).absolutePath()),
-                             15000);
+    const QString makersFolder =
+        QFileInfo(QFileInfo(appsentry::keptCopy()).absolutePath()).absolutePath();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(makersFolder), 15000);
 }
 
-QTEST_MAIN(CommandLineTest)
+// The maker's folder and key hold what another of the maker's programs put there: the last
+// removal leaves them, and that, as they are.
+void CommandLineTest::makersFolderAndKeyStayWhileTheyHoldAnythingElse()
+{
+    Machine machine;
+    const QStringList install {
+        "--install",      "--accept-licence",
+        "--all-versions", "--all-users",
+        "--library",      QDir::toNativeSeparators(machine.sandbox.path("Shared/Brixelle")),
+        "--source",       machine.server.baseAddress(),
+        "--quiet"};
+    QCOMPARE(runSetup(machine, install).exitCode, 0);
+    const QString makersFolder =
+        QFileInfo(QFileInfo(appsentry::keptCopy()).absolutePath()).absolutePath();
+    writeFile(makersFolder + "/Other Tool/settings.ini", "other");
+    const QString otherKey = makerKey() + "\\Other Tool";
+    QVERIFY(writeMachineString(otherKey, "Version", "2"));
+
+    const Run removed = runSetup(machine, {"--uninstall", "--all-users", "--quiet"});
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.out + removed.err));
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QFileInfo(appsentry::keptCopy()).absolutePath()),
+                             15000);
+    QCOMPARE(readFile(makersFolder + "/Other Tool/settings.ini"), QByteArray("other"));
+    QCOMPARE(machineText(otherKey, "Version"), QString("2"));
+    QVERIFY(!platform::registryKeyExists(platform::RegistryRoot::LocalMachine,
+                                         pluginKey().toStdU16String()));
+}
+
 // A standard user who typed an administrator's password at the prompt runs the setup as the
 // administrator, whose registry and profile ann's 3ds Max never reads. The setup says so before
 // it writes anything; for all users it goes ahead, and ann gets the values at her logon.
@@ -1141,4 +1171,5 @@ void CommandLineTest::elevationByAnotherAccountIsToldBeforeAnythingIsWritten()
         QCOMPARE(userText("ann", pluginVersionKey(label), installDir), machine.plugins(label));
 }
 
+QTEST_MAIN(CommandLineTest)
 #include "commandline_test.moc"
