@@ -61,7 +61,8 @@ int main(int argc, char *argv[])
     BrixelleSetupDlg window;
     window.session.forAllUsers = forAllUsers;
     logRunStart(window.hosts);
-    startSetup(window, argc, argv);
+    if (!startSetup(window, argc, argv))
+        return HostRunning;
     window.show();
     return application.exec();
 }

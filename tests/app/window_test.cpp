@@ -529,28 +529,53 @@ void WindowTest::backResetsAcceptance()
 void WindowTest::guard_data()
 {
     QTest::addColumn<QString>("processName");
+    // The start page's Install pressed, or the page that Apps & features opens ("--open ...").
+    QTest::addColumn<QString>("opening");
     QTest::addColumn<QString>("answers"); // one letter per box: c Cancel, o Ok, k kill then Ok
     QTest::addColumn<int>("boxes");
     QTest::addColumn<int>("page");
     QTest::newRow("no 3ds Max") << ""
+                                << ""
                                 << "" << 0 << 2;
     QTest::newRow("cancel keeps the page") << "3dsmax.exe"
+                                           << ""
                                            << "c" << 1 << 0;
     QTest::newRow("ok after it ended") << "3dsmax.exe"
+                                       << ""
                                        << "k" << 1 << 2;
     QTest::newRow("ok while it runs asks again") << "3dsmax.exe"
+                                                 << ""
                                                  << "oc" << 2 << 0;
     QTest::newRow("capitals are not 3ds Max") << "3DSMAX.EXE"
+                                              << ""
                                               << "" << 0 << 2;
+    // Cancel there ends the run before any page: -1.
+    QTest::newRow("removal from Settings, cancel") << "3dsmax.exe"
+                                                   << "uninstall"
+                                                   << "c" << 1 << -1;
+    QTest::newRow("removal from Settings, ok after it ended") << "3dsmax.exe"
+                                                              << "uninstall"
+                                                              << "k" << 1 << 1;
+    QTest::newRow("removal from Settings, no 3ds Max") << ""
+                                                       << "uninstall"
+                                                       << "" << 0 << 1;
+    QTest::newRow("modify from Settings, cancel") << "3dsmax.exe"
+                                                  << "install"
+                                                  << "c" << 1 << -1;
+    QTest::newRow("modify from Settings, ok while it runs asks again") << "3dsmax.exe"
+                                                                       << "install"
+                                                                       << "ok" << 2 << 2;
 }
 
 void WindowTest::guard()
 {
     QFETCH(QString, processName);
+    QFETCH(QString, opening);
     QFETCH(QString, answers);
     QFETCH(int, boxes);
     QFETCH(int, page);
     Sandbox sandbox;
+    sandbox.addHost("2021", "23.0");
     QProcess host;
     if (!processName.isEmpty()) {
         const QString started = placeFakeHost(sandbox.root(), processName);
@@ -571,10 +596,21 @@ void WindowTest::guard()
     }
     ModalAnswers boxAnswers(replies);
     BrixelleSetupDlg window;
-    window.show();
-    auto *start = qobject_cast<startPage *>(window.currentPage());
-    start->acceptanceBox()->click();
-    QTest::mouseClick(start->installationButton(), Qt::LeftButton);
+    if (opening.isEmpty()) {
+        window.show();
+        auto *start = qobject_cast<startPage *>(window.currentPage());
+        start->acceptanceBox()->click();
+        QTest::mouseClick(start->installationButton(), Qt::LeftButton);
+    } else {
+        QByteArray program("brixelle-setup"), open("--open"), which = opening.toLatin1();
+        char *argv[] = {program.data(), open.data(), which.data()};
+        const bool opened = startSetup(window, 3, argv);
+        QCOMPARE(opened, page != -1);
+        if (opened)
+            window.show();
+        else
+            page = BrixelleSetupDlg::StartPage; // nothing was switched to
+    }
     settle();
     QCOMPARE(boxAnswers.texts.size(), boxes);
     for (const QString &text : qAsConst(boxAnswers.texts))
@@ -582,7 +618,7 @@ void WindowTest::guard()
     for (const QString &title : qAsConst(boxAnswers.titles))
         QCOMPARE(title, QString("Brixelle setup"));
     QCOMPARE(window.page, page);
-    if (page == 0)
+    if (page == 0 && opening.isEmpty())
         QVERIFY(qobject_cast<startPage *>(window.currentPage())->acceptanceBox()->isChecked());
     host.kill();
     host.waitForFinished();
