@@ -9,6 +9,7 @@
 #include "install/installpage.h"
 #include "install/installpipeline.h"
 #include "pages/endpage.h"
+#include "pages/pagelayout.h"
 #include "pages/startpage.h"
 #include "uninstall/uninstallpage.h"
 
@@ -97,7 +98,7 @@ void BrixelleSetupDlg::switchPage(int index)
     emptyLayout(pageLayout);
     if (QWidget *created = createPage(index)) {
         pageLayout->addWidget(created, 0);
-        created->setFocus(Qt::OtherFocusReason);
+        pagelayout::focusFirst(created);
     }
 }
 

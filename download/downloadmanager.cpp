@@ -1,9 +1,11 @@
 #include "downloadmanager.h"
 
 #include "downloadwidget.h"
+#include "pages/pagelayout.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -49,7 +51,12 @@ void DownloadManager::addRow(DownloadTask *task)
     connect(task, &DownloadTask::progress, widget, &DownloadWidget::updateInfo);
     connect(widget, &DownloadWidget::cancelRequested, task, &DownloadTask::cancel);
     rows.insert(task, widget);
+    // The newest row comes on top, and Tab goes through the rows from the top.
     rowsLayout->insertWidget(0, widget, 0);
+    pagelayout::chainTabsInReadingOrder(this);
+    // A keyboard user starts on a row's Cancel; the focus stays where it is once it is anywhere.
+    if (!focusWidget())
+        widget->cancelButton()->setFocus(Qt::OtherFocusReason);
 }
 
 void DownloadManager::removeRow(DownloadTask *task)

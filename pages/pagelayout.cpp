@@ -59,9 +59,53 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const 
     return actionButton;
 }
 
+namespace {
+
+const char *const kFirstFocus = "brixelleFirstFocus";
+
+void collectInLayoutOrder(QLayout *layout, QList<QWidget *> &controls);
+
+void collectInLayoutOrder(QWidget *widget, QList<QWidget *> &controls)
+{
+    if (auto *area = qobject_cast<QScrollArea *>(widget)) {
+        if (area->widget())
+            collectInLayoutOrder(area->widget(), controls);
+        return;
+    }
+    if (widget->focusPolicy() & Qt::TabFocus)
+        controls.append(widget);
+    if (widget->layout())
+        collectInLayoutOrder(widget->layout(), controls);
+}
+
+void collectInLayoutOrder(QLayout *layout, QList<QWidget *> &controls)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (QWidget *widget = item->widget())
+            collectInLayoutOrder(widget, controls);
+        else if (QLayout *inner = item->layout())
+            collectInLayoutOrder(inner, controls);
+    }
+}
+
+} // namespace
+
+void chainTabsInReadingOrder(QWidget *within)
+{
+    QList<QWidget *> controls;
+    if (within->layout())
+        collectInLayoutOrder(within->layout(), controls);
+    for (int i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls.at(i - 1), controls.at(i));
+}
+
 void setKeyboardPath(QWidget *page, QPushButton *mainButton, QWidget *first)
 {
-    page->setFocusProxy(first);
+    // Not a focus proxy: Qt 5 puts a proxied page into the Tab chain in its child's place, and
+    // Tab then skips most of the page.
+    page->setProperty(kFirstFocus, QVariant::fromValue<QObject *>(first));
+    chainTabsInReadingOrder(page);
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *enter = new QShortcut(QKeySequence(key), page);
         enter->setContext(Qt::WidgetWithChildrenShortcut);
@@ -72,6 +116,12 @@ void setKeyboardPath(QWidget *page, QPushButton *mainButton, QWidget *first)
                 pressed->click();
         });
     }
+}
+
+void focusFirst(QWidget *page)
+{
+    auto *first = qobject_cast<QWidget *>(page->property(kFirstFocus).value<QObject *>());
+    (first ? first : page)->setFocus(Qt::OtherFocusReason);
 }
 
 QScrollArea *scrollingRows(QWidget *rows)

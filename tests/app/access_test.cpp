@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,6 +83,96 @@ QList<QWidget *> focusable(QWidget *within)
             found.append(widget);
     }
     return found;
+}
+
+// What a control is called, for a message: its accessible name or its text.
+QString nameOf(QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(nothing)");
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    return QStringLiteral("(unnamed %1)").arg(widget->metaObject()->className());
+}
+
+QStringList namesOf(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (QWidget *widget : widgets)
+        names << nameOf(widget);
+    return names;
+}
+
+// The controls that Tab should reach, in reading order: rows from top to bottom (controls whose
+// middles lie within 10 pixels of a row's first share it), each row from left to right.
+QList<QWidget *> readingOrder(QWidget *within)
+{
+    const auto middle = [](QWidget *widget) {
+        return widget->mapToGlobal(widget->rect().center());
+    };
+    QList<QWidget *> controls = focusable(within);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [&](QWidget *a, QWidget *b) { return middle(a).y() < middle(b).y(); });
+    QList<QWidget *> ordered;
+    for (int row = 0; row < controls.size();) {
+        int end = row + 1;
+        while (end < controls.size() && middle(controls[end]).y() - middle(controls[row]).y() <= 10)
+            ++end;
+        QList<QWidget *> line = controls.mid(row, end - row);
+        std::stable_sort(line.begin(), line.end(),
+                         [&](QWidget *a, QWidget *b) { return middle(a).x() < middle(b).x(); });
+        ordered += line;
+        row = end;
+    }
+    return ordered;
+}
+
+// The controls that Tab (or Shift+Tab) visits, pressed key by key from the focused control
+// until the focus comes back to it, or for twice as many presses as `expected` has controls.
+QList<QWidget *> tabChain(Qt::KeyboardModifiers modifiers, int expected)
+{
+    QWidget *start = QApplication::focusWidget();
+    QList<QWidget *> chain {start};
+    for (int pressed = 0; pressed < 2 * expected + 2; ++pressed) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+        QWidget *now = QApplication::focusWidget();
+        if (now == start || !now)
+            break;
+        chain << now;
+    }
+    return chain;
+}
+
+// Tab from the first focus goes through every control in reading order and around again;
+// Shift+Tab goes the same way back.
+void tabFollowsReadingOrder(QWidget *window, const QString &where)
+{
+    QTRY_VERIFY2(QApplication::focusWidget(), qPrintable(where + ": nothing has the focus"));
+    QList<QWidget *> expected = readingOrder(window);
+    QWidget *first = QApplication::focusWidget();
+    const int at = expected.indexOf(first);
+    QVERIFY2(at >= 0,
+             qPrintable(where + ": the first focus is on " + nameOf(first) + ", which is not in "
+                        + namesOf(expected).join(", ")));
+    expected = expected.mid(at) + expected.mid(0, at);
+    QList<QWidget *> backwards {expected.first()};
+    for (int i = expected.size() - 1; i > 0; --i)
+        backwards << expected.at(i);
+    const QList<QWidget *> forward = tabChain(Qt::NoModifier, expected.size());
+    QVERIFY2(
+        forward == expected,
+        qPrintable(QString("%1, Tab:\n  %2\nreading order:\n  %3")
+                       .arg(where, namesOf(forward).join(" > "), namesOf(expected).join(" > "))));
+    const QList<QWidget *> back = tabChain(Qt::ShiftModifier, expected.size());
+    QVERIFY2(
+        back == backwards,
+        qPrintable(QString("%1, Shift+Tab:\n  %2\nexpected:\n  %3")
+                       .arg(where, namesOf(back).join(" > "), namesOf(backwards).join(" > "))));
+    for (QWidget *control : forward)
+        QVERIFY2(!nameOf(control).startsWith("(unnamed"),
+                 qPrintable(where + ": " + nameOf(control)));
 }
 
 double luminance(QRgb colour)
@@ -176,6 +267,7 @@ private slots:
     void escapeGoesBack();
     void escapeAsksBeforeItCancels();
     void focusIsVisible();
+    void tabFollowsTheReadingOrder();
     void everyControlIsNamed();
 };
 
@@ -293,6 +385,42 @@ void AccessTest::focusIsVisible()
     QTRY_VERIFY(!dialog.runningRows().isEmpty());
     settle();
     focusIsVisibleOnEach(&dialog);
+}
+
+// By key presses alone, as a keyboard user moves: every page with its rows ticked, so that
+// their fields and browse buttons take part, and the download dialog.
+void AccessTest::tabFollowsTheReadingOrder()
+{
+    Machine machine;
+    for (const char *label : {"2019", "2021"}) {
+        writeFile(machine.module(label), "module");
+        writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
+                       machine.plugins(label));
+    }
+    const QStringList pageNames {"start page", "removal page", "install page", "end page"};
+    for (const int page : {BrixelleSetupDlg::StartPage, BrixelleSetupDlg::InstallPage,
+                           BrixelleSetupDlg::UninstallPage, BrixelleSetupDlg::EndPage}) {
+        BrixelleSetupDlg &window = machine.openWindow(page);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        if (page == BrixelleSetupDlg::StartPage) {
+            press(Qt::Key_Space); // accepts the licence: Install takes part
+            QVERIFY(buttonOn(window.currentPage(), "Install")->isEnabled());
+        }
+        tabFollowsReadingOrder(&window, pageNames.at(page));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // Two rows at once: the newer one comes on top, and Tab takes it first.
+    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2019"), 60000);
+    DownloadManager &dialog = machine.openDownloadDialog();
+    dialog.requestDownload(
+        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2019")));
+    QTRY_COMPARE(dialog.runningRows().size(), 2);
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    settle();
+    tabFollowsReadingOrder(&dialog, "download dialog");
 }
 
 void AccessTest::everyControlIsNamed()
