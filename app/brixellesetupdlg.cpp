@@ -4,6 +4,7 @@
 #include "bundledfont.h"
 #include "common/setuplog.h"
 #include "common/setupreport.h"
+#include "common/threadstart.h"
 #include "deploy/deployment.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
@@ -208,16 +209,24 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
     };
     const HostTable table = hosts;
     const bool forAllUsers = session.forAllUsers;
-    worker = QThread::create([work, progress, report, table, forAllUsers] {
+    const auto job = [work, progress, report, table, forAllUsers] {
         *report = work(progress);
         deployment::conclude(table, forAllUsers, *report);
-    });
+    };
+    worker = QThread::create(job);
     connect(worker, &QThread::finished, this, [this, report, picture, page] {
         worker->deleteLater();
         worker = nullptr;
         endWork(page, *report, picture);
     });
-    worker->start();
+    if (startThread(worker))
+        return;
+    // No thread to be had: the work runs here, the window still while it does.
+    QThread *unstarted = worker;
+    worker = nullptr;
+    delete unstarted;
+    job();
+    endWork(page, *report, picture);
 }
 
 QWidget *BrixelleSetupDlg::beginWork(int quietMs)

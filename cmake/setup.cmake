@@ -39,6 +39,7 @@ add_library(brixelle_workers STATIC
     common/licencetext.h common/licencetext.cpp
     common/librarymarker.h common/librarymarker.cpp
     common/setupreport.h common/setupreport.cpp
+    common/threadstart.h common/threadstart.cpp
     hosts/pluginlayout.h hosts/pluginlayout.cpp
     hosts/registrystrings.h hosts/registrystrings.cpp
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp

@@ -1,6 +1,9 @@
 #include "bodywriter.h"
 
+#include "common/threadstart.h"
 #include "verify/signaturecheck.h"
+
+#include <system_error>
 
 BodyWriter::BodyWriter(std::function<void()> roomMade)
     : roomMade(std::move(roomMade))
@@ -32,7 +35,12 @@ bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck)
     stopping = waitingForRoom = writeFailed = false;
     finished = nullptr;
     error.clear();
-    worker = std::thread(&BodyWriter::run, this);
+    try {
+        worker = std::thread(&BodyWriter::run, this);
+    } catch (const std::system_error &) {
+        error = noThreadReason();
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "downloadbatch.h"
 
+#include "common/threadstart.h"
 #include "platform/processes.h"
 
 #include <QNetworkProxyFactory>
@@ -44,20 +45,30 @@ DownloadBatch::~DownloadBatch()
 void DownloadBatch::lookUpProxy()
 {
     auto found = std::make_shared<QList<QNetworkProxy>>();
-    proxyLookup = QThread::create([found] {
+    const auto lookUp = [found] {
         *found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
             QUrl(QString::fromLatin1(kProxyReferenceAddress)), QNetworkProxyQuery::UrlRequest));
-    });
-    proxyLookup->setParent(this);
-    connect(proxyLookup, &QThread::finished, this, [this, found] {
-        proxyLookup->deleteLater();
-        proxyLookup = nullptr;
+    };
+    const auto useFound = [this, found] {
         if (!found->isEmpty())
             network.setProxy(found->first());
         proxyKnown = true;
         startWaiting();
+    };
+    proxyLookup = QThread::create(lookUp);
+    proxyLookup->setParent(this);
+    connect(proxyLookup, &QThread::finished, this, [this, useFound] {
+        proxyLookup->deleteLater();
+        proxyLookup = nullptr;
+        useFound();
     });
-    proxyLookup->start();
+    if (startThread(proxyLookup))
+        return;
+    // Without a thread of its own the lookup holds up the caller, but the downloads go on.
+    delete proxyLookup;
+    proxyLookup = nullptr;
+    lookUp();
+    useFound();
 }
 
 void DownloadBatch::startWaiting()

@@ -87,8 +87,21 @@ installPage::installPage(SetupSession &session, QWidget *parent)
     connect(install, &QPushButton::clicked, this, &installPage::onDownload);
     // Choosing the versions comes first: Space ticks them all.
     pagelayout::setKeyboardPath(this, install, allBox);
+    // While a round installs, the page stays enabled for its download dialog, but what the
+    // round installs cannot be changed; Install then brings the running dialog back.
+    connect(&session, &SetupSession::workingChanged, this, &installPage::lockChoices);
+    lockChoices(session.isWorking());
 
     guard = true;
+}
+
+void installPage::lockChoices(bool locked)
+{
+    allBox->setEnabled(!locked);
+    for (int i = 0; i < rowsLayout->count(); ++i) {
+        if (installPath *row = rowAt(rowsLayout, i))
+            row->setEnabled(!locked);
+    }
 }
 
 void installPage::setAllOff()

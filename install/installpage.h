@@ -26,6 +26,9 @@ public slots:
     void onDownload();
 
 private:
+    // Whether the versions, folders and "Install all" can be changed.
+    void lockChoices(bool locked);
+
     SetupSession &session;
     QVBoxLayout *rowsLayout = nullptr;
     QCheckBox *allBox = nullptr;

@@ -1,5 +1,7 @@
 #include "installpipeline.h"
 
+#include "common/threadstart.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -23,15 +25,19 @@ InstallPipeline::~InstallPipeline()
 
 void InstallPipeline::libraryArrived()
 {
-    if (!thread)
+    if (!started)
         start();
 }
 
 void InstallPipeline::downloadsEnded(const QStringList &cancelled)
 {
     gate.open(cancelled);
-    if (!thread)
-        start();
+    if (started)
+        return;
+    // With every download in, nothing is left to wait for: where no thread can be had, the
+    // installation runs here, holding up the caller while it does.
+    if (!start())
+        finishLater(run());
 }
 
 void InstallPipeline::giveUp()
@@ -41,34 +47,54 @@ void InstallPipeline::giveUp()
 
 bool InstallPipeline::isRunning() const
 {
-    return thread && !done;
+    return started && !done;
 }
 
-void InstallPipeline::start()
+SetupReport InstallPipeline::run()
 {
     const ProgressReport tell = [this](const QString &text) { emit progress(text); };
     const StopCheck shouldStop = [this] { return ending || (stop && stop()); };
-    thread = QThread::create([this, tell, shouldStop] {
-        worker.installLibrary(tell, shouldStop);
-        QStringList cancelled;
-        SetupReport outcome = gate.wait(cancelled) && !shouldStop()
-            ? worker.installVersions(cancelled)
-            : worker.outcome();
-        if (afterwards)
-            afterwards(outcome);
-        report = outcome;
-    });
+    worker.installLibrary(tell, shouldStop);
+    QStringList cancelled;
+    SetupReport outcome = gate.wait(cancelled) && !shouldStop() ? worker.installVersions(cancelled)
+                                                                : worker.outcome();
+    if (afterwards)
+        afterwards(outcome);
+    return outcome;
+}
+
+bool InstallPipeline::start()
+{
+    thread = QThread::create([this] { report = run(); });
     thread->setParent(this);
     connect(thread, &QThread::finished, this, [this] {
         done = true;
         emit finished(report);
     });
-    thread->start();
+    started = startThread(thread);
+    if (!started) {
+        delete thread;
+        thread = nullptr;
+    }
+    return started;
+}
+
+void InstallPipeline::finishLater(const SetupReport &outcome)
+{
+    started = true;
+    report = outcome;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            done = true;
+            emit finished(report);
+        },
+        Qt::QueuedConnection);
 }
 
 SetupReport InstallPipeline::waitForOutcome()
 {
-    if (!thread)
+    if (!started)
         return worker.outcome();
     if (!done) {
         QEventLoop loop;

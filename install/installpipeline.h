@@ -16,8 +16,9 @@ class QThread;
 
 // The installation as both front ends run it: on a thread of its own, the library unpacks as
 // soon as its download is verified, while the modules still arrive; once the downloads have
-// ended, every chosen version installs after it. Between two steps it asks whether to stop: the
-// caller's check, or its own end. Work is never cut off half-way: ending it waits for the step.
+// ended, every chosen version installs after it. Where the system gives no thread, it all runs
+// on the caller's thread once the downloads have ended. Between two steps it asks whether to stop:
+// the caller's check, or its own end. Work is never cut off half-way: ending it waits for the step.
 class InstallPipeline : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ public:
     // library, with no version.
     void giveUp();
 
-    bool hasStarted() const { return thread != nullptr; }
+    bool hasStarted() const { return started; }
     bool isRunning() const;
     // Runs an event loop until the installation has ended and its last lines are told.
     SetupReport waitForOutcome();
@@ -50,7 +51,12 @@ signals:
     void finished(const SetupReport &report);
 
 private:
-    void start();
+    // The installation itself, on whichever thread runs it.
+    SetupReport run();
+    // On a thread of its own; false where the system gives none.
+    bool start();
+    // Tells the outcome of a run on the caller's thread once the caller's loop listens.
+    void finishLater(const SetupReport &outcome);
 
     InstallWorker worker;
     DownloadsGate gate;
@@ -59,5 +65,6 @@ private:
     std::atomic_bool ending {false};
     QThread *thread = nullptr;
     SetupReport report;
+    bool started = false;
     bool done = false;
 };

@@ -27,6 +27,7 @@
 #include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -244,6 +245,7 @@ private slots:
     void appsAndFeaturesFollowWhatIsInstalled();
     void installationForAllUsersReachesEachAtLogon();
     void makersFolderAndKeyStayWhileTheyHoldAnythingElse();
+    void installationAndRemovalWithoutThreads();
     void elevationByAnotherAccountIsToldBeforeAnythingIsWritten();
 };
 
@@ -1169,6 +1171,50 @@ void CommandLineTest::elevationByAnotherAccountIsToldBeforeAnythingIsWritten()
     QCOMPARE(runSetup(machine, {}).exitCode, 0);
     for (const QString &label : {QString("2019"), QString("2021")})
         QCOMPARE(userText("ann", pluginVersionKey(label), installDir), machine.plugins(label));
+}
+
+// As a user whose limit on processes is reached (prlimit --nproc, a container's pids limit), no
+// thread can be started: the installation and the removal do their work on the program's own
+// thread instead, and end as they would otherwise. Linux alone: Windows has no such limit.
+void CommandLineTest::installationAndRemovalWithoutThreads()
+{
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty()
+        || qEnvironmentVariable("USER", "root") != "root")
+        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    Machine machine;
+    const QString offline = machine.sandbox.path("offline");
+    const Run fetched = runSetup(machine,
+                                 {"--download-to", offline, "--all-versions", "--source",
+                                  machine.server.baseAddress(), "--quiet"});
+    QVERIFY2(fetched.exitCode == 0, qPrintable(fetched.out + fetched.err));
+    // The limit holds a user other than root; nobody may not reach a clone under /root.
+    const QString program = machine.sandbox.path("brixelle-setup");
+    QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_SETUP_PROGRAM), program));
+    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", machine.sandbox.root()}), 0);
+    machine.program = setpriv;
+    const QStringList asNobody {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                prlimit,         "--nproc=1:1",   program};
+
+    const Run installed = runSetup(machine,
+                                   QStringList(asNobody) << "--install"
+                                                         << "--accept-licence"
+                                                         << "--all-versions"
+                                                         << "--source" << offline << "--quiet");
+    if (!installed.err.contains("Thread creation error"))
+        QSKIP(qPrintable("the limit took no effect here: " + installed.err));
+    QVERIFY2(installed.exitCode == 0, qPrintable(installed.out + installed.err));
+    for (const QString &label : {QString("2019"), QString("2021")})
+        QVERIFY2(machine.installed(label), qPrintable(label));
+    const Run removed = runSetup(machine,
+                                 QStringList(asNobody) << "--uninstall"
+                                                       << "--everything"
+                                                       << "--quiet");
+    QVERIFY2(removed.exitCode == 0, qPrintable(removed.out + removed.err));
+    for (const QString &label : {QString("2019"), QString("2021")})
+        QVERIFY(!QFileInfo::exists(machine.module(label)));
+    QVERIFY(!QFileInfo::exists(machine.library()));
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -485,13 +485,25 @@ void InstallTest::libraryUnpacksWhileAModuleArrives()
     bool workingWhileAsked = false;
     // Going back then would leave the round's installation waiting for a page that is gone.
     bool backWhileWorking = true;
-    const ModalAnswers::Answer afterTheLibrary = [&window, &workingWhileAsked, &backWhileWorking] {
+    // Choices changed then would be taken for the round's own: the page stays enabled for the
+    // dialog's sake, but what the round installs cannot be changed.
+    QStringList changeableWhileWorking;
+    const ModalAnswers::Answer afterTheLibrary = [&] {
         QElapsedTimer waited;
         waited.start();
         while (!window.isWorking() && waited.elapsed() < 5000)
             QTest::qWait(10);
         workingWhileAsked = window.isWorking();
         backWhileWorking = buttonOn(window.currentPage(), "Back")->isEnabled();
+        if (!window.currentPage()->isEnabled())
+            changeableWhileWorking << "the page is disabled, and its dialog with it";
+        if (installAll(window)->isEnabled())
+            changeableWhileWorking << "Install all";
+        for (const char *label : {"2019", "2021", "Library"}) {
+            if (row(window, label)->checkBox->isEnabled()
+                || row(window, label)->pathEdit->isEnabled())
+                changeableWhileWorking << label;
+        }
         return QMessageBox::Ok;
     };
     ModalAnswers answers({afterTheLibrary, [] { return QMessageBox::Ok; }});
@@ -499,6 +511,7 @@ void InstallTest::libraryUnpacksWhileAModuleArrives()
 
     QVERIFY(workingWhileAsked);
     QVERIFY(!backWhileWorking);
+    QVERIFY2(changeableWhileWorking.isEmpty(), qPrintable(changeableWhileWorking.join(", ")));
     QCOMPARE(answers.texts.size(), 2); // the missing module, then what could not be done
     QVERIFY(setup.sandbox.logLines().contains("outcome: not everything was done"));
     // The same end state as one after the other.

@@ -16,8 +16,26 @@ work=$(mktemp -d /tmp/brixelle-seed-XXXXXX)
 mkdir -p "$work/lib/icons" && echo brick >"$work/lib/base_a.db" && : >"$work/lib/icons/e.bmp"
 (cd "$work/lib" && zip -q -r "$corpus/real.zip" .)
 rm -rf "$work"
+# Healthy entries of every size that matters, stored and deflated, with and without zip64
+# records, so that mutations reach the checks of whole entries (a wrong CRC of a stored entry
+# among them) and not only the headers.
+python3 - "$corpus" <<'PYTHON'
+import random, sys, zipfile
+random.seed(7)
+for size in (200, 70 * 1024):
+    text = bytes(random.choice(b"brick ") for _ in range(size))
+    for method, name in ((zipfile.ZIP_STORED, "stored"), (zipfile.ZIP_DEFLATED, "deflated")):
+        for zip64 in (False, True):
+            path = f"{sys.argv[1]}/healthy-{name}-{size}{'-zip64' if zip64 else ''}.zip"
+            with zipfile.ZipFile(path, "w") as archive:
+                info = zipfile.ZipInfo("lib/base_a.db")
+                info.compress_type = method
+                with archive.open(info, "w", force_zip64=zip64) as entry:
+                    entry.write(text)
+                archive.writestr(zipfile.ZipInfo("lib/small.txt"), b"brick", compress_type=method)
+PYTHON
 status=0
-"$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+"$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
     -artifact_prefix="$artefacts/" "$@" "$corpus" 2>&1 | tee "$log" || status=$?
 if [ "$status" -ne 0 ]; then
     # A long log is cut in the middle where it is shown: its reason and unit go last.

@@ -4,6 +4,8 @@
 # module signed with the legacy algorithm, and with a key of another maker.
 # Usage: make_signatures.sh OUT DEVELOPMENT_SECRET_KEY
 set -euo pipefail
+# A step that fails says which one, not only that the build step did.
+trap 'echo "make_signatures.sh: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 out=$1 key=$2
 rm -rf "$out"
 mkdir -p "$out/legacy" "$out/foreign"

@@ -79,6 +79,18 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// Shown as a user sees it: the window active, so that the pictures show where the focus is.
+void showActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!window->isActiveWindow() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle();
+}
+
 // Lets the installation or removal that runs on its own thread end, the window live meanwhile.
 void waitForWork(const BrixelleSetupDlg &window)
 {
@@ -91,8 +103,7 @@ void install()
 {
     BrixelleSetupDlg window;
     window.setVersion(QString());
-    window.show();
-    settle();
+    showActive(&window);
     save(&window, QStringLiteral("start"));
     find<QCheckBox>(window.currentPage(), QStringLiteral("I accept the license agreement"))
         ->click();
@@ -132,8 +143,7 @@ void uninstall()
 {
     BrixelleSetupDlg window;
     window.setVersion(QString());
-    window.show();
-    settle();
+    showActive(&window);
     find<QAbstractButton>(window.currentPage(), QStringLiteral("Uninstall"))->click();
     settle();
     save(&window, QStringLiteral("uninstall"));
@@ -154,8 +164,7 @@ void openedForRemoval()
     char program[] = "brixelle-setup", open[] = "--open", page[] = "uninstall";
     char *arguments[] = {program, open, page};
     startSetup(window, 3, arguments);
-    window.show();
-    settle();
+    showActive(&window);
     save(&window, QStringLiteral("apps_uninstall"));
     std::printf("opened for removal on page %d\n", window.page);
 }
