@@ -16,7 +16,9 @@ int UninstallRun::run()
     const QStringList versions = chosenVersions(recorded, recorded);
     const bool libraryOptions =
         line.everything || line.brixelleLibraries || line.userLibraries || line.tempFiles;
-    if (versions.isEmpty() && !libraryOptions) {
+    // Files that an installation cut short placed without recording them are removed too.
+    if (versions.isEmpty() && !libraryOptions
+        && installdefaults::interruptedVersions(hosts).isEmpty()) {
         if (line.versions.isEmpty())
             console.complain(
                 QStringLiteral("The plug-in is not installed for any 3ds Max version."));

@@ -57,6 +57,16 @@ QString autoCheckValue()
     return QString::fromUtf16(pluginnames::kAutoCheckValue);
 }
 
+QString pendingInstallDirValue()
+{
+    return QString::fromUtf16(pluginnames::kPendingInstallDirValue);
+}
+
+QString pendingLibraryDirValue()
+{
+    return QString::fromUtf16(pluginnames::kPendingLibraryDirValue);
+}
+
 QString incomingSuffix()
 {
     return QStringLiteral(".new");

@@ -21,6 +21,10 @@ QString libraryDirValue(); // the library directory
 // ... and under pluginVersionKey(label).
 QString installDirValue(); // the plug-in directory of that version
 QString autoCheckValue();
+// What an installation notes before it places files and clears once it has recorded them: the
+// plug-in directory of a version (under its key) and the library directory (under pluginKey()).
+QString pendingInstallDirValue();
+QString pendingLibraryDirValue();
 
 // A file that goes from the library into a 3ds Max directory, as (target, source) suffixes.
 struct HostFile

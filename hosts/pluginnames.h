@@ -9,5 +9,9 @@ inline constexpr char16_t kHostPathValue[] = u"InstallHostPath";
 inline constexpr char16_t kLibraryDirValue[] = u"InstallLibdir";
 inline constexpr char16_t kInstallDirValue[] = u"Installdir";
 inline constexpr char16_t kAutoCheckValue[] = u"autocheckversion";
+// Where an installation is placing files that it has not recorded yet: a run that ends before
+// it records them leaves these for the next removal to find.
+inline constexpr char16_t kPendingInstallDirValue[] = u"PendingInstalldir";
+inline constexpr char16_t kPendingLibraryDirValue[] = u"PendingInstallLibdir";
 
 } // namespace pluginnames

@@ -66,6 +66,29 @@ QStringList recordedVersions(const HostTable &hosts)
     return recorded;
 }
 
+QString interruptedPluginDirectory(const QString &label)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                         pendingInstallDirValue());
+}
+
+QStringList interruptedVersions(const HostTable &hosts)
+{
+    QStringList interrupted;
+    for (const QString &label : hosts.keys()) {
+        if (recordedPluginDirectory(label).isEmpty()
+            && !interruptedPluginDirectory(label).isEmpty())
+            interrupted.append(label);
+    }
+    return interrupted;
+}
+
+QString interruptedLibraryDirectory()
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                         pendingLibraryDirValue());
+}
+
 QString pluginDirectory(const QString &label, const QDir &host)
 {
     const QString recorded = recordedPluginDirectory(label);

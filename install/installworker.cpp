@@ -104,6 +104,20 @@ bool InstallWorker::unpackLibrary()
     }
     if (!isAuthentic(archivePath, libraryLabel(), archiveName()))
         return false;
+    // Noted and marked before the first file: a run that ends before the library is recorded
+    // leaves a library that the next removal finds, and may take whole.
+    if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
+        report.fail(libraryLabel(),
+                    withReason(QStringLiteral("nothing was unpacked, as the registry could not "
+                                              "note where"),
+                               registryFailure()));
+        return false;
+    }
+    if (!markAsLibrary(libraryDir)) {
+        report.fail(libraryLabel(),
+                    QStringLiteral("the library directory could not be marked as the plug-in's"));
+        return false;
+    }
     const archive::ArchiveHandle reader(archive::openArchive(archivePath.toStdU16String()));
     if (!reader) {
         report.fail(libraryLabel(), QStringLiteral("the archive could not be read"));
@@ -149,17 +163,13 @@ bool InstallWorker::unpackLibrary()
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
-    if (!markAsLibrary(libraryDir)) {
-        report.fail(libraryLabel(),
-                    QStringLiteral("the library directory could not be marked as the plug-in's"));
-        return false;
-    }
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(libraryLabel(),
                     withReason(QStringLiteral("the library directory could not be recorded"),
                                registryFailure()));
         return false;
     }
+    writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     if (failed > 0) {
         report.fail(
             libraryLabel(),
@@ -196,10 +206,22 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     const QString name = moduleName(label);
     const QString source = localPath(downloads + QLatin1Char('\\') + name);
     const QString target = localPath(pluginDir + QLatin1Char('\\') + name);
-    bool moduleInPlace = false;
+    const QString key = pluginVersionKey(label);
     if (pluginDir.size() > kMaxRecordedUnits) {
         report.fail(label, QStringLiteral("the directory's path is too long"));
-    } else if (isAuthentic(source, label, name)) {
+        return;
+    }
+    // Noted before anything is placed: a run that ends before the version is recorded leaves
+    // files that the next removal finds.
+    if (!recordRegString(key, pendingInstallDirValue(), pluginDir)) {
+        report.fail(label,
+                    withReason(QStringLiteral("nothing was placed, as the registry could "
+                                              "not note where"),
+                               registryFailure()));
+        return;
+    }
+    bool moduleInPlace = false;
+    if (isAuthentic(source, label, name)) {
         moduleInPlace = placeFile(source, target);
         if (!moduleInPlace)
             report.fail(label,
@@ -216,7 +238,6 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
                         .arg(kHostFileCount));
     bool recorded = false;
     if (moduleInPlace) {
-        const QString key = pluginVersionKey(label);
         recorded = recordRegString(key, installDirValue(), pluginDir);
         if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
             writeRegString(key, autoCheckValue(), QStringLiteral("1"));
@@ -225,6 +246,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
                         withReason(QStringLiteral("the installation could not be recorded"),
                                    registryFailure()));
     }
+    if (recorded)
+        writeRegString(key, pendingInstallDirValue(), QString());
     if (recorded && failed == 0)
         report.done.append(label);
 }

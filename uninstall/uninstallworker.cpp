@@ -7,6 +7,7 @@
 #include "download/runfolder.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "install/installdefaults.h"
 #include "platform/files.h"
 #include "removalguard.h"
 
@@ -54,6 +55,10 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
         report.fail(QStringLiteral("Registry"), problem);
         return report;
     }
+    // What an installation cut short placed without recording it goes with every removal, told
+    // only where it cannot.
+    for (const QString &label : installdefaults::interruptedVersions(hosts))
+        removeVersion({label, true, installdefaults::interruptedPluginDirectory(label)}, false);
     for (const UninstallChoice::Version &version : choice.versions) {
         if (stop && stop()) {
             report.interrupted = true;
@@ -62,7 +67,7 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
         }
         if (version.ticked || choice.uninstallAll) {
             tell(QStringLiteral("Removing from 3ds Max %1").arg(version.label));
-            removeVersion(version);
+            removeVersion(version, true);
         }
     }
     if (stop && stop()) {
@@ -72,8 +77,10 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     }
     tell(QStringLiteral("Clearing the library"));
 
-    const QString libraryDir =
+    QString libraryDir =
         readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
+    if (libraryDir.isEmpty())
+        libraryDir = installdefaults::interruptedLibraryDirectory();
     if (!libraryDir.isEmpty())
         clearLibrary(libraryDir, choice);
     if (choice.uninstallAll) {
@@ -88,7 +95,7 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     return report;
 }
 
-void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
+void UninstallWorker::removeVersion(const UninstallChoice::Version &version, bool toldDone)
 {
     const QString pluginDir = QDir(localPath(version.pluginDir)).absolutePath();
     const QString module = localPath(pluginDir + QLatin1Char('\\') + moduleName(version.label));
@@ -120,7 +127,7 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version)
         report.fail(version.label,
                     withReason(QStringLiteral("its record in the registry could not be removed"),
                                registryFailure()));
-    else
+    else if (toldDone)
         report.done.append(version.label);
 }
 

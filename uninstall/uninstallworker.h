@@ -34,7 +34,8 @@ public:
                     const StopCheck &stop = {});
 
 private:
-    void removeVersion(const UninstallChoice::Version &version);
+    // Its files, then its record; toldDone: the report names it among what was done.
+    void removeVersion(const UninstallChoice::Version &version, bool toldDone);
     void clearLibrary(const QString &libraryDir, const UninstallChoice &choice);
     // Counts the files that could not be removed.
     int removeMatching(const QDir &dir, const QString &wildcard, bool userLibrariesOnly = false);

@@ -783,7 +783,9 @@ void CommandLineTest::listTellsWhatIsThere()
 
 void CommandLineTest::killedRunIsFinishedByTheNext_data()
 {
-    QTest::addColumn<QString>("run"); // install, reinstall or uninstall
+    // install, reinstall or uninstall, each run again after the kill; or an installation
+    // killed, then a removal of everything.
+    QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("exitAfter");
     const struct
     {
@@ -795,6 +797,9 @@ void CommandLineTest::killedRunIsFinishedByTheNext_data()
           "written: |12", "registry value written|1", "registry value written|2",
           "registry value written|4"}},
         {"reinstall",
+         {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
+          "registry value written|1", "registry value written|3"}},
+        {"install, then removal",
          {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
           "registry value written|1", "registry value written|3"}},
         {"uninstall",
@@ -821,9 +826,10 @@ void CommandLineTest::killedRunIsFinishedByTheNext()
     Machine machine;
     const QStringList install {"--install", "--accept-licence", "--all-versions", "--quiet"};
     const QStringList removal {"--uninstall", "--everything", "--quiet"};
-    if (run != "install")
+    if (run == "reinstall" || run == "uninstall")
         QCOMPARE(runSetup(machine, install).exitCode, 0);
     const QStringList command = run == "uninstall" ? removal : install;
+    const bool endsRemoved = run == "uninstall" || run == "install, then removal";
 
     machine.exitAfter = exitAfter;
     const Run killed = runSetup(machine, command);
@@ -850,10 +856,10 @@ void CommandLineTest::killedRunIsFinishedByTheNext()
         QVERIFY(isMarkedLibrary(machine.library()));
     }
 
-    const Run again = runSetup(machine, command);
+    const Run again = runSetup(machine, endsRemoved ? removal : install);
     QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
     QVERIFY2(again.err.isEmpty(), qPrintable(again.err));
-    if (run == "uninstall") {
+    if (endsRemoved) {
         for (const char *label : {"2019", "2021"}) {
             QVERIFY(!QFile::exists(machine.module(label)));
             for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)

@@ -330,12 +330,14 @@ void WorkersTest::registryThatCannotBeWrittenIsReported()
         installed = machine.install();
         report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
     }
-    QVERIFY2(installed.failures.contains("2019: the installation could not be recorded: " + held),
+    // Nothing is placed where it could not be noted first, so that no removal would find it.
+    QVERIFY2(installed.failures.contains(
+                 "2019: nothing was placed, as the registry could not note where: " + held),
              qPrintable(installed.failures.join('\n')));
     const QStringList log = machine.sandbox.logLines();
-    const QStringList refusedWrites = log.filter("error: registry value could not be written: "
-                                                 "HKEY_CURRENT_USER\\"
-                                                 + pluginVersionKey("2019") + "\\Installdir: " + held);
+    const QStringList refusedWrites =
+        log.filter("error: registry value could not be written: HKEY_CURRENT_USER\\"
+                   + pluginVersionKey("2019") + "\\PendingInstalldir: " + held);
     QCOMPARE(refusedWrites.size(), 1);
     QCOMPARE(report.failures,
              (QStringList {"2019: its record in the registry could not be removed: " + held,
