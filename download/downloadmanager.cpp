@@ -55,6 +55,9 @@ void DownloadManager::addRow(DownloadTask *task)
     rowsLayout->insertWidget(0, widget, 0);
     pagelayout::chainTabsInReadingOrder(this);
     // A keyboard user starts on a row's Cancel; the focus stays where it is once it is anywhere.
+    // Shown now, not later with the layout: a hidden button would lose the focus when the
+    // dialog is activated first.
+    widget->show();
     if (!focusWidget())
         widget->cancelButton()->setFocus(Qt::OtherFocusReason);
 }
