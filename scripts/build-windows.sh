@@ -34,7 +34,7 @@ if [ "$stage" = all ] || [ "$stage" = build ]; then
     cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBRIXELLE_PLATFORM_ONLY=OFF -DBRIXELLE_TESTS=ON \
         -DBRIXELLE_WARNINGS_AS_ERRORS=ON \
-        -DBRIXELLE_WINDOWS_PREFIXES="$QT_PREFIX;$DEPS_PREFIX" -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
+        -DBRIXELLE_WINDOWS_PREFIXES="$QT_PREFIX;$DEPS_PREFIX;$OPENSSL_PREFIX" -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
         >/dev/null
     cmake --build "$out" -j"$jobs"
 fi

@@ -20,8 +20,6 @@ import sys
 # Each of these is part of every Windows 10 and 11 (x64) in System32, and why we use it.
 ALLOWED = {
     "advapi32.dll": "registry, process tokens and accounts",
-    "bcrypt.dll": "OpenSSL's source of random numbers",
-    "comdlg32.dll": "Qt's file dialogs",
     "crypt32.dll": "the system's trusted root certificates, which Qt hands to OpenSSL",
     "dwmapi.dll": "Qt's windows platform: the desktop compositor",
     "gdi32.dll": "Qt's windows platform: drawing",
@@ -32,7 +30,6 @@ ALLOWED = {
     "netapi32.dll": "Qt Core: the machine's network name",
     "ole32.dll": "COM: Qt's drag and drop, known folders",
     "oleaut32.dll": "COM automation: Qt's accessibility",
-    "psapi.dll": "process lists (a forwarder to kernel32 since Windows 7)",
     "shell32.dll": "shell folders and opening files",
     "user32.dll": "windows and messages",
     "userenv.dll": "Qt Core: the user's profile directory",
@@ -140,7 +137,11 @@ def main():
 
     executables = []
     for path in arguments.paths:
-        executables += sorted(path.rglob("*.exe")) if path.is_dir() else [path]
+        if path.is_dir():
+            # CMake's own probes are no program of ours.
+            executables += sorted(p for p in path.rglob("*.exe") if "CMakeFiles" not in p.parts)
+        else:
+            executables.append(path)
     if not executables:
         print("no executables found", file=sys.stderr)
         return 1
