@@ -24,6 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 wineboot -i >/dev/null 2>&1
+# Nothing manages Wine's windows under bare Xvfb: unmanaged, they are not held up for two seconds
+# waiting for a window manager to confirm each one hidden (see scripts/under-wine.sh).
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 drive_c=$WINEPREFIX/drive_c
 
 # The program as a user gets it: one file with nothing beside it. The demo's walk of the window

@@ -1,6 +1,8 @@
 #include "../registry.h"
 #include "hivestore.h"
 
+#include <functional>
+
 namespace platform {
 
 using posix::Hive;
@@ -91,7 +93,12 @@ void listRegistrySubKeys(const std::u16string &subKey, std::vector<std::u16strin
     }
 }
 
-bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
+namespace {
+
+// Removes the key with everything below it, where `removable` allows; whether it did. Where
+// the hive could be written but the key was not removable, `refusal` is the failure's reason.
+bool removeKey(RegistryRoot root, const std::u16string &subKey,
+               const std::function<bool(const Hive &)> &removable, const char16_t *refusal)
 {
     if (subKey.empty() || !fitsBuffer(subKey, kSubKeyBufferUnits))
         return false;
@@ -99,30 +106,32 @@ bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
     const bool stored = HiveStore::update(
         root,
         [&](Hive &hive) {
-            removed = hive.deleteTree(subKey);
+            removed = removable(hive) && hive.deleteTree(subKey);
             return removed;
         },
         registryFailure);
     if (stored && !removed)
-        registryFailure = u"the key does not exist";
+        registryFailure = refusal;
     return stored && removed;
+}
+
+} // namespace
+
+bool deleteRegistryTree(RegistryRoot root, const std::u16string &subKey)
+{
+    return removeKey(
+        root, subKey, [](const Hive &) { return true; }, u"the key does not exist");
 }
 
 bool deleteEmptyRegistryKey(RegistryRoot root, const std::u16string &subKey)
 {
-    if (subKey.empty() || !fitsBuffer(subKey, kSubKeyBufferUnits))
-        return false;
-    bool removed = false;
-    const bool stored = HiveStore::update(
-        root,
-        [&](Hive &hive) {
+    return removeKey(
+        root, subKey,
+        [&subKey](const Hive &hive) {
             const HiveKey *key = hive.findKey(subKey);
-            removed = key && key->values.empty() && hive.subKeyNames(subKey).empty()
-                && hive.deleteTree(subKey);
-            return removed;
+            return key && key->values.empty() && hive.subKeyNames(subKey).empty();
         },
-        registryFailure);
-    return stored && removed;
+        u"the key does not exist, or holds something");
 }
 
 bool registryKeyExists(RegistryRoot root, const std::u16string &subKey)
