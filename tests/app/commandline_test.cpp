@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
@@ -1186,8 +1187,9 @@ void CommandLineTest::installationAndRemovalWithoutThreads()
 {
     const QString setpriv = QStandardPaths::findExecutable("setpriv");
     const QString prlimit = QStandardPaths::findExecutable("prlimit");
-    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty()
-        || qEnvironmentVariable("USER", "root") != "root")
+    QTemporaryFile probe;
+    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
+    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
         QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
     Machine machine;
     const QString offline = machine.sandbox.path("offline");
