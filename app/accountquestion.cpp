@@ -8,16 +8,16 @@
 
 bool settleForeignAccount(bool &forAllUsers)
 {
-    const QString problem = foreignaccount::problem();
-    if (problem.isEmpty())
+    const std::optional<ForeignAccount> foreign = foreignAccount();
+    if (!foreign)
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Brixelle setup"), problem,
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Brixelle setup"), foreign->problem(),
                     QMessageBox::Yes | QMessageBox::Cancel);
     box.setInformativeText(
         QStringLiteral("Install for all users of this computer instead, with the library in a "
                        "folder that every user can read, or stop here and start the setup again "
                        "as %1?")
-            .arg(foreignaccount::sessionUser()));
+            .arg(foreign->sessionUser));
     box.button(QMessageBox::Yes)->setText(QStringLiteral("For all users"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("Stop"));
     box.setDefaultButton(QMessageBox::Yes);

@@ -89,12 +89,12 @@ int UnattendedSetup::run()
 
     const bool changesUsers = line.action == CommandLine::Action::Install
         || line.action == CommandLine::Action::Uninstall;
-    if (const QString problem = foreignaccount::problem();
-        changesUsers && !line.allUsers && !problem.isEmpty()) {
-        console.complain(problem
+    if (const std::optional<ForeignAccount> foreign =
+            changesUsers && !line.allUsers ? foreignAccount() : std::nullopt) {
+        console.complain(foreign->problem()
                          + QStringLiteral(" Run it again with --all-users and a --library that "
                                           "every user can read, or as %1.")
-                               .arg(foreignaccount::sessionUser()));
+                               .arg(foreign->sessionUser));
         setuplog::write(QStringLiteral("outcome: exit code %1").arg(WrongCommandLine));
         return WrongCommandLine;
     }

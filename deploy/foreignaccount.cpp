@@ -2,24 +2,19 @@
 
 #include "platform/account.h"
 
-namespace foreignaccount {
-
-QString problem()
+QString ForeignAccount::problem() const
 {
-    const auto elevation = platform::foreignElevation();
-    if (!elevation)
-        return QString();
-    const QString account = QString::fromStdU16String(elevation->account);
     return QStringLiteral("This setup runs as %1, but %2 is signed in to Windows. What it records "
                           "for one user would go to the profile of %1, where the 3ds Max of %2 "
                           "does not look.")
-        .arg(account, QString::fromStdU16String(elevation->sessionUser));
+        .arg(account, sessionUser);
 }
 
-QString sessionUser()
+std::optional<ForeignAccount> foreignAccount()
 {
     const auto elevation = platform::foreignElevation();
-    return elevation ? QString::fromStdU16String(elevation->sessionUser) : QString();
+    if (!elevation)
+        return std::nullopt;
+    return ForeignAccount {QString::fromStdU16String(elevation->account),
+                           QString::fromStdU16String(elevation->sessionUser)};
 }
-
-} // namespace foreignaccount

@@ -2,14 +2,19 @@
 
 #include <QString>
 
+#include <optional>
+
 // A setup elevated with another account's password writes that account's profile and registry,
 // where the signed-in artist's 3ds Max never looks. Only an installation for all users reaches
 // them then.
-namespace foreignaccount {
+struct ForeignAccount
+{
+    QString account; // who the setup runs as
+    QString sessionUser; // who is signed in to Windows
 
-// Who the setup runs as and who is signed in, in words, when they differ; empty otherwise.
-QString problem();
-// The signed-in user alone, or empty.
-QString sessionUser();
+    // Both named, in words, and what follows.
+    QString problem() const;
+};
 
-} // namespace foreignaccount
+// Set when the setup runs as another account than the signed-in user's.
+std::optional<ForeignAccount> foreignAccount();

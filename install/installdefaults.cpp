@@ -106,6 +106,10 @@ QString libraryDirectory(bool forAllUsers)
     const QString base = forAllUsers
         ? QString::fromStdU16String(platform::sharedDocumentsDirectory())
         : userHomePath();
+    // Without a folder to put it in, the field stays empty for the user to fill, never a path
+    // from the root.
+    if (base.isEmpty())
+        return QString();
     return QDir::toNativeSeparators(base + QStringLiteral("/Brixelle/"));
 }
 

@@ -25,7 +25,7 @@ QString interruptedLibraryDirectory();
 // The recorded directory, or the installation's plugins folder.
 QString pluginDirectory(const QString &label, const QDir &host);
 // The recorded library directory, or Brixelle in the user's home; for all users, in the
-// documents that every user of the computer shares.
+// documents that every user of the computer shares. Empty where the system names no such folder.
 QString libraryDirectory(bool forAllUsers = false);
 
 // Why a directory given for a version or the library (named by label) cannot be used, or empty

@@ -11,8 +11,8 @@ namespace platform {
 std::u16string keptCopyDirectory();
 
 // Removes that folder now, with everything in it, and the maker's folder above it where that is
-// left empty; retries for a few seconds while a file of it
-// is still held (by a program that has just ended, or a virus scanner).
+// left empty; retries for a few seconds while a file of it is still held (by a program that has
+// just ended, or a virus scanner).
 bool removeKeptCopyFolder(std::u16string &why);
 
 // Removes that folder while the program running from it is still running. False, with why,

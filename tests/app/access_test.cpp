@@ -46,15 +46,17 @@ struct Machine : SetupMachine
         opened.activateWindow();
         return opened;
     }
-    // The download dialog as the install page makes it, with the window's look, its module
-    // held back so that its row stays.
-    DownloadManager &openDownloadDialog()
+    // The download dialog as the install page makes it, with the window's look, the given
+    // files held back so that their rows stay, all at once.
+    DownloadManager &openDownloadDialog(const QStringList &files = {
+                                            "plugins/" + pluginlayout::moduleName("2021")})
     {
-        server.holdBack("plugins/" + pluginlayout::moduleName("2021"), 60000);
+        for (const QString &file : files)
+            server.holdBack(file, 60000);
         BrixelleSetupDlg &opened = openWindow(BrixelleSetupDlg::InstallPage);
-        auto *dialog = new DownloadManager(opened.currentPage());
-        dialog->requestDownload(
-            QUrl(server.baseAddress() + "plugins/" + pluginlayout::moduleName("2021")));
+        auto *dialog = new DownloadManager(opened.currentPage(), int(files.size()));
+        for (const QString &file : files)
+            dialog->requestDownload(QUrl(server.baseAddress() + file));
         dialog->show();
         return *dialog;
     }
@@ -411,12 +413,12 @@ void AccessTest::tabFollowsTheReadingOrder()
         if (QTest::currentTestFailed())
             return;
     }
-    // Two rows at once: the newer one comes on top, and Tab takes it first.
-    machine.server.holdBack("plugins/" + pluginlayout::moduleName("2019"), 60000);
-    DownloadManager &dialog = machine.openDownloadDialog();
-    dialog.requestDownload(
-        QUrl(machine.server.baseAddress() + "plugins/" + pluginlayout::moduleName("2019")));
-    QTRY_COMPARE(dialog.runningRows().size(), 2);
+    // Three rows at once, the newest on top: with three, a chain in the wrong order shows (two
+    // make the same round either way).
+    DownloadManager &dialog = machine.openDownloadDialog(
+        {"plugins/" + pluginlayout::moduleName("2019"),
+         "plugins/" + pluginlayout::moduleName("2021"), pluginlayout::archiveName()});
+    QTRY_COMPARE(dialog.runningRows().size(), 3);
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     settle();

@@ -80,29 +80,26 @@ class PeFile:
     def directory(self, index):
         return self.directories[index] if index < len(self.directories) else (0, 0)
 
-    def imports(self):
+    def _descriptor_names(self, index, layout, name_of):
+        """The DLL names of an import table: descriptors of `layout` up to an all-zero one."""
         names = []
-        rva, _ = self.directory(1)
+        rva, _ = self.directory(index)
+        size = struct.calcsize(layout)
         while rva:
-            fields = struct.unpack_from("<5I", self.data, self.offset(rva))
+            fields = struct.unpack_from(layout, self.data, self.offset(rva))
             if not any(fields):
                 break
-            names.append(self.string(fields[3]))
-            rva += 20
+            names.append(self.string(name_of(fields)))
+            rva += size
         return names
 
+    def imports(self):
+        return self._descriptor_names(1, "<5I", lambda fields: fields[3])
+
     def delay_imports(self):
-        names = []
-        rva, _ = self.directory(13)
-        while rva:
-            fields = struct.unpack_from("<8I", self.data, self.offset(rva))
-            if not any(fields):
-                break
-            # The old form holds addresses, not offsets from the image's base.
-            name = fields[1] if fields[0] & 1 else fields[1] - self.image_base
-            names.append(self.string(name))
-            rva += 32
-        return names
+        # The old form holds addresses, not offsets from the image's base.
+        return self._descriptor_names(
+            13, "<8I", lambda f: f[1] if f[0] & 1 else f[1] - self.image_base)
 
     def manifests(self):
         base, _ = self.directory(2)
