@@ -11,6 +11,7 @@
 #include "deploy/appsentry.h"
 #include "hosts/hostdiscovery.h"
 #include "platform/console.h"
+#include "platform/guiplatform.h"
 #include "platform/setuplock.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::keepOwnGuiPlatform();
     // Started by the kept copy of the setup to remove it once it has ended.
     if (argc > 1 && std::strcmp(argv[1], "--remove-kept-copy") == 0) {
         QCoreApplication application(argc, argv);

@@ -120,6 +120,8 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
     for (const QStringList &arguments : commands) {
         auto setup = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The Windows program carries no offscreen platform: it must fall back to its own,
+        // where Qt would otherwise stop it with an error box that nobody answers.
         environment.insert("QT_QPA_PLATFORM",
                            mayShowWindow(arguments) ? "offscreen" : "no-gui-expected");
         // Qt's GUI platforms ask for one, and would say so on standard error.
@@ -486,12 +488,7 @@ void CommandLineTest::rows_data()
                             .isEmpty());
            });
     QTest::newRow("everything, with a window of its progress")
-        << Staging([](Machine &machine) {
-               // Started by this test under Wine with the static Qt, a run with a window does
-               // not end (by hand it does); not explained yet.
-               if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
-                   machine.skipReason = "a run with a window does not end under this test in Wine";
-           })
+        << Staging([](Machine &) {})
         << QStringList {"--install", "--accept-licence", "--all-versions"} << 0 << "Done: 2021"
         << ""
         << "outcome: exit code 0" << Check([](Machine &machine) {

@@ -1,0 +1,7 @@
+#include "../guiplatform.h"
+
+namespace platform {
+
+void keepOwnGuiPlatform() { }
+
+} // namespace platform
