@@ -2,6 +2,7 @@
 
 #include "common/setuplog.h"
 #include "downloaddirectory.h"
+#include "transferproblem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,9 +20,21 @@ constexpr qint64 kReadBufferBytes = 4 << 20;
 // ends otherwise.
 constexpr qint64 kMinBytesPerPeriod = 1024;
 
+// Redirects in the same scheme or from http to https are followed, never from https to http.
+constexpr int kMaxRedirects = 5;
+
 QString partPath(const QString &target)
 {
     return target + QStringLiteral(".part");
+}
+
+QNetworkRequest requestFor(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    return request;
 }
 
 } // namespace
@@ -97,10 +110,9 @@ void DownloadTask::start()
 
 void DownloadTask::requestSignature()
 {
-    QUrl signatureUrl = address;
-    signatureUrl.setPath(signatureUrl.path() + QStringLiteral(".minisig"));
     signatureText.clear();
-    signatureReply = network.get(QNetworkRequest(signatureUrl));
+    signatureReply = network.get(requestFor(signatureAddress()));
+    watchCertificate(signatureReply);
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
         const qint64 before = signatureText.size();
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
@@ -152,7 +164,7 @@ void DownloadTask::signatureArrived()
     if (retryAfter(reply->error()))
         return requestSignature();
     if (reply->error() != QNetworkReply::NoError)
-        return fail(reply->errorString());
+        return fail(transferproblem::describe(*reply, name, signatureAddress(), certificateFault));
     signatureText += reply->readAll();
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
@@ -166,12 +178,13 @@ void DownloadTask::signatureArrived()
 
 void DownloadTask::requestBody()
 {
-    QNetworkRequest request(address);
+    QNetworkRequest request = requestFor(address);
     // A body cut short earlier continues where it stopped, where the server allows it.
     if (received > 0)
         request.setRawHeader("Range", "bytes=" + QByteArray::number(received) + '-');
     bodyReply = network.get(request);
     bodyReply->setReadBufferSize(kReadBufferBytes);
+    watchCertificate(bodyReply);
     connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
     connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
     bytesThisPeriod = 0;
@@ -249,6 +262,21 @@ void DownloadTask::readBody()
     }
 }
 
+QUrl DownloadTask::signatureAddress() const
+{
+    QUrl url = address;
+    url.setPath(url.path() + QStringLiteral(".minisig"));
+    return url;
+}
+
+void DownloadTask::watchCertificate(QNetworkReply *reply)
+{
+    // Qt refuses a certificate that fails its checks; this only keeps the reason in words.
+    connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
+        certificateFault = transferproblem::certificate(errors, reply->url().host());
+    });
+}
+
 bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
 {
     const bool retriable = error == QNetworkReply::RemoteHostClosedError
@@ -302,7 +330,8 @@ void DownloadTask::bodyHandedOver()
     if (retryAfter(reply->error()))
         return requestBody();
     if (reply->error() != QNetworkReply::NoError)
-        return fail(reply->errorString());
+        return fail(transferproblem::describe(*reply, name, address, certificateFault));
+    answeredBy = reply->url();
     if (total >= 0 && received != total)
         return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
     // The network's part is over; the writer writes and hashes what it still holds.
@@ -360,11 +389,15 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
     if (!wasSaved)
         discardPart();
     const QString took = QString::number(sinceStart.elapsed() / 1000.0, 'f', 2);
+    const QString answered = answeredBy.isValid() && answeredBy != address
+        ? QStringLiteral(" (answered by %1)").arg(answeredBy.toDisplayString())
+        : QString();
     if (wasSaved)
-        setuplog::write(QStringLiteral("downloaded %1: %L2 bytes, signature verified, %3 s, to %4")
-                            .arg(address.toDisplayString())
-                            .arg(received)
-                            .arg(took, QDir::toNativeSeparators(message)));
+        setuplog::write(
+            QStringLiteral("downloaded %1%2: %L3 bytes, signature verified, %4 s, to %5")
+                .arg(address.toDisplayString(), answered)
+                .arg(received)
+                .arg(took, QDir::toNativeSeparators(message)));
     else
         setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
                             .arg(address.toDisplayString(), took,

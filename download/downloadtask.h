@@ -52,6 +52,9 @@ signals:
     void failed(const QString &message);
 
 private:
+    QUrl signatureAddress() const;
+    // Keeps what is wrong with the reply's certificate, if anything, for the message.
+    void watchCertificate(QNetworkReply *reply);
     void requestSignature();
     void requestBody();
     // Whether a transfer that ended with this error is tried again; counts the try.
@@ -92,6 +95,8 @@ private:
     bool timedOut = false;
     bool replyEnded = false; // the body's reply has finished; what it holds is still read
     QString stopReason; // why the task itself aborted the body
+    QString certificateFault; // in words, when a server's certificate failed its checks
+    QUrl answeredBy; // where the body came from at last, after any redirects
     QTimer stallTimer;
     QElapsedTimer sinceStart;
 };

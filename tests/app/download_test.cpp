@@ -2,6 +2,7 @@
 #include "sandbox.h"
 #include "signedserver.h"
 #include "testhttpserver.h"
+#include "website.h"
 
 #include "download/downloaddirectory.h"
 #include "download/downloadmanager.h"
@@ -70,6 +71,8 @@ private slots:
     void newestRowOnTop();
     void faults_data();
     void faults();
+    void realServers_data();
+    void realServers();
     void cancel_data();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
@@ -310,10 +313,9 @@ void DownloadTest::faults_data()
     QTest::newRow("signature cut once, then fetched again")
         << Route {200, body, Fault::None, {}} << S::CutOnce << ""
         << "" << 1 << body;
-    QTest::newRow("redirect is not followed, and its body is not signed")
-        << Route {302, "moved here", Fault::None, "http://127.0.0.1:1/elsewhere"} << S::Redirected
-        << ""
-        << "cannot be trusted" << 0 << QByteArray();
+    QTest::newRow("signature redirected to where nothing listens")
+        << Route {200, body, Fault::None, {}} << S::Redirected << ""
+        << "Connection refused" << 0 << QByteArray();
     QTest::newRow("no length given") << Route {200, body, Fault::NoLength, {}} << S::Signed << ""
                                      << "" << 1 << body;
     QTest::newRow("silent server") << Route {200, body, Fault::Silent, {}} << S::Signed << ""
@@ -388,6 +390,91 @@ void DownloadTest::faults()
                  qPrintable(server.ranges.first()));
         QVERIFY(!server.ranges.first().endsWith("bytes=0-"));
     }
+}
+
+void DownloadTest::realServers_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("via"); // a redirect rule of the server's, or none
+    QTest::addColumn<QString>("message"); // of the one box; empty: the file arrives
+    QTest::addColumn<QString>("answeredBy"); // the server the log names beside the address
+    QTest::newRow("https, its certificate trusted") << "https"
+                                                    << ""
+                                                    << ""
+                                                    << "";
+    QTest::newRow("https, its authority unknown")
+        << "untrusted"
+        << ""
+        << "file.bin cannot be downloaded: the certificate of 127.0.0.1 is "
+           "not trusted."
+        << "";
+    QTest::newRow("https, its certificate expired") << "expired"
+                                                    << ""
+                                                    << "the certificate of 127.0.0.1 has expired"
+                                                    << "";
+    QTest::newRow("https, a certificate for another host")
+        << "elsewhere"
+        << ""
+        << "the certificate of 127.0.0.1 is for another host"
+        << "";
+    QTest::newRow("http sent on to https") << "http"
+                                           << "to-https/"
+                                           << ""
+                                           << "https";
+    QTest::newRow("https sent back to http is refused") << "https"
+                                                        << "to-http/"
+                                                        << "which is not encrypted"
+                                                        << "";
+    QTest::newRow("a redirect loop") << "http"
+                                     << "loop/"
+                                     << "do not end"
+                                     << "";
+    for (const char *code : {"301", "302", "303", "307", "308"})
+        QTest::addRow("%s to a relative address", code) << "https" << QString(code) + "/"
+                                                        << ""
+                                                        << "https";
+    QTest::newRow("IPv6's loopback") << "ipv6"
+                                     << ""
+                                     << ""
+                                     << "";
+}
+
+// The dialog's downloads from nginx, over TLS and through its redirects.
+void DownloadTest::realServers()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, via);
+    QFETCH(QString, message);
+    QFETCH(QString, answeredBy);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    if (!site.has(server))
+        QSKIP("this machine has no IPv6 loopback");
+    Sandbox sandbox;
+    const QByteArray body = payload(300000, 'w');
+    site.publish("file.bin", body);
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    const QString address = site.address(server, via) + "file.bin";
+    dialog.requestDownload(QUrl(address));
+    waitForFinished(finished);
+    const QString saved = downloadedFilePath("file.bin");
+    if (message.isEmpty()) {
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(" | ")));
+        QCOMPARE(readFile(saved), body);
+        const QString said = sandbox.logLines().filter("downloaded " + address).join('\n');
+        QVERIFY2(!said.isEmpty(), qPrintable(sandbox.logLines().join('\n')));
+        if (!answeredBy.isEmpty())
+            QVERIFY2(said.contains(" (answered by " + site.address(answeredBy) + "file.bin)"),
+                     qPrintable(said));
+        return;
+    }
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
+    QVERIFY(!QFile::exists(saved));
+    QVERIFY(!QFile::exists(saved + ".part"));
 }
 
 void DownloadTest::cancel_data()

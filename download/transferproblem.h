@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QSslError>
+#include <QString>
+
+class QNetworkReply;
+class QUrl;
+
+// What went wrong with a transfer, in words that name the server and the reason rather than
+// the network stack's codes.
+namespace transferproblem {
+
+// "the certificate of HOST is not trusted", "... has expired", "... is for another host"; empty
+// when the errors say nothing of the certificate.
+QString certificate(const QList<QSslError> &errors, const QString &host);
+
+// Why the reply to `asked` ended, for a file named `name`; `certificateFault` is what
+// certificate() said of the reply's handshake, if anything.
+QString describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
+                 const QString &certificateFault);
+
+} // namespace transferproblem

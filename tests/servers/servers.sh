@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Starts and stops the tests' web server: Debian's nginx on loopback, plain and with TLS, with
+# certificates of a throwaway authority made here, one server for each kind of certificate
+# fault, and redirect rules. The suites publish their signed files under DIR/www themselves.
+#
+# Usage: servers.sh start DIR [--trust-system]   writes DIR/ports (name=port lines)
+#        servers.sh stop DIR
+#
+# --trust-system puts the authority where the system looks for roots (OpenSSL's hashed
+# directory), for the Linux build; the Windows build's tests put it into the Windows store
+# themselves. It is taken out again at stop. Run as root for that.
+set -euo pipefail
+action=$1
+dir=$(realpath -m "$2")
+trust=${3:-}
+certs=/etc/ssl/certs
+
+stop() {
+    if [ -f "$dir/nginx.pid" ]; then
+        kill "$(cat "$dir/nginx.pid")" 2>/dev/null || true
+        for _ in $(seq 50); do [ -f "$dir/nginx.pid" ] || break; sleep 0.1; done
+    fi
+    if [ -f "$dir/trusted" ]; then
+        rm -f "$(cat "$dir/trusted")"
+        rm -f "$dir/trusted"
+    fi
+}
+
+if [ "$action" = stop ]; then
+    stop
+    exit 0
+fi
+[ "$action" = start ] || { echo "usage: $0 start|stop DIR [--trust-system]" >&2; exit 2; }
+stop
+rm -rf "$dir"
+mkdir -p "$dir/www" "$dir/pki" "$dir/logs" "$dir/tmp"
+pki=$dir/pki
+
+# An authority the suites trust, another that nobody trusts, and a server certificate for each
+# fault. Valid for two days: the run is over long before.
+authority() {
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=$2" -keyout "$pki/$1.key" \
+        -out "$pki/$1.pem" -addext "basicConstraints=critical,CA:TRUE" \
+        -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
+}
+server_certificate() { # NAME AUTHORITY DAYS SUBJECT-ALT-NAMES
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=$1" -keyout "$pki/$1.key" \
+        -out "$pki/$1.csr" 2>/dev/null
+    printf 'subjectAltName=%s\nextendedKeyUsage=serverAuth\n' "$4" >"$pki/$1.ext"
+    openssl x509 -req -in "$pki/$1.csr" -CA "$pki/$2.pem" -CAkey "$pki/$2.key" \
+        -CAcreateserial -days "$3" -extfile "$pki/$1.ext" -out "$pki/$1.pem" 2>/dev/null
+}
+authority ca "Brixelle tests' throwaway authority"
+authority stranger "An authority nobody trusts"
+loopback="IP:127.0.0.1,IP:::1,DNS:localhost"
+server_certificate good ca 2 "$loopback"
+server_certificate expired ca -1 "$loopback"
+server_certificate elsewhere ca 2 "DNS:mirror.example"
+server_certificate untrusted stranger 2 "$loopback"
+
+# Free ports on loopback, asked of the system.
+names=(http https expired elsewhere untrusted)
+read -r -a ports < <(python3 - "${#names[@]}" <<'PYTHON'
+import socket, sys
+sockets = [socket.socket() for _ in range(int(sys.argv[1]))]
+for s in sockets:
+    s.bind(("127.0.0.1", 0))
+print(" ".join(str(s.getsockname()[1]) for s in sockets))
+PYTHON
+)
+declare -A port
+for i in "${!names[@]}"; do port[${names[$i]}]=${ports[$i]}; done
+
+# Redirects under each server: /to-https/X and /to-http/X send X to the other scheme,
+# /CODE/X answers X with that status and a relative address, /loop/X sends X to itself.
+redirects() {
+    cat <<EOF
+        location /to-https/ { rewrite ^/to-https/(.*)\$ https://127.0.0.1:${port[https]}/\$1 permanent; }
+        location /to-http/ { rewrite ^/to-http/(.*)\$ http://127.0.0.1:${port[http]}/\$1 redirect; }
+        location /loop/ { rewrite ^/loop/(.*)\$ /loop/\$1 redirect; }
+EOF
+    for code in 301 302 303 307 308; do
+        echo "        location ~ ^/$code/(.*)\$ { absolute_redirect off; return $code /\$1; }"
+    done
+}
+tls_server() { # NAME CERTIFICATE
+    cat <<EOF
+    server {
+        listen 127.0.0.1:${port[$1]} ssl;
+        ssl_certificate $pki/$2.pem;
+        ssl_certificate_key $pki/$2.key;
+$(redirects)
+    }
+EOF
+}
+# The same plain server on IPv6's loopback, where the machine has one.
+ipv6_listen=""
+if python3 -c 'import socket; socket.socket(socket.AF_INET6).bind(("::1", 0))' 2>/dev/null; then
+    ipv6_listen="        listen [::1]:${port[http]};"
+fi
+user=""
+[ "$(id -u)" -eq 0 ] && user="user root;"
+cat >"$dir/nginx.conf" <<EOF
+$user
+daemon on;
+worker_processes 2;
+pid $dir/nginx.pid;
+error_log $dir/logs/error.log;
+events { worker_connections 256; }
+http {
+    types { application/octet-stream dlt zip minisig; }
+    default_type application/octet-stream;
+    # What a resumed download asked for and what was sent, for the suites to read.
+    log_format transfers '\$request_method \$uri \$status range=\$http_range sent=\$body_bytes_sent';
+    access_log $dir/logs/access.log transfers;
+    client_body_temp_path $dir/tmp/body;
+    proxy_temp_path $dir/tmp/proxy;
+    fastcgi_temp_path $dir/tmp/fastcgi;
+    uwsgi_temp_path $dir/tmp/uwsgi;
+    scgi_temp_path $dir/tmp/scgi;
+    root $dir/www;
+    sendfile on;
+    server {
+        listen 127.0.0.1:${port[http]};
+$ipv6_listen
+$(redirects)
+    }
+$(tls_server https good)
+$(tls_server expired expired)
+$(tls_server elsewhere elsewhere)
+$(tls_server untrusted untrusted)
+}
+EOF
+nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/logs/error.log"
+for name in "${names[@]}"; do echo "$name=${port[$name]}"; done >"$dir/ports"
+[ -n "$ipv6_listen" ] && echo "ipv6=${port[http]}" >>"$dir/ports"
+
+if [ "$trust" = --trust-system ]; then
+    hash=$(openssl x509 -hash -noout -in "$pki/ca.pem")
+    suffix=0
+    while [ -e "$certs/$hash.$suffix" ]; do suffix=$((suffix + 1)); done
+    link=$certs/$hash.$suffix
+    cp "$pki/ca.pem" "$link"
+    echo "$link" >"$dir/trusted"
+fi
+echo "nginx on loopback: $(tr '\n' ' ' <"$dir/ports")"

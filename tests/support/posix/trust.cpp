@@ -1,0 +1,6 @@
+#include "tests/support/trust.h"
+
+bool trustAuthority(const std::string &)
+{
+    return true;
+}
