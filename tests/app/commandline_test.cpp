@@ -3,6 +3,7 @@
 #include "sandbox.h"
 #include "setupmachine.h"
 #include "signedserver.h"
+#include "website.h"
 
 #include "common/librarymarker.h"
 #include "common/setuplog.h"
@@ -235,6 +236,8 @@ class CommandLineTest : public QObject
 private slots:
     void rows_data();
     void rows();
+    void sourceOverTls_data();
+    void sourceOverTls();
     void offlineLayoutInstallsWithoutTheServer();
     void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
@@ -593,6 +596,49 @@ void CommandLineTest::rows()
         QVERIFY2(machine.sandbox.logLines().contains(log),
                  qPrintable(machine.sandbox.logLines().join('\n')));
     check(machine);
+}
+
+void CommandLineTest::sourceOverTls_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("trusted") << "https" << 0 << "";
+    QTest::newRow("untrusted") << "untrusted" << 5
+                               << "the certificate of 127.0.0.1 is not trusted";
+    QTest::newRow("expired") << "expired" << 5 << "the certificate of 127.0.0.1 has expired";
+    QTest::newRow("for another host")
+        << "elsewhere" << 5 << "the certificate of 127.0.0.1 is for another host";
+}
+
+// An https mirror given by --source: installed from when its certificate holds, and nothing
+// installed from it when not.
+void CommandLineTest::sourceOverTls()
+{
+    QFETCH(QString, server);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Machine machine;
+    QDirIterator files(machine.server.homedir(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!path.endsWith(".minisig"))
+            site.publish(path.mid(machine.server.homedir().size() + 1), readFile(path));
+    }
+    const Run run = runSetup(machine,
+                             {"--install", "--accept-licence", "--quiet", "--all-versions",
+                              "--source", site.address(server)});
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QCOMPARE(machine.installed("2019"), exitCode == 0);
+    QCOMPARE(machine.installed("2021"), exitCode == 0);
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(machine.module("2019")));
+        QVERIFY(machine.recordedLibrary().isEmpty());
+    }
 }
 
 void CommandLineTest::offlineLayoutInstallsWithoutTheServer()
