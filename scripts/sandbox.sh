@@ -20,13 +20,19 @@ make_sandbox() {
     } >"$sandbox/registry/HKEY_LOCAL_MACHINE.reg"
 }
 
-# serve_signed DIR : signs the files under DIR/server/homedir with the development key and serves
-# them on loopback. Sets $server_pid and $base.
-serve_signed() {
+# sign_samples DIR : signs the files under DIR/server/homedir with the development key.
+sign_samples() {
     local dir=$1
     for file in "$dir"/server/homedir/home.zip "$dir"/server/homedir/plugins/*.dlt; do
         minisign -S -s "$root/tests/fixtures/dev.key" -m "$file" >/dev/null
     done
+}
+
+# serve_signed DIR : signs the files under DIR/server/homedir and serves them on loopback. Sets
+# $server_pid and $base.
+serve_signed() {
+    local dir=$1
+    sign_samples "$dir"
     python3 "$root/tools/demo/serve.py" "$dir/server" "$dir/port" 2>/dev/null &
     server_pid=$!
     for _ in $(seq 100); do [ -s "$dir/port" ] && break; sleep 0.1; done

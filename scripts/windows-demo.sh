@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The demo's journey with the Windows program under Wine: the release's one brixelle-setup.exe
 # copied alone into a fresh Wine prefix, 3ds Max 2019 and 2021 recorded in Wine's registry with C:\ paths,
-# signed downloads from a loopback server, then an installation and a removal walked through the
+# signed downloads from nginx over TLS on loopback, then an installation and a removal walked through the
 # real window with the Windows platform under Xvfb, every file and value checked after each.
 # Usage: scripts/windows-demo.sh [screenshot directory]   (after scripts/build-windows.sh)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth xdotool
+install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth xdotool nginx-light openssl
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
 release=$out/release/brixelle-setup.exe
@@ -16,9 +16,8 @@ shots=$(realpath -m "${1:-$root/out/windows-demo/screenshots}")
 
 work=$(mktemp -d /tmp/brixelle-windows-demo-XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-server_pid=
 cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    "$root/tests/servers/servers.sh" stop "$work/servers" 2>/dev/null || true
     wineserver -k 2>/dev/null || true
     rm -rf "$work"
 }
@@ -46,11 +45,20 @@ for version in 2019 2021; do
     key=$((key + 1))
 done
 
-# Signed downloads on loopback, and their address as the plug-in's download base.
+# Signed downloads from nginx over TLS on loopback, as from a studio's mirror, and their address
+# as the plug-in's download base. The server's certificate comes from a throwaway authority,
+# which the machine trusts as Windows keeps its roots (imported into the registry store, as an
+# administrator's policy would); the host's own roots, which Wine reads too, never hold it.
 mkdir -p "$work/server"
 python3 "$root/tools/demo/make_sample.py" "$work/server" 2019 2021
 source "$root/scripts/sandbox.sh"
-serve_signed "$work"
+sign_samples "$work"
+"$root/tests/servers/servers.sh" start "$work/servers" >/dev/null
+servers=$work/servers
+cp -r "$work/server/homedir" "$servers/www/"
+python3 "$root/tools/windows/root_certificate_reg.py" "$servers/pki/ca.pem" "$work/authority.reg"
+wine reg import "$(winepath -w "$work/authority.reg")" >/dev/null 2>&1
+base="https://127.0.0.1:$(sed -n 's/^https=//p' "$servers/ports")/homedir/"
 wine reg add 'HKCU\Software\Vantorix\Brixelle' /v InstallHostPath /t REG_SZ /d "$base" /f \
     >/dev/null 2>&1
 
