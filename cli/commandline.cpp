@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -31,6 +32,8 @@ const QList<Option> &options()
         {"--library", true, {Action::Install}},
         {"--no-library", false, {Action::Install, Action::DownloadTo}},
         {"--source", true, {Action::Install, Action::DownloadTo}},
+        {"--proxy", true, {Action::Install, Action::DownloadTo}},
+        {"--proxy-user", true, {Action::Install, Action::DownloadTo}},
         {"--log", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
         {"--quiet", false, {Action::Install, Action::Uninstall, Action::DownloadTo}},
         {"--json", false, {Action::List}},
@@ -50,6 +53,25 @@ const Option *findOption(const QString &name)
             return &option;
     }
     return nullptr;
+}
+
+// A proxy as http://HOST:PORT, the scheme optional; empty when it is not one. A password in it
+// is refused: a command line can be read by every user of the machine.
+QString proxyAddress(const QString &text, QString &why)
+{
+    const QUrl url(text.contains(QLatin1String("://")) ? text : QStringLiteral("http://") + text);
+    if (!url.password().isEmpty() || !url.userName().isEmpty()) {
+        why = QStringLiteral("--proxy takes no user or password: give the user with --proxy-user "
+                             "and the password in the environment variable "
+                             "BRIXELLE_PROXY_PASSWORD");
+        return {};
+    }
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty()
+        || url.port() <= 0 || (!url.path().isEmpty() && url.path() != QLatin1String("/"))) {
+        why = QStringLiteral("--proxy takes an address such as http://proxy.example:3128");
+        return {};
+    }
+    return url.toString(QUrl::RemovePath);
 }
 
 bool isVersionLabel(const QString &text)
@@ -120,6 +142,13 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             line.library = value;
         } else if (name == QLatin1String("--source")) {
             line.source = value;
+        } else if (name == QLatin1String("--proxy")) {
+            QString why;
+            line.proxy = proxyAddress(value, why);
+            if (line.proxy.isEmpty())
+                return failWith(why);
+        } else if (name == QLatin1String("--proxy-user")) {
+            line.proxyUser = value;
         } else if (name == QLatin1String("--log")) {
             line.logFile = value;
         } else {
@@ -170,18 +199,20 @@ QString CommandLine::usage()
         "  brixelle-setup [VERSION]                       the setup's window\n"
         "  brixelle-setup --install --accept-licence [--versions 2021,2023 | --all-versions]\n"
         "                 [--plugin-dir 2021=DIR]... [--library DIR | --no-library]\n"
-        "                 [--source URL-or-DIR] [--log FILE] [--quiet] [--all-users]\n"
+        "                 [--source URL-or-DIR] [--proxy URL [--proxy-user NAME]] [--log FILE]\n"
+        "                 [--quiet] [--all-users]\n"
         "  brixelle-setup --uninstall [--versions ... | --all-versions] [--brixelle-libraries]\n"
         "                 [--user-libraries] [--temp-files] [--everything] [--log FILE] [--quiet]\n"
         "                 [--all-users]\n"
         "  brixelle-setup --download-to DIR [--versions ... | --all-versions] [--no-library]\n"
-        "                 [--source URL] [--log FILE] [--quiet]\n"
+        "                 [--source URL] [--proxy URL [--proxy-user NAME]] [--log FILE] [--quiet]\n"
         "  brixelle-setup --list [--json]\n"
         "  brixelle-setup --user-values                   this user's values of an installation\n"
         "                                                 for all users (run at logon)\n"
         "  brixelle-setup --open install|uninstall        the setup's window on that page\n"
         "  brixelle-setup --help | --version\n"
         "\n"
+        "A proxy's password is read from the environment variable BRIXELLE_PROXY_PASSWORD.\n"
         "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"
         "4 nothing to do, 5 something failed (see the log), 6 stopped,\n"
         "7 another setup is running.\n");

@@ -18,6 +18,8 @@ struct CommandLine
     QString library; // empty: the window's default
     bool noLibrary = false;
     QString source; // an address or a folder of an earlier --download-to
+    QString proxy; // http://HOST:PORT for every download instead of the system's settings
+    QString proxyUser; // its password comes from BRIXELLE_PROXY_PASSWORD
     QString downloadTo;
     QString logFile;
     bool acceptLicence = false;

@@ -28,7 +28,7 @@ int DownloadToRun::run()
                            "library is left out."));
         return NothingToDo;
     }
-    if (!SourceFetch(line.source, console).fetch(versions, withLibrary))
+    if (!SourceFetch(line, console).fetch(versions, withLibrary))
         return Stopped;
 
     const QDir target(localPath(line.downloadTo.trimmed()));

@@ -113,7 +113,7 @@ int InstallRun::run()
         if (!pipeline.hasStarted())
             console.say(QStringLiteral("Installing"));
     };
-    SourceFetch source(line.source, console);
+    SourceFetch source(line, console);
     const bool fetched = source.fetch(versions, withLibrary, [&] {
         begin();
         pipeline.libraryArrived();

@@ -1,6 +1,7 @@
 #include "sourcefetch.h"
 
 #include "common/localpath.h"
+#include "common/setuplog.h"
 #include "download/downloadbatch.h"
 #include "download/downloaddirectory.h"
 #include "hosts/pluginlayout.h"
@@ -27,8 +28,10 @@ bool isAddress(const QString &source)
 
 } // namespace
 
-SourceFetch::SourceFetch(const QString &source, RunConsole &console)
-    : source(source)
+SourceFetch::SourceFetch(const CommandLine &line, RunConsole &console)
+    : source(line.source)
+    , proxy(line.proxy)
+    , proxyUser(line.proxyUser)
     , console(console)
 {
 }
@@ -69,6 +72,18 @@ bool SourceFetch::download(const QStringList &paths, const std::function<void()>
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     DownloadBatch batch;
+    if (!proxy.isEmpty()) {
+        const QUrl address(proxy);
+        batch.useProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, address.host(), quint16(address.port())));
+        setuplog::write(QStringLiteral("downloads through the proxy %1").arg(proxy));
+    }
+    // The password never goes on a command line, which every user of the machine can read.
+    batch.proxyCredentials = [this](const QNetworkProxy &) -> std::optional<ProxyCredentials> {
+        if (proxyUser.isEmpty())
+            return std::nullopt;
+        return ProxyCredentials {proxyUser, qEnvironmentVariable("BRIXELLE_PROXY_PASSWORD")};
+    };
     QEventLoop loop;
     QObject::connect(&batch, &DownloadBatch::taskStarted, &loop, [this](DownloadTask *task) {
         console.say(QStringLiteral("Downloading %1").arg(task->url().toDisplayString()));

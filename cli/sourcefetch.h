@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commandline.h"
 #include "runconsole.h"
 
 #include <QString>
@@ -9,11 +10,12 @@
 
 // Brings a run's files into the download directory, each with its signature: from the download
 // server, from the address given with --source, or from a folder made by --download-to, which
-// has the server's layout. Tells each file on the console.
+// has the server's layout; through the proxy that --proxy names, if any. Tells each file on the
+// console.
 class SourceFetch
 {
 public:
-    SourceFetch(const QString &source, RunConsole &console);
+    SourceFetch(const CommandLine &line, RunConsole &console);
 
     // libraryArrived is called once the library's download is saved and verified. Whether the
     // run may go on: false when it was asked to stop.
@@ -32,6 +34,8 @@ private:
     bool copyFromFolder(const QStringList &paths);
 
     const QString source;
+    const QString proxy; // the command line's, instead of the system's settings
+    const QString proxyUser;
     RunConsole &console;
     QStringList cancelled;
 };

@@ -101,6 +101,7 @@ add_library(brixelle_setup STATIC
     download/bodywriter.h download/bodywriter.cpp
     download/downloadtask.h download/downloadtask.cpp
     download/transferproblem.h download/transferproblem.cpp
+    download/proxyroutes.h download/proxyroutes.cpp
     download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp

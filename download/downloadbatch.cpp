@@ -3,21 +3,19 @@
 #include "common/threadstart.h"
 #include "platform/processes.h"
 
-#include <QNetworkProxyFactory>
-#include <QNetworkProxyQuery>
+#include <QAuthenticator>
 #include <QNetworkReply>
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-// Only asked of the system's proxy configuration; nothing is ever sent there.
-const char kProxyReferenceAddress[] = "http://www.example.com/";
 constexpr unsigned long long kReusedBufferBytes = 32ULL << 20;
 } // namespace
 
 DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
     : QObject(parent)
+    , routes(new ProxyRoutes)
     , maxParallel(std::max(1, std::min(logicalProcessors, 10)))
 {
     limits.maxBytes = BRIXELLE_MAX_DOWNLOAD_BYTES;
@@ -25,55 +23,80 @@ DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
     // The network stack passes every body through buffers of a few hundred kilobytes: kept for
     // use again, they halve the time a transfer takes.
     platform::reuseFreedBuffersUpTo(kReusedBufferBytes);
+    network.setProxyFactory(routes);
     connect(&network, &QNetworkAccessManager::finished, this, &DownloadBatch::route);
-    lookUpProxy();
+    connect(&network, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+            &DownloadBatch::answerProxy);
 }
 
 DownloadBatch::~DownloadBatch()
 {
     // A lookup still running ends on its own and deletes itself; it only ever writes its result.
-    if (proxyLookup) {
-        proxyLookup->disconnect(this);
-        proxyLookup->setParent(nullptr);
-        connect(proxyLookup, &QThread::finished, proxyLookup, &QObject::deleteLater);
+    for (QThread *lookup : qAsConst(proxyLookups)) {
+        lookup->disconnect(this);
+        lookup->setParent(nullptr);
+        connect(lookup, &QThread::finished, lookup, &QObject::deleteLater);
     }
 }
 
-// The system's proxy settings may ask for automatic detection, which can take seconds (WPAD
-// on Windows): asked on a thread of its own, so that the window goes on while it runs. The
-// downloads wait for it.
-void DownloadBatch::lookUpProxy()
+void DownloadBatch::useProxy(const QNetworkProxy &proxy)
 {
+    routes->useOnly(proxy);
+}
+
+// The downloads of an address wait for its answer; the window goes on meanwhile.
+void DownloadBatch::lookUpProxy(const QUrl &url)
+{
+    const QString key = ProxyRoutes::keyOf(url);
+    if (routes->knows(url) || proxyLookups.contains(key))
+        return;
     auto found = std::make_shared<QList<QNetworkProxy>>();
-    const auto lookUp = [found] {
-        *found = QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(
-            QUrl(QString::fromLatin1(kProxyReferenceAddress)), QNetworkProxyQuery::UrlRequest));
-    };
-    const auto useFound = [this, found] {
-        if (!found->isEmpty())
-            network.setProxy(found->first());
-        proxyKnown = true;
+    const auto lookUp = [found, url] { *found = ProxyRoutes::lookUp(url); };
+    const auto useFound = [this, found, url] {
+        routes->remember(url, *found);
         startWaiting();
     };
-    proxyLookup = QThread::create(lookUp);
-    proxyLookup->setParent(this);
-    connect(proxyLookup, &QThread::finished, this, [this, useFound] {
-        proxyLookup->deleteLater();
-        proxyLookup = nullptr;
+    QThread *lookup = QThread::create(lookUp);
+    lookup->setParent(this);
+    connect(lookup, &QThread::finished, this, [this, key, lookup, useFound] {
+        proxyLookups.remove(key);
+        lookup->deleteLater();
         useFound();
     });
-    if (startThread(proxyLookup))
+    proxyLookups.insert(key, lookup);
+    if (startThread(lookup))
         return;
     // Without a thread of its own the lookup holds up the caller, but the downloads go on.
-    delete proxyLookup;
-    proxyLookup = nullptr;
+    proxyLookups.remove(key);
+    delete lookup;
     lookUp();
     useFound();
 }
 
+void DownloadBatch::answerProxy(const QNetworkProxy &proxy, QAuthenticator *authenticator)
+{
+    // Asked once a round, whatever the proxy says to it.
+    if (!credentialsAsked && proxyCredentials)
+        credentials = proxyCredentials(proxy);
+    credentialsAsked = true;
+    // Qt asks again, with what it was given, when the proxy refused it: left as it is, the
+    // request ends with the proxy's refusal instead of asking without end.
+    if (!credentials
+        || (authenticator->user() == credentials->user
+            && authenticator->password() == credentials->password)) {
+        routes->noteCredentials(proxy, ProxyRoutes::Credentials::Refused);
+        return;
+    }
+    routes->noteCredentials(proxy, ProxyRoutes::Credentials::Given);
+    const ProxyCredentials &given = *credentials;
+    authenticator->setUser(given.user);
+    authenticator->setPassword(given.password);
+}
+
 void DownloadBatch::startWaiting()
 {
-    while (proxyKnown && running.size() < maxParallel && !pendingUrls.isEmpty())
+    while (running.size() < maxParallel && !pendingUrls.isEmpty()
+           && routes->knows(pendingUrls.first()))
         start(pendingUrls.takeFirst());
 }
 
@@ -85,6 +108,7 @@ void DownloadBatch::request(const QUrl &url)
     if (known)
         return;
     pendingUrls.append(url);
+    lookUpProxy(url);
     startWaiting();
 }
 
@@ -98,7 +122,7 @@ void DownloadBatch::cancelAll()
 
 void DownloadBatch::start(const QUrl &url)
 {
-    auto *task = new DownloadTask(network, url, limits, this);
+    auto *task = new DownloadTask(network, *routes, url, limits, this);
     connect(task, &DownloadTask::saved, this, [this, task](const QString &path) {
         emit saved(path);
         ended(task);

@@ -1,13 +1,27 @@
 #pragma once
 
 #include "downloadtask.h"
+#include "proxyroutes.h"
 
+#include <QHash>
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
 #include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QAuthenticator;
+
+// Who the downloads are at a proxy that asks.
+struct ProxyCredentials
+{
+    QString user;
+    QString password;
+};
 
 // A round of downloads without a window: runs at most min(logical processors, 10) tasks at once,
 // queues the rest, and tells what each task did. The download dialog and the command line are
@@ -33,6 +47,13 @@ public:
     // The files whose download was cancelled.
     const QStringList &cancelledFiles() const { return cancelled; }
 
+    // Every address through this proxy, instead of the system's settings (the command line's
+    // --proxy). Before the first request.
+    void useProxy(const QNetworkProxy &proxy);
+    // What is said to a proxy that asks who the downloads are: asked of this when first needed.
+    // Nothing given, or nothing that the proxy accepts, ends the downloads through it.
+    std::function<std::optional<ProxyCredentials>(const QNetworkProxy &)> proxyCredentials;
+
     // The build's limits unless changed before the first request.
     DownloadLimits limits;
 
@@ -46,18 +67,22 @@ signals:
     void finished();
 
 private:
-    void lookUpProxy();
-    // Starts what waits, as far as the limit allows, once the proxy is known.
+    // Asks the system which proxy an address goes through, on a thread of its own.
+    void lookUpProxy(const QUrl &url);
+    void answerProxy(const QNetworkProxy &proxy, QAuthenticator *authenticator);
+    // Starts what waits, in order and as far as the limit allows, once its proxy is known.
     void startWaiting();
     void start(const QUrl &url);
     void route(QNetworkReply *reply);
     void ended(DownloadTask *task);
 
     QNetworkAccessManager network;
+    ProxyRoutes *routes; // owned by the network
+    QHash<QString, QThread *> proxyLookups; // by ProxyRoutes::keyOf
+    std::optional<ProxyCredentials> credentials;
+    bool credentialsAsked = false;
     QList<DownloadTask *> running;
     QList<QUrl> pendingUrls;
     QStringList cancelled;
     int maxParallel = 1;
-    QThread *proxyLookup = nullptr;
-    bool proxyKnown = false;
 };

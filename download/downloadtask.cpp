@@ -39,10 +39,11 @@ QNetworkRequest requestFor(const QUrl &url)
 
 } // namespace
 
-DownloadTask::DownloadTask(QNetworkAccessManager &network, const QUrl &url,
-                           const DownloadLimits &limits, QObject *parent)
+DownloadTask::DownloadTask(QNetworkAccessManager &network, const ProxyRoutes &routes,
+                           const QUrl &url, const DownloadLimits &limits, QObject *parent)
     : QObject(parent)
     , network(network)
+    , routes(routes)
     , address(url)
     , name(QFileInfo(url.path()).fileName())
     , limits(limits)
@@ -164,7 +165,8 @@ void DownloadTask::signatureArrived()
     if (retryAfter(reply->error()))
         return requestSignature();
     if (reply->error() != QNetworkReply::NoError)
-        return fail(transferproblem::describe(*reply, name, signatureAddress(), certificateFault));
+        return fail(
+            transferproblem::describe(*reply, name, signatureAddress(), certificateFault, routes));
     signatureText += reply->readAll();
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
@@ -330,7 +332,7 @@ void DownloadTask::bodyHandedOver()
     if (retryAfter(reply->error()))
         return requestBody();
     if (reply->error() != QNetworkReply::NoError)
-        return fail(transferproblem::describe(*reply, name, address, certificateFault));
+        return fail(transferproblem::describe(*reply, name, address, certificateFault, routes));
     answeredBy = reply->url();
     if (total >= 0 && received != total)
         return fail(QStringLiteral("%1 arrived incomplete.").arg(name));

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class ProxyRoutes;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -31,8 +32,8 @@ class DownloadTask : public QObject
     Q_OBJECT
 
 public:
-    DownloadTask(QNetworkAccessManager &network, const QUrl &url, const DownloadLimits &limits,
-                 QObject *parent = nullptr);
+    DownloadTask(QNetworkAccessManager &network, const ProxyRoutes &routes, const QUrl &url,
+                 const DownloadLimits &limits, QObject *parent = nullptr);
     ~DownloadTask() override;
 
     QUrl url() const { return address; }
@@ -76,6 +77,7 @@ private:
     void discardPart();
 
     QNetworkAccessManager &network;
+    const ProxyRoutes &routes;
     const QUrl address;
     const QString name;
     const DownloadLimits limits;

@@ -1,5 +1,7 @@
 #include "transferproblem.h"
 
+#include "proxyroutes.h"
+
 #include <QNetworkReply>
 #include <QUrl>
 
@@ -38,9 +40,50 @@ QString certificate(const QList<QSslError> &errors, const QString &host)
         .arg(host, errors.first().errorString());
 }
 
-QString describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
-                 const QString &certificateFault)
+namespace {
+// Errors that Qt gives where the connection to a proxy fails: its own proxy codes, and the
+// unspecific one that its HTTP layer gives for a proxy's refusals.
+bool atTheProxy(QNetworkReply::NetworkError error)
 {
+    switch (error) {
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QString describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
+                 const QString &certificateFault, const ProxyRoutes &routes)
+{
+    const QNetworkProxy proxy = routes.proxyFor(reply.url());
+    const bool throughProxy =
+        proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy;
+    if (throughProxy && atTheProxy(reply.error())) {
+        const QString proxyName = QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+        switch (routes.credentialsOf(proxy)) {
+        case ProxyRoutes::Credentials::Refused:
+            return QStringLiteral("%1 cannot be downloaded: the proxy %2 asks for a user name "
+                                  "and password, and none that it accepts was given.")
+                .arg(name, proxyName);
+        case ProxyRoutes::Credentials::Given:
+            // Through a tunnel (https) Qt tells a refusal of the password in no other way.
+            return QStringLiteral("%1 cannot be downloaded: the proxy %2 did not let it through "
+                                  "(%3); is the user name and password given for it right?")
+                .arg(name, proxyName, reply.errorString());
+        case ProxyRoutes::Credentials::NotAsked:
+            break;
+        }
+        return QStringLiteral("%1 cannot be downloaded: the proxy %2 failed: %3")
+            .arg(name, proxyName, reply.errorString());
+    }
     switch (reply.error()) {
     case QNetworkReply::SslHandshakeFailedError:
         if (!certificateFault.isEmpty())

@@ -4,6 +4,7 @@
 #include <QSslError>
 #include <QString>
 
+class ProxyRoutes;
 class QNetworkReply;
 class QUrl;
 
@@ -16,8 +17,9 @@ namespace transferproblem {
 QString certificate(const QList<QSslError> &errors, const QString &host);
 
 // Why the reply to `asked` ended, for a file named `name`; `certificateFault` is what
-// certificate() said of the reply's handshake, if anything.
+// certificate() said of the reply's handshake, if anything. A failure on the way through a
+// proxy names the proxy, not the server.
 QString describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
-                 const QString &certificateFault);
+                 const QString &certificateFault, const ProxyRoutes &routes);
 
 } // namespace transferproblem

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" googletest wine wine64 clang clang-format nginx-light \
+install_packages "${BUILD_PACKAGES[@]}" googletest wine wine64 clang clang-format nginx-light tinyproxy \
     libclang-rt-14-dev xvfb xauth libarchive-tools openssl osslsigncode python3-yaml \
     python3-jsonschema
 

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,7 @@ struct Machine : SetupMachine
     QString program = QStringLiteral(BRIXELLE_SETUP_PROGRAM); // what the runs start
     QString user; // whose registry the runs have as their own, where users can be staged
     QString sessionUser; // who is signed in to Windows, where it can be staged and differs
+    QString proxyPassword; // given to the runs as the command line's proxy password
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -140,6 +142,8 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
             environment.insert("BRIXELLE_REGISTRY_USER", machine.user);
         if (!machine.sessionUser.isEmpty())
             environment.insert("BRIXELLE_SESSION_USER", machine.sessionUser);
+        if (!machine.proxyPassword.isEmpty())
+            environment.insert("BRIXELLE_PROXY_PASSWORD", machine.proxyPassword);
         setup->setProcessEnvironment(environment);
         QObject::connect(setup.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
                          &loop, [&] {
@@ -238,6 +242,8 @@ private slots:
     void rows();
     void sourceOverTls_data();
     void sourceOverTls();
+    void throughAProxyThatAsks_data();
+    void throughAProxyThatAsks();
     void offlineLayoutInstallsWithoutTheServer();
     void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
@@ -598,14 +604,24 @@ void CommandLineTest::rows()
     check(machine);
 }
 
+// The site of a real server, with everything the Machine's own server has.
+void publishOn(WebSite &site, const Machine &machine)
+{
+    QDirIterator files(machine.server.homedir(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (!path.endsWith(".minisig"))
+            site.publish(path.mid(machine.server.homedir().size() + 1), readFile(path));
+    }
+}
+
 void CommandLineTest::sourceOverTls_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
     QTest::newRow("trusted") << "https" << 0 << "";
-    QTest::newRow("untrusted") << "untrusted" << 5
-                               << "the certificate of 127.0.0.1 is not trusted";
+    QTest::newRow("untrusted") << "untrusted" << 5 << "the certificate of 127.0.0.1 is not trusted";
     QTest::newRow("expired") << "expired" << 5 << "the certificate of 127.0.0.1 has expired";
     QTest::newRow("for another host")
         << "elsewhere" << 5 << "the certificate of 127.0.0.1 is for another host";
@@ -622,12 +638,7 @@ void CommandLineTest::sourceOverTls()
     if (!site.missing().isEmpty())
         QSKIP(qPrintable(site.missing()));
     Machine machine;
-    QDirIterator files(machine.server.homedir(), QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        if (!path.endsWith(".minisig"))
-            site.publish(path.mid(machine.server.homedir().size() + 1), readFile(path));
-    }
+    publishOn(site, machine);
     const Run run = runSetup(machine,
                              {"--install", "--accept-licence", "--quiet", "--all-versions",
                               "--source", site.address(server)});
@@ -639,6 +650,78 @@ void CommandLineTest::sourceOverTls()
         QVERIFY(!QFile::exists(machine.module("2019")));
         QVERIFY(machine.recordedLibrary().isEmpty());
     }
+}
+
+void CommandLineTest::throughAProxyThatAsks_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("password"); // "right", "wrong" or none
+    QTest::addColumn<bool>("proxyListens");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err"); // after "the proxy 127.0.0.1:PORT "
+    QTest::newRow("the right password, https") << "https"
+                                               << "right" << true << 0 << "";
+    QTest::newRow("the right password, http") << "http"
+                                              << "right" << true << 0 << "";
+    // Through a tunnel Qt tells the proxy's refusal of a password as a failure of the proxy.
+    QTest::newRow("a wrong password, https")
+        << "https"
+        << "wrong" << true << 5
+        << "did not let it through (Error communicating with HTTP proxy); is the user name and "
+           "password given for it right?";
+    QTest::newRow("a wrong password, http")
+        << "http"
+        << "wrong" << true << 5
+        << "asks for a user name and password, and none that it accepts was given.";
+    QTest::newRow("no password") << "http"
+                                 << "" << true << 5 << "asks for a user name and password";
+    QTest::newRow("no proxy listens")
+        << "https"
+        << "right" << false << 5 << "failed: Proxy connection refused";
+}
+
+// --proxy over whatever the system says, its user from --proxy-user and its password from the
+// environment; a proxy's refusal named as the proxy's.
+void CommandLineTest::throughAProxyThatAsks()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, password);
+    QFETCH(bool, proxyListens);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Machine machine;
+    publishOn(site, machine);
+    QString proxy = site.proxy();
+    QTcpServer closed;
+    if (!proxyListens) {
+        closed.listen(QHostAddress::LocalHost);
+        proxy = QString("http://127.0.0.1:%1").arg(closed.serverPort());
+        closed.close();
+    }
+    QStringList arguments {"--install", "--accept-licence",   "--quiet", "--all-versions",
+                           "--source",  site.address(server), "--proxy", proxy};
+    if (!password.isEmpty()) {
+        arguments << "--proxy-user" << site.proxyUser();
+        machine.proxyPassword = password == "right" ? site.proxyPassword() : "not the password";
+    }
+    const Run run = runSetup(machine, arguments);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QCOMPARE(machine.installed("2021"), exitCode == 0);
+    if (exitCode != 0) {
+        const QString said = QString("the proxy %1 %2").arg(QUrl(proxy).authority(), err);
+        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        QVERIFY(!QFile::exists(machine.module("2019")));
+        return;
+    }
+    // Through the proxy, not around it; and the password nowhere in the log.
+    const QString asked = server == "https" ? "CONNECT " + QUrl(site.address(server)).authority()
+                                            : "GET " + site.address(server);
+    QVERIFY2(!site.proxyRequests().filter(asked).isEmpty(),
+             qPrintable(site.proxyRequests().join('\n')));
+    QVERIFY(!machine.sandbox.logLines().join('\n').contains(site.proxyPassword()));
 }
 
 void CommandLineTest::offlineLayoutInstallsWithoutTheServer()

@@ -3,6 +3,7 @@
 // Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic.
 // Or: download_run --hold-lock FILE ; holds the lock file as a running setup's until killed.
 #include "download/downloadtask.h"
+#include "download/proxyroutes.h"
 #include "platform/filelock.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
         return application.exec();
     }
     QNetworkAccessManager network;
+    const ProxyRoutes directly; // no proxy
     std::vector<std::unique_ptr<DownloadTask>> tasks;
     QHash<QString, QByteArray> expected;
     DownloadLimits limits;
@@ -42,8 +44,8 @@ int main(int argc, char **argv)
     for (const QString &argument : arguments.mid(1)) {
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         expected.insert(name, argument.section(QLatin1Char('='), 1).toLatin1());
-        tasks.push_back(
-            std::make_unique<DownloadTask>(network, QUrl(arguments.first() + name), limits));
+        tasks.push_back(std::make_unique<DownloadTask>(network, directly,
+                                                       QUrl(arguments.first() + name), limits));
         DownloadTask *task = tasks.back().get();
         QObject::connect(task, &DownloadTask::saved, [&, name](const QString &path) {
             QFile file(path);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Starts and stops the tests' web server: Debian's nginx on loopback, plain and with TLS, with
-# certificates of a throwaway authority made here, one server for each kind of certificate
-# fault, and redirect rules. The suites publish their signed files under DIR/www themselves.
+# Starts and stops the tests' web server and forward proxy: Debian's nginx on loopback, plain and
+# with TLS, with certificates of a throwaway authority made here, one server for each kind of
+# certificate fault, and redirect rules; and Debian's tinyproxy, which asks for a user name and
+# password (Basic), on loopback too. The suites publish their signed files under DIR/www
+# themselves. The proxy's user and password are in DIR/proxy-user and DIR/proxy-password.
 #
 # Usage: servers.sh start DIR [--trust-system]   writes DIR/ports (name=port lines)
 #        servers.sh stop DIR
@@ -19,6 +21,10 @@ stop() {
     if [ -f "$dir/nginx.pid" ]; then
         kill "$(cat "$dir/nginx.pid")" 2>/dev/null || true
         for _ in $(seq 50); do [ -f "$dir/nginx.pid" ] || break; sleep 0.1; done
+    fi
+    if [ -f "$dir/tinyproxy.pid" ]; then
+        kill "$(cat "$dir/tinyproxy.pid")" 2>/dev/null || true
+        rm -f "$dir/tinyproxy.pid"
     fi
     if [ -f "$dir/trusted" ]; then
         rm -f "$(cat "$dir/trusted")"
@@ -59,7 +65,7 @@ server_certificate elsewhere ca 2 "DNS:mirror.example"
 server_certificate untrusted stranger 2 "$loopback"
 
 # Free ports on loopback, asked of the system.
-names=(http https expired elsewhere untrusted)
+names=(http https expired elsewhere untrusted proxy)
 read -r -a ports < <(python3 - "${#names[@]}" <<'PYTHON'
 import socket, sys
 sockets = [socket.socket() for _ in range(int(sys.argv[1]))]
@@ -132,6 +138,28 @@ $(tls_server untrusted untrusted)
 }
 EOF
 nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/logs/error.log"
+
+# The forward proxy. Its password is made here and never given on a command line.
+echo brixelle >"$dir/proxy-user"
+head -c 12 /dev/urandom | base64 | tr -d '/+=' >"$dir/proxy-password"
+proxy_user=""
+[ "$(id -u)" -eq 0 ] && proxy_user=$'User root\nGroup root'
+cat >"$dir/tinyproxy.conf" <<EOF
+$proxy_user
+Port ${port[proxy]}
+Listen 127.0.0.1
+Timeout 60
+LogFile "$dir/logs/proxy.log"
+LogLevel Connect
+PidFile "$dir/tinyproxy.pid"
+MaxClients 64
+Allow 127.0.0.1
+BasicAuth $(cat "$dir/proxy-user") $(cat "$dir/proxy-password")
+ConnectPort ${port[https]}
+DisableViaHeader Yes
+EOF
+tinyproxy -c "$dir/tinyproxy.conf"
+for _ in $(seq 50); do [ -s "$dir/tinyproxy.pid" ] && break; sleep 0.1; done
 for name in "${names[@]}"; do echo "$name=${port[$name]}"; done >"$dir/ports"
 [ -n "$ipv6_listen" ] && echo "ipv6=${port[http]}" >>"$dir/ports"
 
@@ -143,4 +171,4 @@ if [ "$trust" = --trust-system ]; then
     cp "$pki/ca.pem" "$link"
     echo "$link" >"$dir/trusted"
 fi
-echo "nginx on loopback: $(tr '\n' ' ' <"$dir/ports")"
+echo "nginx and tinyproxy on loopback: $(tr '\n' ' ' <"$dir/ports")"

@@ -67,3 +67,29 @@ QStringList WebSite::transfers() const
     }
     return lines;
 }
+
+QString WebSite::proxy() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(ports.value(QStringLiteral("proxy")));
+}
+
+QString WebSite::proxyUser() const
+{
+    return QString::fromLatin1(readFile(root + QStringLiteral("/proxy-user")).trimmed());
+}
+
+QString WebSite::proxyPassword() const
+{
+    return QString::fromLatin1(readFile(root + QStringLiteral("/proxy-password")).trimmed());
+}
+
+QStringList WebSite::proxyRequests() const
+{
+    QStringList requests;
+    for (const QByteArray &line : readFile(root + QStringLiteral("/logs/proxy.log")).split('\n')) {
+        const int at = line.indexOf("Request (file descriptor ");
+        if (at >= 0)
+            requests.append(QString::fromUtf8(line.mid(line.indexOf("): ", at) + 3)).trimmed());
+    }
+    return requests;
+}

@@ -29,6 +29,13 @@ public:
     // The server's log lines of this site's files: "GET /path status range=... sent=...".
     QStringList transfers() const;
 
+    // The forward proxy beside the server (http://127.0.0.1:PORT), the user and password it
+    // asks for, and the requests it logged ("GET http://..." or "CONNECT host:port").
+    QString proxy() const;
+    QString proxyUser() const;
+    QString proxyPassword() const;
+    QStringList proxyRequests() const;
+
 private:
     QString root; // the servers' folder
     QString site; // this site's folder name under the root's www/
