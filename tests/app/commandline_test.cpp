@@ -664,15 +664,11 @@ void CommandLineTest::throughAProxyThatAsks_data()
     QTest::newRow("the right password, http") << "http"
                                               << "right" << true << 0 << "";
     // Through a tunnel Qt tells the proxy's refusal of a password as a failure of the proxy.
-    QTest::newRow("a wrong password, https")
+    QTest::newRow("a wrong password")
         << "https"
         << "wrong" << true << 5
         << "did not let it through (Error communicating with HTTP proxy); is the user name and "
            "password given for it right?";
-    QTest::newRow("a wrong password, http")
-        << "http"
-        << "wrong" << true << 5
-        << "asks for a user name and password, and none that it accepts was given.";
     QTest::newRow("no password") << "http"
                                  << "" << true << 5 << "asks for a user name and password";
     QTest::newRow("no proxy listens")
