@@ -289,6 +289,17 @@ void CommandLineTest::rows_data()
         << nothing << QStringList {"--install", "--frobnicate"} << 1 << ""
         << "Unknown option: --frobnicate"
         << "" << untouched;
+    QTest::newRow("a proxy's password on the command line")
+        << nothing
+        << install + QStringList {"--all-versions", "--proxy", "http://me:secret@127.0.0.1:3128"}
+        << 1 << ""
+        << "the password in the environment variable BRIXELLE_PROXY_PASSWORD"
+        << "" << untouched;
+    QTest::newRow("a proxy that is not an address")
+        << nothing << install + QStringList {"--all-versions", "--proxy", "ftp://127.0.0.1:21"} << 1
+        << ""
+        << "--proxy takes an address such as http://proxy.example:3128"
+        << "" << untouched;
     QTest::newRow("two actions") << nothing << QStringList {"--install", "--list"} << 1 << ""
                                  << "exactly one of"
                                  << "" << untouched;
