@@ -102,6 +102,7 @@ add_library(brixelle_setup STATIC
     download/downloadtask.h download/downloadtask.cpp
     download/transferproblem.h download/transferproblem.cpp
     download/proxyroutes.h download/proxyroutes.cpp
+    download/partialdownload.h download/partialdownload.cpp
     download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp

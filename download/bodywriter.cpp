@@ -3,6 +3,7 @@
 #include "common/threadstart.h"
 #include "verify/signaturecheck.h"
 
+#include <algorithm>
 #include <system_error>
 
 BodyWriter::BodyWriter(std::function<void()> roomMade)
@@ -15,12 +16,20 @@ BodyWriter::~BodyWriter()
     close();
 }
 
-bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck)
+bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck, qint64 kept)
 {
     close();
     file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    const QIODevice::OpenMode mode = kept > 0
+        ? QIODevice::ReadWrite | QIODevice::Unbuffered
+        : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
+    if (!file.open(mode)) {
         error = file.errorString();
+        return false;
+    }
+    if (kept > 0 && (file.size() < kept || !file.resize(kept) || !file.seek(kept))) {
+        error = file.errorString();
+        file.close();
         return false;
     }
     // The buffers are made once per writer, on first use, and never cleared: every byte read
@@ -31,6 +40,8 @@ bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck)
     for (const auto &buffer : buffers)
         free.push_back(buffer.get());
     queue.clear();
+    if (kept > 0)
+        queue.push_back({nullptr, std::size_t(kept)});
     check = bodyCheck;
     stopping = waitingForRoom = writeFailed = false;
     finished = nullptr;
@@ -128,6 +139,8 @@ void BodyWriter::run()
         QString failure;
         if (skip) {
             // after a failed write nothing more is written
+        } else if (!item.buffer && item.size > 0) {
+            failure = checkKeptBytes(item.size);
         } else if (!item.buffer) {
             if (!file.resize(0) || !file.seek(0))
                 failure = file.errorString();
@@ -163,4 +176,20 @@ void BodyWriter::run()
             lock.lock();
         }
     }
+}
+
+QString BodyWriter::checkKeptBytes(std::size_t size)
+{
+    std::vector<char> chunk(kBufferBytes);
+    if (!file.seek(0))
+        return file.errorString();
+    std::size_t done = 0;
+    while (done < size) {
+        const qint64 got = file.read(chunk.data(), qint64(std::min(chunk.size(), size - done)));
+        if (got <= 0)
+            return file.errorString();
+        check->update(reinterpret_cast<const unsigned char *>(chunk.data()), std::size_t(got));
+        done += std::size_t(got);
+    }
+    return file.seek(qint64(size)) ? QString() : file.errorString();
 }

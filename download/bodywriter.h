@@ -33,8 +33,10 @@ public:
     BodyWriter(const BodyWriter &) = delete;
     BodyWriter &operator=(const BodyWriter &) = delete;
 
-    // Creates or empties the file; the check is fed from then until finish().
-    bool open(const QString &path, verify::StreamingCheck *check);
+    // Creates or empties the file; the check is fed from then until finish(). With `kept`, the
+    // file's first `kept` bytes stay (a body cut short earlier): the check reads them first, and
+    // what is written goes after them.
+    bool open(const QString &path, verify::StreamingCheck *check, qint64 kept = 0);
     // A free buffer of kBufferBytes; nullptr while all are in flight.
     char *nextBuffer();
     // Queues the first `size` bytes of a buffer that nextBuffer() gave (0 gives it back).
@@ -52,10 +54,12 @@ public:
 private:
     struct Item
     {
-        char *buffer; // nullptr: start over
+        char *buffer; // nullptr: start over, or with a size, check the file's first bytes
         std::size_t size;
     };
     void run();
+    // Feeds the file's first `size` bytes to the check; the reason when they cannot be read.
+    QString checkKeptBytes(std::size_t size);
 
     const std::function<void()> roomMade;
     std::vector<std::unique_ptr<char[]>> buffers;

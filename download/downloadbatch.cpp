@@ -11,6 +11,7 @@
 
 namespace {
 constexpr unsigned long long kReusedBufferBytes = 32ULL << 20;
+constexpr int kDaysPartialsAreKept = 7;
 } // namespace
 
 DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
@@ -24,6 +25,8 @@ DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
     // use again, they halve the time a transfer takes.
     platform::reuseFreedBuffersUpTo(kReusedBufferBytes);
     network.setProxyFactory(routes);
+    // Bodies cut short a week ago or more are not worth resuming.
+    PartialDownload::removeOlderThan(kDaysPartialsAreKept);
     connect(&network, &QNetworkAccessManager::finished, this, &DownloadBatch::route);
     connect(&network, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &DownloadBatch::answerProxy);

@@ -2,6 +2,7 @@
 
 #include "common/setuplog.h"
 #include "downloaddirectory.h"
+#include "partialdownload.h"
 #include "transferproblem.h"
 
 #include <QDir>
@@ -71,7 +72,10 @@ DownloadTask::~DownloadTask()
             reply->deleteLater();
         }
     }
-    discardPart();
+    // A body cut short by the window going is kept for the next run, as after a kill.
+    part.close();
+    if (!partial && !target.isEmpty())
+        QFile::remove(partPath(target));
 }
 
 bool DownloadTask::owns(const QNetworkReply *reply) const
@@ -88,7 +92,7 @@ void DownloadTask::start()
     if (!target.isEmpty() && !name.isEmpty()) {
         QFile::remove(target);
         QFile::remove(signaturePath(target));
-        discardPart();
+        QFile::remove(partPath(target));
     }
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
@@ -106,7 +110,13 @@ void DownloadTask::start()
         return;
     }
 
+    partial = PartialDownload::claim(address);
     requestSignature();
+}
+
+QString DownloadTask::bodyPath() const
+{
+    return partial ? partial->bodyPath() : partPath(target);
 }
 
 void DownloadTask::requestSignature()
@@ -173,8 +183,15 @@ void DownloadTask::signatureArrived()
     if (check->early() != verify::Verdict::Authentic)
         return fail(QStringLiteral("%1 cannot be trusted: %2.")
                         .arg(name, QString::fromLatin1(verify::describe(check->early()))));
-    if (!part.open(partPath(target), check.get()))
+    const qint64 kept = partial ? partial->keptBytes() : 0;
+    if (!part.open(bodyPath(), check.get(), kept))
         return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+    received = kept;
+    resumedFromEarlierRun = kept > 0;
+    if (resumedFromEarlierRun)
+        setuplog::write(QStringLiteral("resuming %1 at byte %L2, kept from an earlier run")
+                            .arg(address.toDisplayString())
+                            .arg(kept));
     requestBody();
 }
 
@@ -182,8 +199,12 @@ void DownloadTask::requestBody()
 {
     QNetworkRequest request = requestFor(address);
     // A body cut short earlier continues where it stopped, where the server allows it.
-    if (received > 0)
+    // Only the same file goes on: a server whose file changed sends it whole instead.
+    if (received > 0) {
         request.setRawHeader("Range", "bytes=" + QByteArray::number(received) + '-');
+        if (partial && !partial->validator().isEmpty())
+            request.setRawHeader("If-Range", partial->validator());
+    }
     bodyReply = network.get(request);
     bodyReply->setReadBufferSize(kReadBufferBytes);
     watchCertificate(bodyReply);
@@ -203,8 +224,11 @@ void DownloadTask::checkHeaders()
         static const QRegularExpression range(QStringLiteral("^bytes (\\d+)-\\d+/(\\d+|\\*)$"));
         const QRegularExpressionMatch match =
             range.match(QString::fromLatin1(bodyReply->rawHeader("Content-Range")));
-        if (status == 206 && match.hasMatch() && match.captured(1).toLongLong() == received) {
-            total = length >= 0 ? received + length : -1;
+        const qint64 whole = length >= 0 ? received + length : -1;
+        const bool sameLength = !partial || partial->total() < 0 || whole == partial->total();
+        if (status == 206 && match.hasMatch() && match.captured(1).toLongLong() == received
+            && sameLength) {
+            total = whole;
         } else {
             // The server sends the whole body again: start over.
             part.restart();
@@ -213,6 +237,11 @@ void DownloadTask::checkHeaders()
         }
     } else {
         total = length;
+    }
+    if (partial && (status == 200 || status == 206)) {
+        // Written before the body's bytes, so that what is kept is always described.
+        const QByteArray etag = bodyReply->rawHeader("ETag");
+        partial->describe(etag.isEmpty() ? bodyReply->rawHeader("Last-Modified") : etag, total);
     }
     if (total > limits.maxBytes) {
         stopReason = QStringLiteral("%1 is larger than a download may be.").arg(name);
@@ -309,6 +338,7 @@ bool DownloadTask::stoppedHere()
 void DownloadTask::stalled()
 {
     timedOut = true;
+    keepPartial = true;
     for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
         if (reply)
             reply->abort();
@@ -331,8 +361,11 @@ void DownloadTask::bodyHandedOver()
         return;
     if (retryAfter(reply->error()))
         return requestBody();
+    // What arrived of a body that the network cut short waits for the next run.
+    keepPartial = reply->error() != QNetworkReply::OperationCanceledError;
     if (reply->error() != QNetworkReply::NoError)
         return fail(transferproblem::describe(*reply, name, address, certificateFault, routes));
+    keepPartial = false;
     answeredBy = reply->url();
     if (total >= 0 && received != total)
         return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
@@ -352,6 +385,8 @@ void DownloadTask::bodyWritten(bool written)
     if (!written)
         return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
     const verify::Verdict verdict = check->finish();
+    if (verdict != verify::Verdict::Authentic && resumedFromEarlierRun)
+        return startBodyAgain();
     if (verdict != verify::Verdict::Authentic)
         return fail(QStringLiteral("%1 cannot be trusted: %2.")
                         .arg(name, QString::fromLatin1(verify::describe(verdict))));
@@ -363,11 +398,13 @@ void DownloadTask::bodyWritten(bool written)
     }
     signature.close();
     QFile::remove(target);
-    QFile body(partPath(target));
+    QFile body(bodyPath());
     if (!body.rename(target)) {
         signature.remove();
         return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, body.errorString()));
     }
+    if (partial)
+        partial->discard();
     finishWith(true, target);
 }
 
@@ -388,8 +425,10 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
             reply->abort();
         }
     }
-    if (!wasSaved)
+    if (!wasSaved && !(keepPartial && partial))
         discardPart();
+    else
+        part.close();
     const QString took = QString::number(sinceStart.elapsed() / 1000.0, 'f', 2);
     const QString answered = answeredBy.isValid() && answeredBy != address
         ? QStringLiteral(" (answered by %1)").arg(answeredBy.toDisplayString())
@@ -413,6 +452,24 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
 void DownloadTask::discardPart()
 {
     part.close();
-    if (!target.isEmpty())
+    if (partial)
+        partial->discard();
+    else if (!target.isEmpty())
         QFile::remove(partPath(target));
+}
+
+void DownloadTask::startBodyAgain()
+{
+    setuplog::write(QStringLiteral("%1, resumed from an earlier run, does not match its signature: "
+                                   "fetched again from the start")
+                        .arg(address.toDisplayString()));
+    resumedFromEarlierRun = false;
+    discardPart();
+    received = 0;
+    total = -1;
+    check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
+                                                     BRIXELLE_TRUSTED_KEY, name.toStdString());
+    if (!part.open(bodyPath(), check.get()))
+        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+    requestBody();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bodywriter.h"
+#include "partialdownload.h"
 #include "verify/signaturecheck.h"
 
 #include <QElapsedTimer>
@@ -72,6 +73,9 @@ private:
     void stalled();
     // Ends the task when it stopped its reply itself (Cancel, a stall, a limit).
     bool stoppedHere();
+    // A body resumed from an earlier run that fails its check is fetched once more, whole.
+    void startBodyAgain();
+    QString bodyPath() const;
     void fail(const QString &message);
     void finishWith(bool saved, const QString &message);
     void discardPart();
@@ -99,6 +103,9 @@ private:
     QString stopReason; // why the task itself aborted the body
     QString certificateFault; // in words, when a server's certificate failed its checks
     QUrl answeredBy; // where the body came from at last, after any redirects
+    std::unique_ptr<PartialDownload> partial; // where the body goes until it is whole
+    bool resumedFromEarlierRun = false;
+    bool keepPartial = false; // what arrived stays for the next run when the task fails
     QTimer stallTimer;
     QElapsedTimer sinceStart;
 };

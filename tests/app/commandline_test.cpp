@@ -9,6 +9,7 @@
 #include "common/setuplog.h"
 #include "deploy/appsentry.h"
 #include "download/downloadbatch.h"
+#include "download/partialdownload.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
@@ -53,6 +54,7 @@ struct Machine : SetupMachine
     QString user; // whose registry the runs have as their own, where users can be staged
     QString sessionUser; // who is signed in to Windows, where it can be staged and differs
     QString proxyPassword; // given to the runs as the command line's proxy password
+    std::function<bool()> killWhen; // the runs are killed once this holds
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -162,6 +164,9 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
         if (!whenLogShows.isEmpty() && machine.sandbox.logLines().join('\n').contains(whenLogShows))
             for (const auto &setup : setups)
                 setup->terminate();
+        if (machine.killWhen && machine.killWhen())
+            for (const auto &setup : setups)
+                setup->kill();
     });
     watch.start(5);
     QTimer::singleShot(120000, &loop, &QEventLoop::quit);
@@ -244,6 +249,8 @@ private slots:
     void sourceOverTls();
     void throughAProxyThatAsks_data();
     void throughAProxyThatAsks();
+    void killedDownloadResumesAtTheNextRun_data();
+    void killedDownloadResumesAtTheNextRun();
     void offlineLayoutInstallsWithoutTheServer();
     void twoInstallsAtOnceOneWaitsItsTurn();
     void libraryUnpacksWhileAModuleArrives();
@@ -729,6 +736,78 @@ void CommandLineTest::throughAProxyThatAsks()
     QVERIFY2(!site.proxyRequests().filter(asked).isEmpty(),
              qPrintable(site.proxyRequests().join('\n')));
     QVERIFY(!machine.sandbox.logLines().join('\n').contains(site.proxyPassword()));
+}
+
+void CommandLineTest::killedDownloadResumesAtTheNextRun_data()
+{
+    QTest::addColumn<bool>("changedOnTheServer");
+    QTest::newRow("the same file: the rest of it") << false;
+    QTest::newRow("a changed file: all of it again") << true;
+}
+
+// A run killed while the library arrives leaves what arrived for the next one, which asks only
+// for the rest while the server still has that file, and for all of it once the file changed.
+void CommandLineTest::killedDownloadResumesAtTheNextRun()
+{
+    QFETCH(bool, changedOnTheServer);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Machine machine;
+    publishOn(site, machine);
+    // The archive's size; 0 when it could not be made.
+    const auto publishLibrary = [&](int megabytes, char seed) -> qint64 {
+        QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
+        QByteArray filler(megabytes << 20, 0);
+        quint32 state = quint32(seed);
+        for (char &byte : filler) // incompressible, so that the archive is as large
+            byte = char((state = state * 1664525u + 1013904223u) >> 24);
+        files.insert("base_filler.db", filler);
+        const QString archive = machine.sandbox.path("library.zip");
+        if (!SignedServer::writeArchive(archive, files))
+            return 0;
+        site.publish(pluginlayout::archiveName(), readFile(archive));
+        return readFile(archive).size();
+    };
+    const qint64 size = publishLibrary(20, 'a');
+    QVERIFY(size > 0);
+    const QString source = site.address("http", "slow/");
+    const QStringList install {"--install",      "--accept-licence", "--quiet",
+                               "--all-versions", "--source",         source};
+    const QString kept = PartialDownload::bodyPathFor(QUrl(source + pluginlayout::archiveName()));
+    machine.killWhen = [&] { return QFileInfo(kept).size() >= size / 2; };
+    QCOMPARE(runSetup(machine, install).exitCode, -1);
+    QVERIFY(QFileInfo(kept).size() >= size / 2);
+    QVERIFY(!machine.installed("2019"));
+
+    const qint64 changedSize = changedOnTheServer ? publishLibrary(16, 'b') : size;
+    QVERIFY(changedSize > 0);
+    machine.killWhen = nullptr;
+    const Run run = runSetup(machine, install);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(machine.installed("2019"));
+    QVERIFY(machine.installed("2021"));
+    QVERIFY(!QFile::exists(kept));
+
+    // The server's word: what each run asked for and what it sent of the library.
+    const QStringList asked =
+        site.transfers().filter("homedir/" + pluginlayout::archiveName() + " ");
+    QCOMPARE(asked.size(), 2);
+    const QRegularExpression line("^GET \\S+ (\\d+) range=(\\S+) sent=(\\d+)$");
+    const QRegularExpressionMatch first = line.match(asked.at(0));
+    const QRegularExpressionMatch second = line.match(asked.at(1));
+    QVERIFY2(first.hasMatch() && second.hasMatch(), qPrintable(asked.join('\n')));
+    QVERIFY2(second.captured(2).startsWith("bytes="), qPrintable(asked.join('\n')));
+    const qint64 from = second.captured(2).mid(6).chopped(1).toLongLong();
+    QVERIFY2(from >= size / 2, qPrintable(asked.join('\n')));
+    if (changedOnTheServer) {
+        QCOMPARE(second.captured(1), QString("200"));
+        QCOMPARE(second.captured(3).toLongLong(), changedSize);
+    } else {
+        QCOMPARE(second.captured(1), QString("206"));
+        const qint64 sent = first.captured(3).toLongLong() + second.captured(3).toLongLong();
+        QVERIFY2(sent <= size * 11 / 10, qPrintable(asked.join('\n')));
+    }
 }
 
 void CommandLineTest::offlineLayoutInstallsWithoutTheServer()

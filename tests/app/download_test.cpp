@@ -8,6 +8,7 @@
 #include "download/downloadmanager.h"
 #include "download/downloadprocesswidget.h"
 #include "download/downloadwidget.h"
+#include "download/partialdownload.h"
 #include "download/runfolder.h"
 #include "platform/processes.h"
 #include "tests/support/links.h"
@@ -506,13 +507,15 @@ void DownloadTest::cancel()
     dialog.requestDownload(QUrl(server.baseUrl() + "file.bin"));
     QTRY_COMPARE(server.requested.size(), requestsBeforeCancel);
     QTRY_VERIFY(!dialog.runningRows().isEmpty());
+    const QString kept = PartialDownload::bodyPathFor(QUrl(server.baseUrl() + "file.bin"));
     if (bodyArriving)
-        QTRY_VERIFY(QFileInfo(downloadedFilePath("file.bin") + ".part").size() > 0);
+        QTRY_VERIFY(QFileInfo(kept).size() > 0);
     QTest::mouseClick(dialog.runningRows().first()->cancelButton(), Qt::LeftButton);
     waitForFinished(finished);
     QCOMPARE(answers.texts.size(), 0);
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
-    QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+    // Cancelled by the user: nothing is kept for another run.
+    QVERIFY(!QFile::exists(kept));
     QVERIFY(dialog.runningRows().isEmpty());
 }
 

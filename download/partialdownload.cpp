@@ -1,0 +1,136 @@
+#include "partialdownload.h"
+
+#include "downloaddirectory.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString kFolder = QStringLiteral("/partial");
+
+QString folder()
+{
+    const QString directory = privateDownloadDirectory();
+    if (directory.isEmpty())
+        return {};
+    const QString path = directory + kFolder;
+    if (!QDir().mkpath(path))
+        return {};
+    return path;
+}
+
+std::u16string nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdU16String();
+}
+
+} // namespace
+
+PartialDownload::PartialDownload(const QString &base, platform::FileLock lock)
+    : base(base)
+    , lock(std::move(lock))
+{
+    QFile meta(metaPath());
+    if (!meta.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = meta.readAll().split('\n');
+    if (lines.size() >= 2) {
+        keptValidator = lines.at(0);
+        bool number = false;
+        keptTotal = lines.at(1).toLongLong(&number);
+        if (!number)
+            keptValidator.clear();
+    }
+}
+
+namespace {
+// The kept files' common path without suffix: one name per address.
+QString baseFor(const QUrl &address)
+{
+    const QString directory = folder();
+    if (directory.isEmpty())
+        return {};
+    const QByteArray key =
+        QCryptographicHash::hash(address.toEncoded(), QCryptographicHash::Sha256).toHex().left(32);
+    return directory + QLatin1Char('/') + QString::fromLatin1(key);
+}
+} // namespace
+
+QString PartialDownload::bodyPathFor(const QUrl &address)
+{
+    const QString base = baseFor(address);
+    return base.isEmpty() ? QString() : base + QStringLiteral(".part");
+}
+
+std::unique_ptr<PartialDownload> PartialDownload::claim(const QUrl &address)
+{
+    const QString base = baseFor(address);
+    if (base.isEmpty())
+        return nullptr;
+    platform::FileLock held =
+        platform::FileLock::tryHold(nativePath(base + QStringLiteral(".lock")));
+    if (!held.held())
+        return nullptr;
+    return std::unique_ptr<PartialDownload>(new PartialDownload(base, std::move(held)));
+}
+
+qint64 PartialDownload::keptBytes() const
+{
+    if (keptValidator.isEmpty())
+        return 0;
+    const QFileInfo body(bodyPath());
+    // A link or anything but a plain file is never resumed from.
+    if (!body.isFile() || body.isSymLink())
+        return 0;
+    const qint64 size = body.size();
+    return keptTotal < 0 || size < keptTotal ? size : 0;
+}
+
+void PartialDownload::describe(const QByteArray &validator, qint64 total)
+{
+    keptValidator = validator;
+    keptTotal = total;
+    QSaveFile meta(metaPath());
+    if (validator.isEmpty() || !meta.open(QIODevice::WriteOnly)) {
+        QFile::remove(metaPath());
+        return;
+    }
+    meta.write(validator + '\n' + QByteArray::number(total) + '\n');
+    if (!meta.commit())
+        QFile::remove(metaPath());
+}
+
+void PartialDownload::discard()
+{
+    keptValidator.clear();
+    QFile::remove(metaPath());
+    QFile::remove(bodyPath());
+}
+
+void PartialDownload::removeOlderThan(int days)
+{
+    const QString directory = folder();
+    if (directory.isEmpty())
+        return;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
+    const QFileInfoList locks =
+        QDir(directory).entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &lockFile : locks) {
+        const QString base = lockFile.absoluteFilePath().chopped(5);
+        const QFileInfo body(base + QStringLiteral(".part"));
+        if (body.exists() && body.lastModified().toUTC() >= before)
+            continue;
+        const platform::FileLock held =
+            platform::FileLock::tryHold(nativePath(lockFile.absoluteFilePath()));
+        if (!held.held())
+            continue;
+        QFile::remove(base + QStringLiteral(".part"));
+        QFile::remove(base + QStringLiteral(".meta"));
+        QFile::remove(lockFile.absoluteFilePath());
+    }
+}
