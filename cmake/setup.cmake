@@ -103,6 +103,7 @@ add_library(brixelle_setup STATIC
     download/transferproblem.h download/transferproblem.cpp
     download/proxyroutes.h download/proxyroutes.cpp
     download/partialdownload.h download/partialdownload.cpp
+    download/proxylogindialog.h download/proxylogindialog.cpp
     download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp

@@ -1,6 +1,7 @@
 #include "downloadmanager.h"
 
 #include "downloadwidget.h"
+#include "proxylogindialog.h"
 #include "pages/pagelayout.h"
 
 #include <QKeyEvent>
@@ -21,6 +22,9 @@ DownloadManager::DownloadManager(QWidget *parent, int logicalProcessors)
     rowsLayout->addSpacerItem(
         new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
 
+    batch.proxyCredentials = [this](const QNetworkProxy &proxy) {
+        return ProxyLoginDialog::askOnce(proxy, this);
+    };
     connect(&batch, &DownloadBatch::taskStarted, this, &DownloadManager::addRow);
     connect(&batch, &DownloadBatch::saved, this, &DownloadManager::downloaded);
     connect(&batch, &DownloadBatch::taskFailed, this,

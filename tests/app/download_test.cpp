@@ -9,20 +9,26 @@
 #include "download/downloadprocesswidget.h"
 #include "download/downloadwidget.h"
 #include "download/partialdownload.h"
+#include "download/proxylogindialog.h"
 #include "download/runfolder.h"
 #include "platform/processes.h"
 #include "tests/support/links.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
+#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using Fault = TestHttpServer::Fault;
@@ -74,6 +80,7 @@ private slots:
     void faults();
     void realServers_data();
     void realServers();
+    void windowAsksForAProxysPasswordOncePerRun();
     void cancel_data();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
@@ -476,6 +483,51 @@ void DownloadTest::realServers()
     QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
     QVERIFY(!QFile::exists(saved));
     QVERIFY(!QFile::exists(saved + ".part"));
+}
+
+// The system's proxy asks who the downloads are: the window asks the user once, for every
+// download of every round of the run, by keyboard.
+void DownloadTest::windowAsksForAProxysPasswordOncePerRun()
+{
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("Wine keeps the system's proxy in a registry record that this test does not write");
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    // Where Qt reads the system's proxy on Linux.
+    const QByteArray before = qgetenv("http_proxy");
+    qputenv("http_proxy", site.proxy().toLatin1());
+    const auto restore = qScopeGuard([&before] { qputenv("http_proxy", before); });
+    const QByteArray body = payload(200000, 'p');
+    site.publish("one.bin", body);
+    site.publish("two.bin", body);
+    int asked = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *login = qobject_cast<ProxyLoginDialog *>(QApplication::activeModalWidget());
+        if (!login || !login->focusWidget())
+            return;
+        ++asked;
+        // Typed where the focus is: the user name first, then Tab to the password.
+        QTest::keyClicks(login->focusWidget(), site.proxyUser());
+        QTest::keyClick(login->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(login->focusWidget(), site.proxyPassword());
+        QTest::keyClick(login->focusWidget(), Qt::Key_Return);
+        QCOMPARE(login->passwordField()->echoMode(), QLineEdit::Password);
+    });
+    answer.start(20);
+    for (const char *file : {"one.bin", "two.bin"}) {
+        ModalAnswers boxes(QList<QMessageBox::StandardButton> {});
+        DownloadManager dialog(nullptr);
+        QSignalSpy finished(&dialog, &DownloadManager::finished);
+        dialog.requestDownload(QUrl(site.address("http") + file));
+        waitForFinished(finished);
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
+        QCOMPARE(readFile(downloadedFilePath(file)), body);
+    }
+    QCOMPARE(asked, 1);
+    QVERIFY(!site.proxyRequests().filter("GET " + site.address("http") + "two.bin").isEmpty());
 }
 
 void DownloadTest::cancel_data()
