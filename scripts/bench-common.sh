@@ -2,7 +2,8 @@
 # of hyperfine's runs. Sourced with the targets to build; needs nothing else.
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" libarchive-tools curl hyperfine bc nginx-light
+install_packages "${BUILD_PACKAGES[@]}" libarchive-tools curl hyperfine bc nginx-light tinyproxy \
+    openssl
 build=${BRIXELLE_BUILD_DIR:-$root/build}/bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIXELLE_TESTS=OFF >/dev/null 2>&1
 cmake --build "$build" -j"$(nproc)" --target "$@" >/dev/null
@@ -13,6 +14,7 @@ servers=()
 stop_servers() {
     [ ${#servers[@]} -eq 0 ] || kill "${servers[@]}" 2>/dev/null || true
     wait 2>/dev/null || true
+    "$root/tests/servers/servers.sh" stop "$work/tls" 2>/dev/null || true
 }
 trap 'stop_servers; rm -rf "$work"' EXIT
 
@@ -67,6 +69,16 @@ CONF
     nginx -e "$conf/error.log" -c "$conf/nginx.conf" &
     servers+=($!)
     served="http://127.0.0.1:$port/"
+    wait_for_server "$served"
+}
+
+# serve_with_nginx_tls DIR : the tests' nginx over DIR with TLS, its throwaway authority among
+# the system's roots until the servers stop (run as root); sets $served.
+serve_with_nginx_tls() {
+    "$root/tests/servers/servers.sh" start "$work/tls" --trust-system >/dev/null
+    rmdir "$work/tls/www"
+    ln -s "$1" "$work/tls/www"
+    served="https://127.0.0.1:$(sed -n 's/^https=//p' "$work/tls/ports")/"
     wait_for_server "$served"
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The same files (four of 50 MB, with their signatures) from a loopback server, fetched by the
 # setup's download dialog (which verifies each as it arrives), by curl --parallel, and by curl
-# followed by minisign -V of each file: "download and verify" without the setup. Served once by
-# python's http.server and once by nginx, so that the server never limits either side. Prints
+# followed by minisign -V of each file: "download and verify" without the setup. Served by
+# python's http.server, by nginx, and by nginx over TLS (SERVERS="nginx-tls" for that one alone),
+# so that the server never limits either side. Prints
 # min, median and max of each, the ratios of the medians, and the dialog's own figures: its peak
 # memory, largest event-loop gap, and the time from its first request to its last verdict (the
 # rest of its time is starting the program and removing the downloads when it ends).
@@ -18,8 +19,8 @@ export TMPDIR=$work QT_QPA_PLATFORM=offscreen
 dialog=$build/tools/bench/brixelle-download-bench
 printf '%s runs each on %s cores, load %s\n' "$runs" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
 
-for server in python nginx; do
-    "serve_with_$server" "$work/server"
+for server in ${SERVERS:-python nginx nginx-tls}; do
+    "serve_with_${server//-/_}" "$work/server"
     urls=() curl_args=()
     for i in 1 2 3 4; do
         urls+=("${served}files/file$i.bin")
