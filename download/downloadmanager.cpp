@@ -1,8 +1,8 @@
 #include "downloadmanager.h"
 
 #include "downloadwidget.h"
-#include "proxylogindialog.h"
 #include "pages/pagelayout.h"
+#include "proxylogindialog.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
