@@ -82,8 +82,8 @@ serve_with_nginx_tls() {
     wait_for_server "$served"
 }
 
-# summary JSON TITLE OURS PEER... : min, median and max of each command in hyperfine's export,
-# and the ratio of our median to each peer's.
+# summary JSON TITLE OURS PEER... : min, median and max of each command in hyperfine's export
+# (or one of the same form), and the ratio of our median to each peer's.
 summary() {
     python3 - "$@" <<'PY'
 import json, statistics, sys

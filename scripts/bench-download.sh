@@ -3,7 +3,7 @@
 # setup's download dialog (which verifies each as it arrives), by curl --parallel, and by curl
 # followed by minisign -V of each file: "download and verify" without the setup. Served by
 # python's http.server, by nginx, and by nginx over TLS (SERVERS="nginx-tls" for that one alone),
-# so that the server never limits either side. Prints
+# so that the server never limits either side. Runs alternate. Prints
 # min, median and max of each, the ratios of the medians, and the dialog's own figures: its peak
 # memory, largest event-loop gap, and the time from its first request to its last verdict (the
 # rest of its time is starting the program and removing the downloads when it ends).
@@ -33,11 +33,26 @@ for server in ${SERVERS:-python nginx nginx-tls}; do
             echo "minisign -V -q -p '$root/tests/fixtures/dev.pub' -m '$work/curl/file$i.bin'"
         done
     } >"$work/curl-and-verify.sh"
-    # Every run starts with nothing left to write back from the one before.
-    hyperfine -N -r "$runs" -w 1 --style none --prepare sync --export-json "$work/$server.json" \
-        -n setup "$dialog ${urls[*]}" \
-        -n curl "curl --parallel --parallel-max 10 -s ${curl_args[*]}" \
-        -n curl+minisign "bash -e $work/curl-and-verify.sh" >/dev/null
+    # Runs alternate (setup, curl, curl+minisign, setup, ...) after one of each to warm up, and
+    # every run starts with nothing left to write back from the one before.
+    setup_times=() curl_times=() both_times=()
+    for round in $(seq 0 "$runs"); do
+        sync
+        took=$(seconds "$dialog" "${urls[@]}")
+        [ "$round" -gt 0 ] && setup_times+=("$took")
+        sync
+        took=$(seconds curl --parallel --parallel-max 10 -s "${curl_args[@]}")
+        [ "$round" -gt 0 ] && curl_times+=("$took")
+        sync
+        took=$(seconds bash -e "$work/curl-and-verify.sh")
+        [ "$round" -gt 0 ] && both_times+=("$took")
+    done
+    python3 - "$work/$server.json" "${setup_times[*]}" "${curl_times[*]}" "${both_times[*]}" <<'PY'
+import json, sys
+names = ["setup", "curl", "curl+minisign"]
+results = [{"command": n, "times": [float(t) for t in a.split()]} for n, a in zip(names, sys.argv[2:])]
+json.dump({"results": results}, open(sys.argv[1], "w"))
+PY
     summary "$work/$server.json" "four ${MEGABYTES:-50} MB files from $server" setup curl \
         curl+minisign
     # The dialog's own figures, of as many runs: time from its first request to its last
