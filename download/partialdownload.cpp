@@ -13,13 +13,15 @@ namespace {
 
 const QString kFolder = QStringLiteral("/partial");
 
+// Only ever made inside a private directory that exists: never the directory itself, which
+// may be a stand-in that nobody made private (Qt names C:/tmp where Windows gives it none).
 QString folder()
 {
     const QString directory = privateDownloadDirectory();
-    if (directory.isEmpty())
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
         return {};
     const QString path = directory + kFolder;
-    if (!QDir().mkpath(path))
+    if (!QFileInfo(path).isDir() && !QDir(directory).mkdir(kFolder.mid(1)))
         return {};
     return path;
 }

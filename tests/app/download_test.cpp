@@ -13,6 +13,7 @@
 #include "download/runfolder.h"
 #include "platform/processes.h"
 #include "tests/support/links.h"
+#include "tests/support/systemproxy.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -20,10 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -489,16 +488,14 @@ void DownloadTest::realServers()
 // download of every round of the run, by keyboard.
 void DownloadTest::windowAsksForAProxysPasswordOncePerRun()
 {
-    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
-        QSKIP("Wine keeps the system's proxy in a registry record that this test does not write");
     WebSite site;
     if (!site.missing().isEmpty())
         QSKIP(qPrintable(site.missing()));
     Sandbox sandbox;
-    // Where Qt reads the system's proxy on Linux.
-    const QByteArray before = qgetenv("http_proxy");
-    qputenv("http_proxy", site.proxy().toLatin1());
-    const auto restore = qScopeGuard([&before] { qputenv("http_proxy", before); });
+    const SystemProxySetting systemProxy(QUrl(site.proxy()).authority().toStdString());
+    // By name: Qt on Windows never sends an address of the loopback through a proxy.
+    QUrl base(site.address("http"));
+    base.setHost("localhost");
     const QByteArray body = payload(200000, 'p');
     site.publish("one.bin", body);
     site.publish("two.bin", body);
@@ -521,13 +518,13 @@ void DownloadTest::windowAsksForAProxysPasswordOncePerRun()
         ModalAnswers boxes(QList<QMessageBox::StandardButton> {});
         DownloadManager dialog(nullptr);
         QSignalSpy finished(&dialog, &DownloadManager::finished);
-        dialog.requestDownload(QUrl(site.address("http") + file));
+        dialog.requestDownload(base.resolved(QUrl(file)));
         waitForFinished(finished);
         QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(" | ")));
         QCOMPARE(readFile(downloadedFilePath(file)), body);
     }
     QCOMPARE(asked, 1);
-    QVERIFY(!site.proxyRequests().filter("GET " + site.address("http") + "two.bin").isEmpty());
+    QVERIFY(!site.proxyRequests().filter("GET " + base.toString() + "two.bin").isEmpty());
 }
 
 void DownloadTest::cancel_data()
