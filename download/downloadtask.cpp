@@ -217,6 +217,9 @@ void DownloadTask::requestBody()
 void DownloadTask::checkHeaders()
 {
     const int status = bodyReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A redirect's own headers may come first: its length is not the body's, and Qt follows it.
+    if (status >= 300 && status < 400)
+        return;
     const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()
         ? bodyReply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
         : -1;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kFolder = QStringLiteral("/partial");
+const QString kFolder = QStringLiteral("partial");
 
 // Only ever made inside a private directory that exists: never the directory itself, which
 // may be a stand-in that nobody made private (Qt names C:/tmp where Windows gives it none).
@@ -20,8 +20,8 @@ QString folder()
     const QString directory = privateDownloadDirectory();
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
         return {};
-    const QString path = directory + kFolder;
-    if (!QFileInfo(path).isDir() && !QDir(directory).mkdir(kFolder.mid(1)))
+    const QString path = directory + QLatin1Char('/') + kFolder;
+    if (!QFileInfo(path).isDir() && !QDir(directory).mkdir(kFolder))
         return {};
     return path;
 }
@@ -29,6 +29,17 @@ QString folder()
 std::u16string nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path).toStdU16String();
+}
+
+// The kept files' common path without suffix: one name per address.
+QString baseFor(const QUrl &address)
+{
+    const QString directory = folder();
+    if (directory.isEmpty())
+        return {};
+    const QByteArray key =
+        QCryptographicHash::hash(address.toEncoded(), QCryptographicHash::Sha256).toHex().left(32);
+    return directory + QLatin1Char('/') + QString::fromLatin1(key);
 }
 
 } // namespace
@@ -49,19 +60,6 @@ PartialDownload::PartialDownload(const QString &base, platform::FileLock lock)
             keptValidator.clear();
     }
 }
-
-namespace {
-// The kept files' common path without suffix: one name per address.
-QString baseFor(const QUrl &address)
-{
-    const QString directory = folder();
-    if (directory.isEmpty())
-        return {};
-    const QByteArray key =
-        QCryptographicHash::hash(address.toEncoded(), QCryptographicHash::Sha256).toHex().left(32);
-    return directory + QLatin1Char('/') + QString::fromLatin1(key);
-}
-} // namespace
 
 QString PartialDownload::bodyPathFor(const QUrl &address)
 {
