@@ -381,11 +381,12 @@ void DownloadTest::faults()
     waitForFinished(finished);
     QVERIFY2(answers.texts.size() == (message.isEmpty() ? 0 : 1),
              qPrintable(answers.texts.join(" | ") + " (asked for: " + server.requested.join(", ")
-                        + ")"));
+                        + "; resets: " + server.resets.join(", ") + ")"));
     for (const QString &title : qAsConst(answers.titles))
         QCOMPARE(title, QString("Download"));
     if (!message.isEmpty())
-        QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
+        QVERIFY2(answers.texts.first().contains(message),
+                 qPrintable(answers.texts.first() + " (resets: " + server.resets.join(", ") + ")"));
     QCOMPARE(server.requested.count("/file.bin"), requests);
     QCOMPARE(QFile::exists(downloadedFilePath("file.bin")), !saved.isEmpty());
     QCOMPARE(readFile(downloadedFilePath("file.bin")), saved);

@@ -8,6 +8,7 @@
 
 TestHttpServer::TestHttpServer(int ports)
 {
+    sinceStart.start();
     for (int i = 0; i < ports; ++i) {
         auto *server = new QTcpServer(this);
         server->listen(QHostAddress::LocalHost);
@@ -135,12 +136,20 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
         break;
     }
     if (route.fault == Fault::ResetMidBody || route.fault == Fault::ResetOnce) {
-        socket->write(route.body.left(route.body.size() / 2));
+        const qint64 half = route.body.size() / 2;
+        socket->write(route.body.left(half));
         socket->flush();
-        socket->waitForBytesWritten(1000);
+        const bool drained = socket->bytesToWrite() == 0 || socket->waitForBytesWritten(1000);
+        const qint64 held = socket->bytesToWrite();
         // Linger 0 turns the close into a reset, as a dropped connection looks to the client.
         platform::resetOnClose(socket->socketDescriptor());
         socket->abort();
+        resets.append(QStringLiteral("%1 ms: %2 reset after %3 bytes (%4 still held%5)")
+                          .arg(sinceStart.elapsed())
+                          .arg(path)
+                          .arg(half - held)
+                          .arg(held)
+                          .arg(drained ? QString() : QStringLiteral(", not drained in 1 s")));
         return;
     }
     socket->write(route.body);

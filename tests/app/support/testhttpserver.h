@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -55,6 +56,9 @@ public:
     void holdBack(const QString &path, int ms) { pathDelayMs.insert(path, ms); }
     QStringList requested;
     QStringList ranges; // "PATH bytes=N-" of each request that asked for a range
+    // The server's side of each connection it reset: when, what it had sent and what it still
+    // held, for a row's message when the client heard nothing of it.
+    QStringList resets;
     int maxConcurrent = 0;
 
 private:
@@ -69,4 +73,5 @@ private:
     QHash<QString, int> answered;
     QHash<QString, int> pathDelayMs;
     int open = 0;
+    QElapsedTimer sinceStart;
 };
