@@ -18,7 +18,6 @@ class ProxyLoginDialog : public QDialog
 public:
     ProxyLoginDialog(const QNetworkProxy &proxy, QWidget *parent);
 
-    QLineEdit *userField() const { return user; }
     QLineEdit *passwordField() const { return password; }
 
     // The first call of a run asks; later ones give the same answer. None after Cancel.

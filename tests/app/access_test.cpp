@@ -8,6 +8,7 @@
 #include "app/brixellesetupdlg.h"
 #include "download/downloadmanager.h"
 #include "download/downloadwidget.h"
+#include "download/proxylogindialog.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
@@ -441,6 +442,11 @@ void AccessTest::everyControlIsNamed()
     QStringList unnamed;
     everyFocusableIsNamed(QAccessible::queryAccessibleInterface(&dialog), unnamed);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    ProxyLoginDialog login(QNetworkProxy(QNetworkProxy::HttpProxy, "proxy.example", 3128), nullptr);
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    everyFocusableIsNamed(QAccessible::queryAccessibleInterface(&login), unnamed);
+    QVERIFY2(unnamed.isEmpty(), qPrintable("proxy dialog: " + unnamed.join(", ")));
 }
 
 QTEST_MAIN(AccessTest)

@@ -741,8 +741,10 @@ void CommandLineTest::throughAProxyThatAsks()
 void CommandLineTest::killedDownloadResumesAtTheNextRun_data()
 {
     QTest::addColumn<bool>("changedOnTheServer");
-    QTest::newRow("the same file: the rest of it") << false;
-    QTest::newRow("a changed file: all of it again") << true;
+    QTest::addColumn<bool>("keptDamaged"); // a byte of what arrived changed between the runs
+    QTest::newRow("the same file: the rest of it") << false << false;
+    QTest::newRow("a changed file: all of it again") << true << false;
+    QTest::newRow("what arrived damaged: the rest, then all of it once more") << false << true;
 }
 
 // A run killed while the library arrives leaves what arrived for the next one, which asks only
@@ -750,6 +752,7 @@ void CommandLineTest::killedDownloadResumesAtTheNextRun_data()
 void CommandLineTest::killedDownloadResumesAtTheNextRun()
 {
     QFETCH(bool, changedOnTheServer);
+    QFETCH(bool, keptDamaged);
     WebSite site;
     if (!site.missing().isEmpty())
         QSKIP(qPrintable(site.missing()));
@@ -780,6 +783,12 @@ void CommandLineTest::killedDownloadResumesAtTheNextRun()
     QVERIFY(QFileInfo(kept).size() >= size / 2);
     QVERIFY(!machine.installed("2019"));
 
+    if (keptDamaged) {
+        QFile damaged(kept);
+        QVERIFY(damaged.open(QIODevice::ReadWrite) && damaged.seek(1000));
+        const char byte = damaged.peek(1).at(0);
+        QVERIFY(damaged.write(QByteArray(1, char(byte ^ 0x5a))) == 1);
+    }
     const qint64 changedSize = changedOnTheServer ? publishLibrary(16, 'b') : size;
     QVERIFY(changedSize > 0);
     machine.killWhen = nullptr;
@@ -792,7 +801,7 @@ void CommandLineTest::killedDownloadResumesAtTheNextRun()
     // The server's word: what each run asked for and what it sent of the library.
     const QStringList asked =
         site.transfers().filter("homedir/" + pluginlayout::archiveName() + " ");
-    QCOMPARE(asked.size(), 2);
+    QCOMPARE(asked.size(), keptDamaged ? 3 : 2);
     const QRegularExpression line("^GET \\S+ (\\d+) range=(\\S+) sent=(\\d+)$");
     const QRegularExpressionMatch first = line.match(asked.at(0));
     const QRegularExpressionMatch second = line.match(asked.at(1));
@@ -803,6 +812,14 @@ void CommandLineTest::killedDownloadResumesAtTheNextRun()
     if (changedOnTheServer) {
         QCOMPARE(second.captured(1), QString("200"));
         QCOMPARE(second.captured(3).toLongLong(), changedSize);
+    } else if (keptDamaged) {
+        // The whole file fails its check, and is fetched once more from the start.
+        QCOMPARE(second.captured(1), QString("206"));
+        const QRegularExpressionMatch third = line.match(asked.at(2));
+        QVERIFY2(third.hasMatch(), qPrintable(asked.join('\n')));
+        QCOMPARE(third.captured(1), QString("200"));
+        QCOMPARE(third.captured(2), QString("-"));
+        QCOMPARE(third.captured(3).toLongLong(), size);
     } else {
         QCOMPARE(second.captured(1), QString("206"));
         const qint64 sent = first.captured(3).toLongLong() + second.captured(3).toLongLong();
