@@ -1,9 +1,11 @@
 #include "accountquestion.h"
 
+#include "brixellesetupdlg.h"
 #include "deploy/foreignaccount.h"
 #include "deploy/machinerecord.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 bool settleForeignAccount(bool &forAllUsers)
@@ -11,15 +13,16 @@ bool settleForeignAccount(bool &forAllUsers)
     const std::optional<ForeignAccount> foreign = foreignAccount();
     if (!foreign)
         return true;
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Brixelle setup"), foreign->problem(),
+    QMessageBox box(QMessageBox::Warning, BrixelleSetupDlg::boxTitle(), foreign->problem().shown(),
                     QMessageBox::Yes | QMessageBox::Cancel);
     box.setInformativeText(
-        QStringLiteral("Install for all users of this computer instead, with the library in a "
-                       "folder that every user can read, or stop here and start the setup again "
-                       "as %1?")
+        QCoreApplication::translate("AccountQuestion",
+                                    "Install for all users of this computer instead, with the "
+                                    "library in a folder that every user can read, or stop here "
+                                    "and start the setup again as %1?")
             .arg(foreign->sessionUser));
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("For all users"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Stop"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("AccountQuestion", "For all users"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("AccountQuestion", "Stop"));
     box.setDefaultButton(QMessageBox::Yes);
     if (box.exec() != QMessageBox::Yes)
         return false;

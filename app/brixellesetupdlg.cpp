@@ -152,7 +152,8 @@ void BrixelleSetupDlg::startInstallation()
         installSelection, table, StopCheck(), [table, forAllUsers](SetupReport &report) {
             deployment::conclude(table, forAllUsers, report);
         });
-    connect(pipeline.get(), &InstallPipeline::progress, status, &QLabel::setText);
+    connect(pipeline.get(), &InstallPipeline::progress, status,
+            [this](const Phrase &text) { status->setText(text.shown()); });
     connect(pipeline.get(), &InstallPipeline::finished, this,
             [this, page](const SetupReport &report) {
                 pipeline.release()->deleteLater();
@@ -203,9 +204,9 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
         return;
     QWidget *page = beginWork(quietMs);
     const auto report = std::make_shared<SetupReport>();
-    const ProgressReport progress = [this](const QString &text) {
+    const ProgressReport progress = [this](const Phrase &text) {
         QMetaObject::invokeMethod(
-            status, [this, text] { status->setText(text); }, Qt::QueuedConnection);
+            status, [this, text] { status->setText(text.shown()); }, Qt::QueuedConnection);
     };
     const HostTable table = hosts;
     const bool forAllUsers = session.forAllUsers;
@@ -264,6 +265,11 @@ void BrixelleSetupDlg::endWork(QWidget *page, const SetupReport &report, const Q
     showOutcome(report, picture);
 }
 
+QString BrixelleSetupDlg::boxTitle()
+{
+    return tr("Brixelle setup");
+}
+
 void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)
 {
     setuplog::write(QStringLiteral("outcome: %1")
@@ -272,24 +278,25 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
                                                    : QStringLiteral("done")));
     if (!report.summary().isEmpty()) {
         QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information,
-                        QStringLiteral("Brixelle setup"),
-                        report.failed() ? QStringLiteral("Not everything could be done:")
-                                        : QStringLiteral("Please note:"),
+                        boxTitle(),
+                        report.failed() ? tr("Not everything could be done:")
+                                        : tr("Please note:"),
                         QMessageBox::Ok, this);
         QString details = report.summary();
         if (report.failed())
             details += setuplog::open()
-                ? QStringLiteral("\n\nWhat was done is in the log: %1")
-                      .arg(QDir::toNativeSeparators(setuplog::path()))
-                : QStringLiteral("\n\nNo log was kept: %1").arg(setuplog::failure());
+                ? QStringLiteral("\n\n")
+                    + tr("What was done is in the log: %1")
+                          .arg(QDir::toNativeSeparators(setuplog::path()))
+                : QStringLiteral("\n\n") + tr("No log was kept: %1").arg(setuplog::failure());
         box.setInformativeText(details);
         box.exec();
     }
     if (report.stopped)
         return;
     session.outcome = picture.contains(QLatin1String("uninstall"))
-        ? QStringLiteral("Brixelle has been removed.")
-        : QStringLiteral("Brixelle has been installed.");
+        ? tr("Brixelle has been removed.")
+        : tr("Brixelle has been installed.");
     background->setPicture(picture);
     switchPage(EndPage);
 }

@@ -4,6 +4,7 @@
 #include "app/screenfit.h"
 #include "app/setupstart.h"
 #include "app/singlesetup.h"
+#include "app/windowlanguage.h"
 #include "cli/commandline.h"
 #include "cli/exitcode.h"
 #include "cli/progresswindow.h"
@@ -22,6 +23,8 @@
 int main(int argc, char *argv[])
 {
     platform::keepOwnGuiPlatform();
+    // Before anything reads the arguments: the window's own options come after it.
+    const QString askedLanguage = WindowLanguage::takeOption(argc, argv);
     // Started by the kept copy of the setup to remove it once it has ended.
     if (argc > 1 && std::strcmp(argv[1], "--remove-kept-copy") == 0) {
         QCoreApplication application(argc, argv);
@@ -50,6 +53,7 @@ int main(int argc, char *argv[])
 
     fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
     QApplication application(argc, argv);
+    const WindowLanguage language(askedLanguage);
     useBundledFont();
     // Held until the program ends: one setup at a time on a machine.
     platform::SetupLock lock;

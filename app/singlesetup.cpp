@@ -1,6 +1,9 @@
 #include "singlesetup.h"
 
+#include "brixellesetupdlg.h"
 #include "platform/setuplock.h"
+
+#include <QCoreApplication>
 
 #include <QMessageBox>
 
@@ -12,11 +15,13 @@ bool holdSetupLock(platform::SetupLock &lock, QWidget *parent)
             return true;
         const bool busy = lock.state() == platform::SetupLock::State::Busy;
         const QString text = busy
-            ? QStringLiteral("Another Brixelle setup is running on this computer. Wait until it "
-                             "has finished, then press Retry.")
-            : QStringLiteral("The setup cannot make sure that no other one is running: %1")
+            ? QCoreApplication::translate("SingleSetup",
+                                          "Another Brixelle setup is running on this computer. "
+                                          "Wait until it has finished, then press Retry.")
+            : QCoreApplication::translate(
+                  "SingleSetup", "The setup cannot make sure that no other one is running: %1")
                   .arg(QString::fromStdU16String(lock.failure()));
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Brixelle setup"), text,
+        QMessageBox box(QMessageBox::Warning, BrixelleSetupDlg::boxTitle(), text,
                         QMessageBox::Retry | QMessageBox::Close, parent);
         box.setDefaultButton(QMessageBox::Retry);
         if (box.exec() != QMessageBox::Retry)

@@ -50,10 +50,10 @@ int CommandRun::outcome(SetupReport report)
     deployment::conclude(hosts, forAllUsers(), report);
     for (const QString &done : report.done)
         console.say(QStringLiteral("Done: %1").arg(done));
-    for (const QString &failure : report.failures)
-        console.complain(failure);
-    for (const QString &note : report.notes)
-        console.say(QStringLiteral("Please note: %1").arg(note));
+    for (const Phrase &failure : report.failures)
+        console.complain(failure.english());
+    for (const Phrase &note : report.notes)
+        console.say(QStringLiteral("Please note: %1").arg(note.english()));
     if (report.interrupted || platform::stopRequested())
         return Stopped;
     if (report.failed() || !missingVersions.isEmpty())

@@ -12,10 +12,10 @@
 
 int DownloadToRun::run()
 {
-    const QString problem =
+    const Phrase problem =
         installdefaults::directoryProblem(QStringLiteral("--download-to"), line.downloadTo);
     if (!problem.isEmpty()) {
-        console.complain(problem);
+        console.complain(problem.english());
         return WrongCommandLine;
     }
     // An offline layout is often made where no 3ds Max is installed: any version may be named.

@@ -75,9 +75,9 @@ int InstallRun::run()
     InstallSelection selection;
     const auto choose = [this, &selection](const QString &label, const QString &directory,
                                            bool chosen) {
-        const QString problem = installdefaults::directoryProblem(label, directory);
+        const Phrase problem = installdefaults::directoryProblem(label, directory);
         if (!problem.isEmpty()) {
-            console.complain(problem);
+            console.complain(problem.english());
             return false;
         }
         selection[label] = qMakePair(chosen, QDir(localPath(directory.trimmed())));
@@ -108,7 +108,7 @@ int InstallRun::run()
 
     InstallPipeline pipeline(selection, hosts, platform::stopRequested);
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
-                     [this](const QString &text) { console.say(text); });
+                     [this](const Phrase &text) { console.say(text.english()); });
     const auto begin = [&] {
         if (!pipeline.hasStarted())
             console.say(QStringLiteral("Installing"));

@@ -96,9 +96,9 @@ bool SourceFetch::download(const QStringList &paths, const std::function<void()>
                              libraryArrived();
                      });
     QObject::connect(&batch, &DownloadBatch::taskFailed, &loop,
-                     [this](DownloadTask *, const QString &message) {
+                     [this](DownloadTask *, const Phrase &message) {
                          if (!message.isEmpty())
-                             console.complain(message);
+                             console.complain(message.english());
                      });
     QObject::connect(&batch, &DownloadBatch::finished, &loop, &QEventLoop::quit);
     QTimer stopWatch;

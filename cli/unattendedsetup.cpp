@@ -41,8 +41,8 @@ int UnattendedSetup::run()
     findHosts(hosts);
     if (line.action == CommandLine::Action::List
         || line.action == CommandLine::Action::UserValues) {
-        if (const QString problem = registryProblem(); !problem.isEmpty()) {
-            std::fputs(qPrintable(problem + QLatin1Char('\n')), stderr);
+        if (const Phrase problem = registryProblem(); !problem.isEmpty()) {
+            std::fputs(qPrintable(problem.english() + QLatin1Char('\n')), stderr);
             return SomethingFailed;
         }
         if (line.action == CommandLine::Action::List) {
@@ -81,8 +81,8 @@ int UnattendedSetup::run()
         return code;
     }
     platform::catchStopRequests();
-    if (const QString problem = registryProblem(); !problem.isEmpty()) {
-        console.complain(problem);
+    if (const Phrase problem = registryProblem(); !problem.isEmpty()) {
+        console.complain(problem.english());
         setuplog::write(QStringLiteral("outcome: exit code %1").arg(SomethingFailed));
         return SomethingFailed;
     }
@@ -91,7 +91,7 @@ int UnattendedSetup::run()
         || line.action == CommandLine::Action::Uninstall;
     if (const std::optional<ForeignAccount> foreign =
             changesUsers && !line.allUsers ? foreignAccount() : std::nullopt) {
-        console.complain(foreign->problem()
+        console.complain(foreign->problem().english()
                          + QStringLiteral(" Run it again with --all-users and a --library that "
                                           "every user can read, or as %1.")
                                .arg(foreign->sessionUser));

@@ -31,6 +31,8 @@ add_custom_command(OUTPUT ${user_values_resource}
     COMMENT "Carrying brixelle-user-values in the setup's resources")
 set_source_files_properties(${user_values_resource} PROPERTIES SKIP_AUTOGEN ON)
 
+include(cmake/translations.cmake)
+
 # The installation and removal workers with what they use: no window, no widgets.
 add_library(brixelle_workers STATIC
     common/localpath.h common/localpath.cpp
@@ -38,6 +40,7 @@ add_library(brixelle_workers STATIC
     common/setuplog.h common/setuplog.cpp
     common/licencetext.h common/licencetext.cpp
     common/librarymarker.h common/librarymarker.cpp
+    common/phrase.h common/phrase.cpp
     common/setupreport.h common/setupreport.cpp
     common/threadstart.h common/threadstart.cpp
     hosts/pluginlayout.h hosts/pluginlayout.cpp
@@ -81,6 +84,8 @@ add_library(brixelle_setup STATIC
     app/windowgeometry.h app/windowgeometry.cpp
     app/setupstart.h app/setupstart.cpp
     app/singlesetup.h app/singlesetup.cpp
+    app/qtwindowtexts.h app/qtwindowtexts.cpp
+    app/windowlanguage.h app/windowlanguage.cpp
     app/accountquestion.h app/accountquestion.cpp
     cli/commandline.h cli/commandline.cpp
     cli/exitcode.h
@@ -112,6 +117,7 @@ add_library(brixelle_setup STATIC
     uninstall/uninstallpath.h uninstall/uninstallpath.cpp
     uninstall/uninstallpage.h uninstall/uninstallpage.cpp
     rc/resources.qrc
+    ${translations_resource}
 )
 target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_setup

@@ -2,24 +2,31 @@
 
 #include "setuplog.h"
 
-void SetupReport::fail(const QString &what, const QString &why)
+namespace {
+
+Phrase line(const Phrase &what, const Phrase &why)
 {
-    failures.append(QStringLiteral("%1: %2").arg(what, why));
-    setuplog::write(QStringLiteral("failed: ") + failures.last());
+    return Phrase::translate("Phrase", "%1: %2").arg(what).arg(why);
 }
 
-void SetupReport::note(const QString &what, const QString &why)
+} // namespace
+
+void SetupReport::fail(const Phrase &what, const Phrase &why)
 {
-    notes.append(QStringLiteral("%1: %2").arg(what, why));
-    setuplog::write(QStringLiteral("note: ") + notes.last());
+    failures.append(line(what, why));
+    setuplog::write(QStringLiteral("failed: ") + failures.last().english());
+}
+
+void SetupReport::note(const Phrase &what, const Phrase &why)
+{
+    notes.append(line(what, why));
+    setuplog::write(QStringLiteral("note: ") + notes.last().english());
 }
 
 QString SetupReport::summary() const
 {
-    return (failures + notes).join(QLatin1Char('\n'));
-}
-
-QString withReason(const QString &text, const QString &reason)
-{
-    return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+    QStringList lines;
+    for (const Phrase &line : failures + notes)
+        lines.append(line.shown());
+    return lines.join(QLatin1Char('\n'));
 }

@@ -29,7 +29,7 @@ namespace appsentry {
 
 namespace {
 
-const QString kWhat = QStringLiteral("Apps & features");
+const Phrase kWhat = Phrase::translate("AppsEntry", "Apps & features");
 
 // For the current user, or for all users of the machine.
 QStringList recordedVersions(const HostTable &hosts)
@@ -115,8 +115,8 @@ bool placeKeptCopy(SetupReport &report)
                            keptUserValuesProgram());
     if (!why.isEmpty()) {
         report.fail(kWhat,
-                    QStringLiteral("the setup could not be kept in %1: %2")
-                        .arg(QDir::toNativeSeparators(folder), why));
+                    Phrase::translate("AppsEntry", "the setup could not be kept in %1: %2")
+                        .arg(QDir::toNativeSeparators(folder)).arg(why));
         return false;
     }
     return true;
@@ -151,17 +151,17 @@ void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport
         && writeMachineNumber(key, QStringLiteral("NoRepair"), 1);
     if (!written) {
         report.fail(
-            kWhat, withReason(QStringLiteral("the entry could not be written"), registryFailure()));
+            kWhat, withReason(Phrase::translate("AppsEntry", "the entry could not be written"), registryFailure()));
         return;
     }
-    setuplog::write(QStringLiteral("%1: entry written for %2").arg(kWhat, versions.join(", ")));
+    setuplog::write(QStringLiteral("%1: entry written for %2").arg(kWhat.english(), versions.join(", ")));
 }
 
 void removeEntry(SetupReport &report)
 {
     if (!deleteMachineTree(uninstallKey())) {
         report.fail(
-            kWhat, withReason(QStringLiteral("the entry could not be removed"), registryFailure()));
+            kWhat, withReason(Phrase::translate("AppsEntry", "the entry could not be removed"), registryFailure()));
         return;
     }
     const QString folder = QFileInfo(keptCopy()).absolutePath();
@@ -174,15 +174,15 @@ void removeEntry(SetupReport &report)
     const QString reason = QString::fromStdU16String(why);
     if (!removed)
         report.fail(kWhat,
-                    QStringLiteral("the setup kept in %1 stays: %2")
-                        .arg(QDir::toNativeSeparators(folder), reason));
+                    Phrase::translate("AppsEntry", "the setup kept in %1 stays: %2")
+                        .arg(QDir::toNativeSeparators(folder)).arg(reason));
     else if (!reason.isEmpty())
         report.note(kWhat,
-                    QStringLiteral("the setup kept in %1 is removed, but %2")
-                        .arg(QDir::toNativeSeparators(folder), reason));
+                    Phrase::translate("AppsEntry", "the setup kept in %1 is removed, but %2")
+                        .arg(QDir::toNativeSeparators(folder)).arg(reason));
     else
         setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed%3")
-                            .arg(kWhat, QDir::toNativeSeparators(folder),
+                            .arg(kWhat.english(), QDir::toNativeSeparators(folder),
                                  isKeptCopy() ? QStringLiteral(" once it has ended") : QString()));
 }
 
@@ -248,10 +248,10 @@ int removeKeptCopyAfterExit(const QStringList &arguments)
         QDir::toNativeSeparators(QString::fromStdU16String(platform::keptCopyDirectory()));
     if (!platform::removeKeptCopyAfter(processId, why)) {
         setuplog::write(QStringLiteral("error: %1: the setup kept in %2 stays: %3")
-                            .arg(kWhat, folder, QString::fromStdU16String(why)));
+                            .arg(kWhat.english(), folder, QString::fromStdU16String(why)));
         return 5;
     }
-    setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed").arg(kWhat, folder));
+    setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed").arg(kWhat.english(), folder));
     return 0;
 }
 

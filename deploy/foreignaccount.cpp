@@ -2,12 +2,13 @@
 
 #include "platform/account.h"
 
-QString ForeignAccount::problem() const
+Phrase ForeignAccount::problem() const
 {
-    return QStringLiteral("This setup runs as %1, but %2 is signed in to Windows. What it records "
+    return Phrase::translate("ForeignAccount", "This setup runs as %1, but %2 is signed in to Windows. What it records "
                           "for one user would go to the profile of %1, where the 3ds Max of %2 "
                           "does not look.")
-        .arg(account, sessionUser);
+        .arg(account)
+        .arg(sessionUser);
 }
 
 std::optional<ForeignAccount> foreignAccount()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,7 +15,7 @@ struct ForeignAccount
     QString sessionUser; // who is signed in to Windows
 
     // Both named, in words, and what follows.
-    QString problem() const;
+    Phrase problem() const;
 };
 
 // Set when the setup runs as another account than the signed-in user's.

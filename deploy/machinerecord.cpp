@@ -16,7 +16,7 @@ namespace machinerecord {
 
 namespace {
 
-const QString kWhat = QStringLiteral("For all users");
+const Phrase kWhat = Phrase::translate("MachineRecord", "For all users");
 
 QString machineValue(const QString &subKey, const QString &name)
 {
@@ -92,19 +92,19 @@ void record(const HostTable &hosts, SetupReport &report)
         && writeMachineNumber(activeSetupKey(), QStringLiteral("IsInstalled"), 1);
     if (!written)
         report.fail(kWhat,
-                    withReason(QStringLiteral("the record for the machine could not be written"),
+                    withReason(Phrase::translate("MachineRecord", "the record for the machine could not be written"),
                                registryFailure()));
     else
         setuplog::write(QStringLiteral("%1: recorded; each user gets the values at their next "
                                        "logon")
-                            .arg(kWhat));
+                            .arg(kWhat.english()));
 }
 
 bool applyToCurrentUser()
 {
     if (!uservalues::applyMachineRecord())
         return false;
-    setuplog::write(QStringLiteral("%1: the recorded values written for this user").arg(kWhat));
+    setuplog::write(QStringLiteral("%1: the recorded values written for this user").arg(kWhat.english()));
     return true;
 }
 
@@ -112,7 +112,7 @@ void remove(SetupReport &report)
 {
     if (!deleteMachineTree(activeSetupKey()) || !deleteMachineTree(machineKey()))
         report.fail(kWhat,
-                    withReason(QStringLiteral("the record for the machine could not be removed"),
+                    withReason(Phrase::translate("MachineRecord", "the record for the machine could not be removed"),
                                registryFailure()));
     else
         deleteKeyIfEmpty(RegistryRoot::LocalMachine, makerKey());

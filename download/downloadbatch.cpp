@@ -130,7 +130,7 @@ void DownloadBatch::start(const QUrl &url)
         emit saved(path);
         ended(task);
     });
-    connect(task, &DownloadTask::failed, this, [this, task](const QString &message) {
+    connect(task, &DownloadTask::failed, this, [this, task](const Phrase &message) {
         if (message.isEmpty())
             cancelled.append(task->fileName());
         emit taskFailed(task, message);

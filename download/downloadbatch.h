@@ -61,7 +61,7 @@ signals:
     void taskStarted(DownloadTask *task);
     void saved(const QString &path);
     // message is empty when the task was cancelled.
-    void taskFailed(DownloadTask *task, const QString &message);
+    void taskFailed(DownloadTask *task, const Phrase &message);
     // After saved or taskFailed; the task is deleted later.
     void taskEnded(DownloadTask *task);
     void finished();

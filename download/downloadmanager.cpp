@@ -28,9 +28,9 @@ DownloadManager::DownloadManager(QWidget *parent, int logicalProcessors)
     connect(&batch, &DownloadBatch::taskStarted, this, &DownloadManager::addRow);
     connect(&batch, &DownloadBatch::saved, this, &DownloadManager::downloaded);
     connect(&batch, &DownloadBatch::taskFailed, this,
-            [this](DownloadTask *, const QString &message) {
+            [this](DownloadTask *, const Phrase &message) {
                 if (!message.isEmpty())
-                    reportError(message);
+                    reportError(message.shown());
             });
     connect(&batch, &DownloadBatch::taskEnded, this, &DownloadManager::removeRow);
     connect(&batch, &DownloadBatch::finished, this, [this] {
@@ -81,9 +81,8 @@ void DownloadManager::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Escape || !batch.isDownloading())
         return QDialog::keyPressEvent(event);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Download"),
-                    QStringLiteral("Cancel the downloads?"), QMessageBox::Yes | QMessageBox::No,
-                    this);
+    QMessageBox box(QMessageBox::Question, tr("Download"), tr("Cancel the downloads?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() == QMessageBox::Yes)
         batch.cancelAll();
@@ -91,7 +90,7 @@ void DownloadManager::keyPressEvent(QKeyEvent *event)
 
 void DownloadManager::reportError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Download"), message, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Information, tr("Download"), message, QMessageBox::Ok,
                     this);
     box.exec();
 }

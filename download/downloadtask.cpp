@@ -98,14 +98,14 @@ void DownloadTask::start()
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         // Reported once the dialog runs, as every other failure is.
         QTimer::singleShot(0, this, [this] {
-            fail(QStringLiteral("Only http and https addresses can be downloaded: %1")
+            fail(Phrase::translate("DownloadTask", "Only http and https addresses can be downloaded: %1")
                      .arg(address.toDisplayString()));
         });
         return;
     }
     if (target.isEmpty() || name.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
-            fail(QStringLiteral("There is no safe place to save %1.").arg(name));
+            fail(Phrase::translate("DownloadTask", "There is no safe place to save %1.").arg(name));
         });
         return;
     }
@@ -129,7 +129,7 @@ void DownloadTask::requestSignature()
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
         bytesThisPeriod += signatureText.size() - before;
         if (signatureText.size() > kMaxSignatureBytes) {
-            stopReason = QStringLiteral("The signature of %1 is too large.").arg(name);
+            stopReason = Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
             signatureReply->abort();
         }
     });
@@ -181,11 +181,11 @@ void DownloadTask::signatureArrived()
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
-        return fail(QStringLiteral("%1 cannot be trusted: %2.")
-                        .arg(name, QString::fromLatin1(verify::describe(check->early()))));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
+                        .arg(name).arg(QString::fromLatin1(verify::describe(check->early()))));
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
-        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString()));
     received = kept;
     resumedFromEarlierRun = kept > 0;
     if (resumedFromEarlierRun)
@@ -247,7 +247,7 @@ void DownloadTask::checkHeaders()
         partial->describe(etag.isEmpty() ? bodyReply->rawHeader("Last-Modified") : etag, total);
     }
     if (total > limits.maxBytes) {
-        stopReason = QStringLiteral("%1 is larger than a download may be.").arg(name);
+        stopReason = Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
         bodyReply->abort();
     }
 }
@@ -259,7 +259,7 @@ void DownloadTask::readBody()
     bool roomLacking = false;
     while (stopReason.isEmpty() && bodyReply->bytesAvailable() > 0) {
         if (part.failed()) {
-            stopReason = QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString());
+            stopReason = Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString());
             bodyReply->abort();
             break;
         }
@@ -274,8 +274,8 @@ void DownloadTask::readBody()
         if (got > 0 && received + got > announced) {
             part.write(buffer, 0);
             stopReason = total >= 0
-                ? QStringLiteral("%1 is longer than the server announced.").arg(name)
-                : QStringLiteral("%1 is larger than a download may be.").arg(name);
+                ? Phrase::translate("DownloadTask", "%1 is longer than the server announced.").arg(name)
+                : Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
             bodyReply->abort();
             break;
         }
@@ -328,9 +328,9 @@ bool DownloadTask::stoppedHere()
     if (cancelled)
         finishWith(false, QString());
     else if (timedOut)
-        fail(QStringLiteral("The download of %1 stalled: %2 sent almost nothing for %3 s.")
-                 .arg(name, address.host())
-                 .arg(limits.stallMs / 1000.0));
+        fail(Phrase::translate("DownloadTask", "The download of %1 stalled: %2 sent almost nothing for %3 s.")
+                 .arg(name).arg(address.host())
+                 .arg(QString::number(limits.stallMs / 1000.0)));
     else if (!stopReason.isEmpty())
         fail(stopReason);
     else
@@ -371,7 +371,7 @@ void DownloadTask::bodyHandedOver()
     keepPartial = false;
     answeredBy = reply->url();
     if (total >= 0 && received != total)
-        return fail(QStringLiteral("%1 arrived incomplete.").arg(name));
+        return fail(Phrase::translate("DownloadTask", "%1 arrived incomplete.").arg(name));
     // The network's part is over; the writer writes and hashes what it still holds.
     stallTimer.stop();
     part.finish([this](bool written) {
@@ -386,37 +386,37 @@ void DownloadTask::bodyWritten(bool written)
     if (!running || stoppedHere())
         return;
     if (!written)
-        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString()));
     const verify::Verdict verdict = check->finish();
     if (verdict != verify::Verdict::Authentic && resumedFromEarlierRun)
         return startBodyAgain();
     if (verdict != verify::Verdict::Authentic)
-        return fail(QStringLiteral("%1 cannot be trusted: %2.")
-                        .arg(name, QString::fromLatin1(verify::describe(verdict))));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
+                        .arg(name).arg(QString::fromLatin1(verify::describe(verdict))));
     QFile signature(signaturePath(target));
     if (!signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || signature.write(signatureText) != signatureText.size() || !signature.flush()) {
         signature.remove();
-        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, signature.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(signature.errorString()));
     }
     signature.close();
     QFile::remove(target);
     QFile body(bodyPath());
     if (!body.rename(target)) {
         signature.remove();
-        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, body.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(body.errorString()));
     }
     if (partial)
         partial->discard();
     finishWith(true, target);
 }
 
-void DownloadTask::fail(const QString &message)
+void DownloadTask::fail(const Phrase &message)
 {
     finishWith(false, message);
 }
 
-void DownloadTask::finishWith(bool wasSaved, const QString &message)
+void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)
 {
     if (!running)
         return;
@@ -441,15 +441,15 @@ void DownloadTask::finishWith(bool wasSaved, const QString &message)
             QStringLiteral("downloaded %1%2: %L3 bytes, signature verified, %4 s, to %5")
                 .arg(address.toDisplayString(), answered)
                 .arg(received)
-                .arg(took, QDir::toNativeSeparators(message)));
+                .arg(took, QDir::toNativeSeparators(outcome.english())));
     else
         setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
                             .arg(address.toDisplayString(), took,
-                                 cancelled ? QStringLiteral("cancelled") : message));
+                                 cancelled ? QStringLiteral("cancelled") : outcome.english()));
     if (wasSaved)
-        emit saved(message);
+        emit saved(outcome.english());
     else
-        emit failed(cancelled ? QString() : message);
+        emit failed(cancelled ? Phrase() : outcome);
 }
 
 void DownloadTask::discardPart()
@@ -473,6 +473,6 @@ void DownloadTask::startBodyAgain()
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (!part.open(bodyPath(), check.get()))
-        return fail(QStringLiteral("%1 cannot be saved: %2").arg(name, part.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString()));
     requestBody();
 }

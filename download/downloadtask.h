@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bodywriter.h"
+#include "common/phrase.h"
 #include "partialdownload.h"
 #include "verify/signaturecheck.h"
 
@@ -51,7 +52,7 @@ signals:
     void progress(qint64 bytesReceived, qint64 bytesTotal);
     void saved(const QString &path);
     // Ended without a file: message says why, empty after Cancel.
-    void failed(const QString &message);
+    void failed(const Phrase &message);
 
 private:
     QUrl signatureAddress() const;
@@ -76,8 +77,9 @@ private:
     // A body resumed from an earlier run that fails its check is fetched once more, whole.
     void startBodyAgain();
     QString bodyPath() const;
-    void fail(const QString &message);
-    void finishWith(bool saved, const QString &message);
+    void fail(const Phrase &message);
+    // `outcome` is the saved file's path, or why it was not saved.
+    void finishWith(bool saved, const Phrase &outcome);
     void discardPart();
 
     QNetworkAccessManager &network;
@@ -100,8 +102,8 @@ private:
     bool cancelled = false;
     bool timedOut = false;
     bool replyEnded = false; // the body's reply has finished; what it holds is still read
-    QString stopReason; // why the task itself aborted the body
-    QString certificateFault; // in words, when a server's certificate failed its checks
+    Phrase stopReason; // why the task itself aborted the body
+    Phrase certificateFault; // in words, when a server's certificate failed its checks
     QUrl answeredBy; // where the body came from at last, after any redirects
     std::unique_ptr<PartialDownload> partial; // where the body goes until it is whole
     bool resumedFromEarlierRun = false;

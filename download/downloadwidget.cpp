@@ -28,8 +28,8 @@ DownloadWidget::DownloadWidget(const QString &fileName, QWidget *parent)
     percentage->setFixedWidth(40);
     line->addWidget(percentage);
     progress->setAccessibleName(fileName);
-    cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setAccessibleName(QStringLiteral("Cancel the download of %1").arg(fileName));
+    cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setAccessibleName(tr("Cancel the download of %1").arg(fileName));
     cancel->setFixedWidth(80);
     line->addWidget(cancel);
     rows->addLayout(line, 0);
@@ -46,7 +46,8 @@ QString DownloadWidget::percentageText(qint64 bytesReceived, qint64 bytesTotal)
 {
     if (bytesTotal <= 0)
         return QString();
-    return QStringLiteral("%1").arg(double(bytesReceived) / double(bytesTotal) * 100, 0, 'f', 2);
+    // In the window's language: 12.50 in English, 12,50 in German.
+    return QStringLiteral("%L1").arg(double(bytesReceived) / double(bytesTotal) * 100, 0, 'f', 2);
 }
 
 void DownloadWidget::updateInfo(qint64 bytesReceived, qint64 bytesTotal)

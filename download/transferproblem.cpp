@@ -7,21 +7,23 @@
 
 namespace transferproblem {
 
-QString certificate(const QList<QSslError> &errors, const QString &host)
+Phrase certificate(const QList<QSslError> &errors, const QString &host)
 {
     for (const QSslError &error : errors) {
-        const auto said = [&host](const char *what) {
-            return QStringLiteral("the certificate of %1 %2").arg(host, QLatin1String(what));
-        };
         switch (error.error()) {
         case QSslError::CertificateExpired:
-            return said("has expired");
+            return Phrase::translate("TransferProblem", "the certificate of %1 has expired")
+                .arg(host);
         case QSslError::CertificateNotYetValid:
-            return said("is not valid yet");
+            return Phrase::translate("TransferProblem", "the certificate of %1 is not valid yet")
+                .arg(host);
         case QSslError::HostNameMismatch:
-            return said("is for another host");
+            return Phrase::translate("TransferProblem",
+                                     "the certificate of %1 is for another host")
+                .arg(host);
         case QSslError::CertificateRevoked:
-            return said("has been revoked");
+            return Phrase::translate("TransferProblem", "the certificate of %1 has been revoked")
+                .arg(host);
         case QSslError::SelfSignedCertificate:
         case QSslError::SelfSignedCertificateInChain:
         case QSslError::UnableToGetLocalIssuerCertificate:
@@ -29,15 +31,17 @@ QString certificate(const QList<QSslError> &errors, const QString &host)
         case QSslError::UnableToVerifyFirstCertificate:
         case QSslError::CertificateUntrusted:
         case QSslError::CertificateRejected:
-            return said("is not trusted");
+            return Phrase::translate("TransferProblem", "the certificate of %1 is not trusted")
+                .arg(host);
         default:
             break;
         }
     }
     if (errors.isEmpty())
         return {};
-    return QStringLiteral("the certificate of %1 cannot be checked: %2")
-        .arg(host, errors.first().errorString());
+    return Phrase::translate("TransferProblem", "the certificate of %1 cannot be checked: %2")
+        .arg(host)
+        .arg(errors.first().errorString());
 }
 
 namespace {
@@ -60,8 +64,8 @@ bool atTheProxy(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-QString describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
-                 const QString &certificateFault, const ProxyRoutes &routes)
+Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
+                const Phrase &certificateFault, const ProxyRoutes &routes)
 {
     const QNetworkProxy proxy = routes.proxyFor(reply.url());
     const bool throughProxy =
@@ -70,33 +74,48 @@ QString describe(const QNetworkReply &reply, const QString &name, const QUrl &as
         const QString proxyName = QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
         switch (routes.credentialsOf(proxy)) {
         case ProxyRoutes::Credentials::Refused:
-            return QStringLiteral("%1 cannot be downloaded: the proxy %2 asks for a user name "
-                                  "and password, and none that it accepts was given.")
-                .arg(name, proxyName);
+            return Phrase::translate("TransferProblem",
+                                     "%1 cannot be downloaded: the proxy %2 asks for a user name "
+                                     "and password, and none that it accepts was given.")
+                .arg(name)
+                .arg(proxyName);
         case ProxyRoutes::Credentials::Given:
             // Through a tunnel (https) Qt tells a refusal of the password in no other way.
-            return QStringLiteral("%1 cannot be downloaded: the proxy %2 did not let it through "
-                                  "(%3); is the user name and password given for it right?")
-                .arg(name, proxyName, reply.errorString());
+            return Phrase::translate("TransferProblem",
+                                     "%1 cannot be downloaded: the proxy %2 did not let it "
+                                     "through (%3); is the user name and password given for it "
+                                     "right?")
+                .arg(name)
+                .arg(proxyName)
+                .arg(reply.errorString());
         case ProxyRoutes::Credentials::NotAsked:
             break;
         }
-        return QStringLiteral("%1 cannot be downloaded: the proxy %2 failed: %3")
-            .arg(name, proxyName, reply.errorString());
+        return Phrase::translate("TransferProblem",
+                                 "%1 cannot be downloaded: the proxy %2 failed: %3")
+            .arg(name)
+            .arg(proxyName)
+            .arg(reply.errorString());
     }
     switch (reply.error()) {
     case QNetworkReply::SslHandshakeFailedError:
         if (!certificateFault.isEmpty())
-            return QStringLiteral("%1 cannot be downloaded: %2.").arg(name, certificateFault);
+            return Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                .arg(name)
+                .arg(certificateFault);
         break;
     case QNetworkReply::InsecureRedirectError:
-        return QStringLiteral("%1 cannot be downloaded: %2 sends it on to %3, which is not "
-                              "encrypted.")
-            .arg(name, reply.url().toDisplayString(),
-                 QString::fromLatin1(reply.rawHeader("Location")));
+        return Phrase::translate("TransferProblem",
+                                 "%1 cannot be downloaded: %2 sends it on to %3, which is not "
+                                 "encrypted.")
+            .arg(name)
+            .arg(reply.url().toDisplayString())
+            .arg(QString::fromLatin1(reply.rawHeader("Location")));
     case QNetworkReply::TooManyRedirectsError:
-        return QStringLiteral("%1 cannot be downloaded: the redirects from %2 do not end.")
-            .arg(name, asked.toDisplayString());
+        return Phrase::translate("TransferProblem",
+                                 "%1 cannot be downloaded: the redirects from %2 do not end.")
+            .arg(name)
+            .arg(asked.toDisplayString());
     default:
         break;
     }

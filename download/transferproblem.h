@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include <QList>
 #include <QSslError>
 #include <QString>
@@ -14,12 +16,12 @@ namespace transferproblem {
 
 // "the certificate of HOST is not trusted", "... has expired", "... is for another host"; empty
 // when the errors say nothing of the certificate.
-QString certificate(const QList<QSslError> &errors, const QString &host);
+Phrase certificate(const QList<QSslError> &errors, const QString &host);
 
 // Why the reply to `asked` ended, for a file named `name`; `certificateFault` is what
 // certificate() said of the reply's handshake, if anything. A failure on the way through a
 // proxy names the proxy, not the server.
-QString describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
-                 const QString &certificateFault, const ProxyRoutes &routes);
+Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
+                const Phrase &certificateFault, const ProxyRoutes &routes);
 
 } // namespace transferproblem

@@ -22,6 +22,11 @@ QString libraryLabel()
     return QStringLiteral("Library");
 }
 
+Phrase shownLabel(const QString &label)
+{
+    return label == libraryLabel() ? Phrase::translate("PluginLayout", "Library") : label;
+}
+
 QString archiveName()
 {
     return QStringLiteral("home.zip");

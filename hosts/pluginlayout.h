@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include <QString>
 
 // Where the plug-in lives: its download names, its registry key and values, and the files it
@@ -9,6 +11,8 @@ namespace pluginlayout {
 
 // The install page's row of the library, beside the version labels.
 QString libraryLabel();
+// A row's label as the user reads it: the library's in the window's language, a version's as is.
+Phrase shownLabel(const QString &label);
 // The library archive, under the download base address and in the download directory.
 QString archiveName();
 // The module of one 3ds Max version, under "plugins/" of the download base address.

@@ -108,14 +108,14 @@ void deleteKeyIfEmpty(platform::RegistryRoot root, const QString &subKey)
                       true);
 }
 
-QString registryProblem()
+Phrase registryProblem()
 {
     for (const auto root :
          {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine}) {
         const std::u16string problem = platform::registryProblem(root);
         if (!problem.empty())
-            return QStringLiteral("The registry cannot be read: %1")
+            return Phrase::translate("RegistryStrings", "The registry cannot be read: %1")
                 .arg(QString::fromStdU16String(problem));
     }
-    return QString();
+    return Phrase();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include "platform/registry.h"
 
 #include <QList>
@@ -35,4 +37,4 @@ void deleteKeyIfEmpty(platform::RegistryRoot root, const QString &subKey);
 
 // Why the registry cannot be read, naming the part that cannot; empty when it can. An
 // unreadable registry must never pass for one in which nothing is installed.
-QString registryProblem();
+Phrase registryProblem();

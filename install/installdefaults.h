@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include "hosts/hostdiscovery.h"
 
 #include <QString>
@@ -30,6 +32,6 @@ QString libraryDirectory(bool forAllUsers = false);
 
 // Why a directory given for a version or the library (named by label) cannot be used, or empty
 // when it can: empty, relative, a name Windows reserves or cannot hold, or too long.
-QString directoryProblem(const QString &label, const QString &text);
+Phrase directoryProblem(const QString &label, const QString &text);
 
 } // namespace installdefaults

@@ -1,5 +1,6 @@
 #include "installpage.h"
 
+#include "app/brixellesetupdlg.h"
 #include "app/setupsession.h"
 #include "archive/archiveentry.h"
 #include "archive/portablename.h"
@@ -41,11 +42,11 @@ installPage::installPage(SetupSession &session, QWidget *parent)
     emit session.pictureRequested(QStringLiteral(":/rc/images/install.png"));
 
     auto *layout = new QVBoxLayout(this);
-    pagelayout::addTitle(layout, QStringLiteral("Please select 3ds max versions to install"));
+    pagelayout::addTitle(layout, tr("Please select 3ds max versions to install"));
 
     auto *container = new QWidget(this);
     rowsLayout = new QVBoxLayout;
-    allBox = new QCheckBox(QStringLiteral("Install all"));
+    allBox = new QCheckBox(tr("Install all"));
     connect(allBox, &QCheckBox::stateChanged, this, &installPage::onAllclicked);
     rowsLayout->addWidget(allBox);
     rowsLayout->addSpacing(10);
@@ -83,7 +84,7 @@ installPage::installPage(SetupSession &session, QWidget *parent)
     layout->addWidget(pagelayout::scrollingRows(container), 1);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
-    QPushButton *install = pagelayout::addBackAndAction(layout, session, QStringLiteral("Install"));
+    QPushButton *install = pagelayout::addBackAndAction(layout, session, tr("Install"));
     connect(install, &QPushButton::clicked, this, &installPage::onDownload);
     // Choosing the versions comes first: Space ticks them all.
     pagelayout::setKeyboardPath(this, install, allBox);
@@ -117,7 +118,7 @@ void installPage::onAllclicked()
         return;
     for (int i = 0; i < rowsLayout->count(); ++i) {
         installPath *row = rowAt(rowsLayout, i);
-        if (row && row->checkBox->text() != pluginlayout::libraryLabel())
+        if (row && row->label != pluginlayout::libraryLabel())
             row->checkBox->setChecked(allBox->isChecked());
     }
 }
@@ -138,10 +139,9 @@ void installPage::onDownload()
         installPath *row = rowAt(rowsLayout, i);
         if (!row || !row->checkBox->isChecked())
             continue;
-        const QString problem =
-            installdefaults::directoryProblem(row->checkBox->text(), row->pathEdit->text());
+        const Phrase problem = installdefaults::directoryProblem(row->label, row->pathEdit->text());
         if (!problem.isEmpty()) {
-            QMessageBox::warning(this, QStringLiteral("Brixelle setup"), problem);
+            QMessageBox::warning(this, BrixelleSetupDlg::boxTitle(), problem.shown());
             return;
         }
         chosen.append(row);
@@ -164,7 +164,7 @@ void installPage::onDownload()
         installPath *row = rowAt(rowsLayout, i);
         if (!row)
             continue;
-        const QString label = row->checkBox->text();
+        const QString &label = row->label;
         session.installSelection[label].first = chosen.contains(row);
         session.installSelection[label].second = QDir(localPath(row->pathEdit->text().trimmed()));
         if (!chosen.contains(row))

@@ -1,6 +1,7 @@
 #include "installpath.h"
 
 #include "app/setupsession.h"
+#include "hosts/pluginlayout.h"
 #include "pages/pagelayout.h"
 
 #include <QCheckBox>
@@ -11,12 +12,13 @@
 
 installPath::installPath(const QString &label, QWidget *parent)
     : QWidget(parent)
+    , label(label)
 {
     auto *layout = new QHBoxLayout(this);
     setObjectName(QStringLiteral("INSTALLPATHWIDGET"));
     layout->setContentsMargins(0, 0, 0, 0);
 
-    checkBox = new QCheckBox(label, this);
+    checkBox = new QCheckBox(pluginlayout::shownLabel(label).shown(), this);
     checkBox->setMinimumWidth(50);
     connect(checkBox, &QCheckBox::stateChanged, this, &installPath::onState);
     layout->addWidget(checkBox, 0);
@@ -39,12 +41,12 @@ installPath::installPath(const QString &label, QWidget *parent)
 void installPath::onSelectDir()
 {
     const QString chosen = QFileDialog::getExistingDirectory(
-        this, QStringLiteral("Select install directory"), QString(), QFileDialog::ShowDirsOnly);
+        this, tr("Select install directory"), QString(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return;
     pathEdit->setText(chosen);
     if (session)
-        session->installSelection[checkBox->text()].second = QDir(chosen);
+        session->installSelection[label].second = QDir(chosen);
 }
 
 void installPath::onState()

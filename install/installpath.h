@@ -15,6 +15,7 @@ class installPath : public QWidget
 public:
     installPath(const QString &label, QWidget *parent);
 
+    const QString label; // the row's key: "2021", or the library's label in any language
     SetupSession *session = nullptr;
     QCheckBox *checkBox = nullptr;
     QLineEdit *pathEdit = nullptr;

@@ -13,6 +13,8 @@ InstallPipeline::InstallPipeline(const InstallSelection &selection, const HostTa
     , stop(stop)
     , afterwards(afterwards)
 {
+    // Told from the installation's thread.
+    qRegisterMetaType<Phrase>();
 }
 
 InstallPipeline::~InstallPipeline()
@@ -52,7 +54,7 @@ bool InstallPipeline::isRunning() const
 
 SetupReport InstallPipeline::run()
 {
-    const ProgressReport tell = [this](const QString &text) { emit progress(text); };
+    const ProgressReport tell = [this](const Phrase &text) { emit progress(text); };
     const StopCheck shouldStop = [this] { return ending || (stop && stop()); };
     worker.installLibrary(tell, shouldStop);
     QStringList cancelled;

@@ -47,7 +47,7 @@ public:
 
 signals:
     // What is being done, in a few words; on the thread the pipeline belongs to.
-    void progress(const QString &text);
+    void progress(const Phrase &text);
     void finished(const SetupReport &report);
 
 private:

@@ -35,17 +35,17 @@ SetupReport InstallWorker::run(const ProgressReport &progressReport, const StopC
 
 void InstallWorker::installLibrary(const ProgressReport &progressReport, const StopCheck &stop)
 {
-    progress = progressReport ? progressReport : [](const QString &) {};
+    progress = progressReport ? progressReport : [](const Phrase &) {};
     shouldStop = stop ? stop : [] { return false; };
     libraryDir = selection.value(libraryLabel()).second.absolutePath();
-    if (const QString problem = registryProblem(); !problem.isEmpty()) {
-        report.fail(QStringLiteral("Registry"), problem);
+    if (const Phrase problem = registryProblem(); !problem.isEmpty()) {
+        report.fail(Phrase::translate("InstallWorker", "Registry"), problem);
         report.stopped = true;
         return;
     }
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
-        report.fail(libraryLabel(),
-                    QStringLiteral("the directory %1 could not be made").arg(libraryDir));
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker", "the directory %1 could not be made").arg(libraryDir));
         report.stopped = true;
         return;
     }
@@ -63,7 +63,7 @@ SetupReport InstallWorker::installVersions(const QStringList &cancelledDownloads
             continue;
         if (shouldStop()) {
             report.interrupted = true;
-            report.fail(row.key(), QStringLiteral("stopped before it was installed"));
+            report.fail(row.key(), Phrase::translate("InstallWorker", "stopped before it was installed"));
             break;
         }
         installVersion(row.key(), row.value().second.absolutePath());
@@ -77,12 +77,13 @@ bool InstallWorker::isAuthentic(const QString &path, const QString &what, const 
     case DownloadCheck::Authentic:
         return true;
     case DownloadCheck::Missing:
-        report.fail(what,
-                    cancelled.contains(name) ? QStringLiteral("the download was cancelled")
-                                             : QStringLiteral("the download did not arrive whole"));
+        report.fail(shownLabel(what),
+                    cancelled.contains(name) ? Phrase::translate("InstallWorker", "the download was cancelled")
+                                             : Phrase::translate("InstallWorker", "the download did not arrive whole"));
         return false;
     case DownloadCheck::Refused:
-        report.fail(what, QStringLiteral("the download's signature was refused"));
+        report.fail(shownLabel(what),
+                    Phrase::translate("InstallWorker", "the download's signature was refused"));
         return false;
     }
     return false;
@@ -99,7 +100,7 @@ bool InstallWorker::unpackLibrary()
     // included; what does not fit is refused here, before anything is unpacked or recorded.
     const std::u16string base = libraryDir.toStdU16String();
     if (base.size() >= archive::kPathUnits - 1 || libraryDir.size() > kMaxRecordedUnits) {
-        report.fail(libraryLabel(), QStringLiteral("the directory's path is too long"));
+        report.fail(shownLabel(libraryLabel()), Phrase::translate("InstallWorker", "the directory's path is too long"));
         return false;
     }
     if (!isAuthentic(archivePath, libraryLabel(), archiveName()))
@@ -107,20 +108,20 @@ bool InstallWorker::unpackLibrary()
     // Noted and marked before the first file: a run that ends before the library is recorded
     // leaves a library that the next removal finds, and may take whole.
     if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
-        report.fail(libraryLabel(),
-                    withReason(QStringLiteral("nothing was unpacked, as the registry could not "
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker", "nothing was unpacked, as the registry could not "
                                               "note where"),
                                registryFailure()));
         return false;
     }
     if (!markAsLibrary(libraryDir)) {
-        report.fail(libraryLabel(),
-                    QStringLiteral("the library directory could not be marked as the plug-in's"));
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker", "the library directory could not be marked as the plug-in's"));
         return false;
     }
     const archive::ArchiveHandle reader(archive::openArchive(archivePath.toStdU16String()));
     if (!reader) {
-        report.fail(libraryLabel(), QStringLiteral("the archive could not be read"));
+        report.fail(shownLabel(libraryLabel()), Phrase::translate("InstallWorker", "the archive could not be read"));
         return false;
     }
     archive::setBaseDirectory(reader.get(), base);
@@ -136,15 +137,15 @@ bool InstallWorker::unpackLibrary()
         if (shouldStop()) {
             // Every file written so far is whole; the library is not recorded.
             report.interrupted = true;
-            report.fail(libraryLabel(),
-                        QStringLiteral("stopped after %1 of %2 files; the library "
+            report.fail(shownLabel(libraryLabel()),
+                        Phrase::translate("InstallWorker", "stopped after %1 of %2 files; the library "
                                        "is not recorded")
                             .arg(i)
                             .arg(count));
             return false;
         }
         if (i % 25 == 0)
-            progress(QStringLiteral("Unpacking the library: %L1 of %L2 files").arg(i).arg(count));
+            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files").arg(i).arg(count));
         archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader.get(), i, entry.name);
@@ -158,23 +159,24 @@ bool InstallWorker::unpackLibrary()
         if (firstReason.isEmpty())
             firstReason = reason;
         setuplog::write(withReason(
-            QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name, reason));
+            QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name, reason)
+                            .english());
     }
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
-        report.fail(libraryLabel(),
-                    withReason(QStringLiteral("the library directory could not be recorded"),
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker", "the library directory could not be recorded"),
                                registryFailure()));
         return false;
     }
     writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     if (failed > 0) {
         report.fail(
-            libraryLabel(),
+            shownLabel(libraryLabel()),
             withReason(
-                QStringLiteral("%1 of %2 files could not be unpacked").arg(failed).arg(count),
+                Phrase::translate("InstallWorker", "%1 of %2 files could not be unpacked").arg(failed).arg(count),
                 firstReason));
         return false;
     }
@@ -198,9 +200,9 @@ bool InstallWorker::placeFile(const QString &source, const QString &target)
 
 void InstallWorker::installVersion(const QString &label, const QString &pluginDir)
 {
-    progress(QStringLiteral("Installing for 3ds Max %1").arg(label));
+    progress(Phrase::translate("InstallWorker", "Installing for 3ds Max %1").arg(label));
     if (!QDir(pluginDir).exists() && !QDir().mkpath(pluginDir)) {
-        report.fail(label, QStringLiteral("the directory %1 could not be made").arg(pluginDir));
+        report.fail(label, Phrase::translate("InstallWorker", "the directory %1 could not be made").arg(pluginDir));
         return;
     }
     const QString name = moduleName(label);
@@ -208,14 +210,14 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     const QString target = localPath(pluginDir + QLatin1Char('\\') + name);
     const QString key = pluginVersionKey(label);
     if (pluginDir.size() > kMaxRecordedUnits) {
-        report.fail(label, QStringLiteral("the directory's path is too long"));
+        report.fail(label, Phrase::translate("InstallWorker", "the directory's path is too long"));
         return;
     }
     // Noted before anything is placed: a run that ends before the version is recorded leaves
     // files that the next removal finds.
     if (!recordRegString(key, pendingInstallDirValue(), pluginDir)) {
         report.fail(label,
-                    withReason(QStringLiteral("nothing was placed, as the registry could "
+                    withReason(Phrase::translate("InstallWorker", "nothing was placed, as the registry could "
                                               "not note where"),
                                registryFailure()));
         return;
@@ -225,7 +227,7 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         moduleInPlace = placeFile(source, target);
         if (!moduleInPlace)
             report.fail(label,
-                        QStringLiteral("the module could not be copied to %1").arg(pluginDir));
+                        Phrase::translate("InstallWorker", "the module could not be copied to %1").arg(pluginDir));
     }
 
     // The library's scripts and icons go in even when the module could not, and before the
@@ -233,7 +235,7 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     const int failed = copyHostFiles(label);
     if (failed > 0)
         report.fail(label,
-                    QStringLiteral("%1 of %2 scripts and icons could not be copied into 3ds Max")
+                    Phrase::translate("InstallWorker", "%1 of %2 scripts and icons could not be copied into 3ds Max")
                         .arg(failed)
                         .arg(kHostFileCount));
     bool recorded = false;
@@ -243,7 +245,7 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
             writeRegString(key, autoCheckValue(), QStringLiteral("1"));
         if (!recorded)
             report.fail(label,
-                        withReason(QStringLiteral("the installation could not be recorded"),
+                        withReason(Phrase::translate("InstallWorker", "the installation could not be recorded"),
                                    registryFailure()));
     }
     if (recorded)

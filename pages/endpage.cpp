@@ -16,11 +16,11 @@ endPage::endPage(SetupSession &session, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(20);
-    auto *exitButton = new QPushButton(QStringLiteral("Exit"));
+    auto *exitButton = new QPushButton(tr("Exit"));
     if (session.versionGiven) {
         buttons->addWidget(exitButton);
         buttons->addSpacerItem(pagelayout::horizontalSpacer());
-        auto *startButton = new QPushButton(QStringLiteral("Start 3dsMax"));
+        auto *startButton = new QPushButton(tr("Start 3dsMax"));
         buttons->addWidget(startButton);
         connect(exitButton, &QPushButton::clicked, &session, &SetupSession::exitRequested);
         connect(startButton, &QPushButton::clicked, &session, &SetupSession::closeRequested);

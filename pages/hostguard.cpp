@@ -1,6 +1,9 @@
 #include "hostguard.h"
 
+#include "app/brixellesetupdlg.h"
 #include "platform/processes.h"
+
+#include <QCoreApplication>
 
 #include <QMessageBox>
 
@@ -8,8 +11,9 @@ bool ensureHostClosed(QWidget *parent)
 {
     while (platform::isProcessRunning(u"3dsmax.exe")) {
         QMessageBox box(
-            QMessageBox::Information, QStringLiteral("Brixelle setup"),
-            QStringLiteral("Please close all 3ds max versions, before the installation"),
+            QMessageBox::Information, BrixelleSetupDlg::boxTitle(),
+            QCoreApplication::translate("HostGuard",
+                                        "Please close all 3ds max versions, before the installation"),
             QMessageBox::Ok | QMessageBox::Cancel, parent);
         if (box.exec() != QMessageBox::Ok)
             return false;

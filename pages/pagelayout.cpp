@@ -4,6 +4,7 @@
 #include "hosts/pluginlayout.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +39,7 @@ QPushButton *addBackAndAction(QVBoxLayout *layout, SetupSession &session, const 
 {
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(20);
-    auto *back = new QPushButton(QStringLiteral("Back"));
+    auto *back = new QPushButton(QCoreApplication::translate("PageLayout", "Back"));
     QObject::connect(back, &QPushButton::clicked, &session,
                      [&session] { emit session.pageRequested(SetupSession::StartPage); });
     back->setEnabled(!session.isWorking());
@@ -146,11 +147,15 @@ void fixRowHeights(QCheckBox *box, QLineEdit *field)
 void nameRow(const QString &label, QLineEdit *field, QPushButton *browse)
 {
     const bool library = label == pluginlayout::libraryLabel();
-    field->setAccessibleName(library ? QStringLiteral("Library folder")
-                                     : QStringLiteral("Plug-in folder for 3ds Max %1").arg(label));
+    field->setAccessibleName(
+        library ? QCoreApplication::translate("PageLayout", "Library folder")
+                : QCoreApplication::translate("PageLayout", "Plug-in folder for 3ds Max %1")
+                      .arg(label));
     browse->setAccessibleName(
-        library ? QStringLiteral("Choose the library folder")
-                : QStringLiteral("Choose the plug-in folder for 3ds Max %1").arg(label));
+        library ? QCoreApplication::translate("PageLayout", "Choose the library folder")
+                : QCoreApplication::translate("PageLayout",
+                                              "Choose the plug-in folder for 3ds Max %1")
+                      .arg(label));
 }
 
 } // namespace pagelayout

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextCharFormat>
+#include <QLocale>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -23,10 +24,10 @@ startPage::startPage(SetupSession &session, QWidget *parent)
 
     auto *layout = new QVBoxLayout;
     pagelayout::addTitle(
-        layout, QStringLiteral("To install Brixele plugin you must accept the License Agreement"));
+        layout, tr("To install Brixele plugin you must accept the License Agreement"));
 
     agreement = new QTextEdit(this);
-    agreement->setAccessibleName(QStringLiteral("Licence agreement"));
+    agreement->setAccessibleName(tr("Licence agreement"));
     agreement->setTabStopDistance(10);
     fillAgreement();
     layout->addWidget(agreement, 2);
@@ -34,7 +35,7 @@ startPage::startPage(SetupSession &session, QWidget *parent)
 
     auto *acceptRow = new QHBoxLayout;
     acceptRow->addSpacerItem(pagelayout::horizontalSpacer());
-    acceptBox = new QCheckBox(QStringLiteral("I accept the license agreement"));
+    acceptBox = new QCheckBox(tr("I accept the license agreement"));
     acceptRow->addWidget(acceptBox);
     acceptRow->addSpacing(20);
     layout->addLayout(acceptRow, 0);
@@ -43,17 +44,17 @@ startPage::startPage(SetupSession &session, QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(20);
-    auto *exitButton = new QPushButton(QStringLiteral("Exit"));
+    auto *exitButton = new QPushButton(tr("Exit"));
     buttons->addWidget(exitButton);
     buttons->addSpacerItem(pagelayout::horizontalSpacer());
     if (session.versionGiven) {
-        installButton = new QPushButton(QStringLiteral("Next step"));
+        installButton = new QPushButton(tr("Next step"));
         buttons->addWidget(installButton);
     } else {
-        uninstallButton = new QPushButton(QStringLiteral("Uninstall"));
+        uninstallButton = new QPushButton(tr("Uninstall"));
         buttons->addWidget(uninstallButton);
         buttons->addSpacing(10);
-        installButton = new QPushButton(QStringLiteral("Install"));
+        installButton = new QPushButton(tr("Install"));
         buttons->addWidget(installButton);
         connect(uninstallButton, &QPushButton::clicked, this, &startPage::onUnInstall);
     }
@@ -71,7 +72,15 @@ startPage::startPage(SetupSession &session, QWidget *parent)
 
 void startPage::fillAgreement()
 {
-    QFile file(QStringLiteral(":/rc/text/agreement_en.txt"));
+    // The maker's own translation where the resources carry one for the window's language.
+    const QString language = QLocale().name();
+    QFile file;
+    for (const QString &suffix : {language, language.section(QLatin1Char('_'), 0, 0),
+                                  QStringLiteral("en")}) {
+        file.setFileName(QStringLiteral(":/rc/text/agreement_%1.txt").arg(suffix));
+        if (file.exists())
+            break;
+    }
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         appendAgreement(agreement, file.readAll());
     QTextCursor cursor = agreement->textCursor();

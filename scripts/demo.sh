@@ -45,5 +45,12 @@ walk install "$shots"
 echo "Installed into:   $sandbox/Autodesk/3ds Max {2019,2021} (plugins, MacroScripts, scripts/Startup, UI_ln)"
 echo "Library:          $HOME/Brixelle"
 walk uninstall "$shots"
+# The same walk in other languages the window speaks, each into a folder of its own.
+for language in ${BRIXELLE_DEMO_LANGUAGES-de fr ja}; do
+    point_at_server "$sandbox"
+    walk --language "$language" install "$shots/$language" >/dev/null
+    walk --language "$language" uninstall "$shots/$language" >/dev/null
+    echo "In $language:            $shots/$language"
+done
 echo "Screenshots:      $shots"
 echo "Demo passed: installed, verified, removed and verified again."

@@ -44,6 +44,12 @@ serve_signed() {
 sign_and_serve() {
     local sandbox=$1
     serve_signed "$sandbox"
+    point_at_server "$sandbox"
+}
+
+# point_at_server DIR : the user's hive as before any installation, with the plug-in's download
+# address at the sandbox's server (a removal takes it away).
+point_at_server() {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vantorix\\Brixelle]\r\n"InstallHostPath"="%s"\r\n' \
-        "$base" >"$sandbox/registry/HKEY_CURRENT_USER.reg"
+        "$base" >"$1/registry/HKEY_CURRENT_USER.reg"
 }

@@ -35,11 +35,11 @@ unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
     emit session.pictureRequested(QStringLiteral(":/rc/images/uninstall.png"));
 
     auto *layout = new QVBoxLayout(this);
-    pagelayout::addTitle(layout, QStringLiteral("Please select versions to uninstall"));
+    pagelayout::addTitle(layout, tr("Please select versions to uninstall"));
 
     auto *container = new QWidget(this);
     rowsLayout = new QVBoxLayout(container);
-    allBox = new QCheckBox(QStringLiteral("Uninstall all"));
+    allBox = new QCheckBox(tr("Uninstall all"));
     rowsLayout->addWidget(allBox);
     rowsLayout->addSpacing(10);
     for (auto host = session.hosts.cbegin(); host != session.hosts.cend(); ++host) {
@@ -55,9 +55,9 @@ unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
         rowsLayout->addWidget(row);
     }
     rowsLayout->addSpacing(10);
-    pluginLibraries = new QCheckBox(QStringLiteral("Delete Brixelle libraries"));
-    userLibraries = new QCheckBox(QStringLiteral("Delete User libraries"));
-    tempFiles = new QCheckBox(QStringLiteral("Delete temp files"));
+    pluginLibraries = new QCheckBox(tr("Delete Brixelle libraries"));
+    userLibraries = new QCheckBox(tr("Delete User libraries"));
+    tempFiles = new QCheckBox(tr("Delete temp files"));
     for (QCheckBox *option : {pluginLibraries, userLibraries, tempFiles}) {
         rowsLayout->addWidget(option);
         connect(option, &QCheckBox::stateChanged, this, &unInstallPage::onState);
@@ -68,7 +68,7 @@ unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
     QPushButton *uninstall =
-        pagelayout::addBackAndAction(layout, session, QStringLiteral("Uninstall"));
+        pagelayout::addBackAndAction(layout, session, tr("Uninstall"));
     connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
     const QList<unInstallPath *> rows = rowsOf(rowsLayout);
     pagelayout::setKeyboardPath(

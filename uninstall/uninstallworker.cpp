@@ -46,13 +46,13 @@ UninstallWorker::UninstallWorker(const HostTable &hosts)
 SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressReport &progress,
                                  const StopCheck &stop)
 {
-    const auto tell = [&progress](const QString &text) {
+    const auto tell = [&progress](const Phrase &text) {
         if (progress)
             progress(text);
     };
     // Nothing can be known removed from a registry that cannot be read.
-    if (const QString problem = registryProblem(); !problem.isEmpty()) {
-        report.fail(QStringLiteral("Registry"), problem);
+    if (const Phrase problem = registryProblem(); !problem.isEmpty()) {
+        report.fail(Phrase::translate("UninstallWorker", "Registry"), problem);
         return report;
     }
     // What an installation cut short placed without recording it goes with every removal, told
@@ -62,20 +62,20 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     for (const UninstallChoice::Version &version : choice.versions) {
         if (stop && stop()) {
             report.interrupted = true;
-            report.fail(version.label, QStringLiteral("stopped before it was removed"));
+            report.fail(version.label, Phrase::translate("UninstallWorker", "stopped before it was removed"));
             return report;
         }
         if (version.ticked || choice.uninstallAll) {
-            tell(QStringLiteral("Removing from 3ds Max %1").arg(version.label));
+            tell(Phrase::translate("UninstallWorker", "Removing from 3ds Max %1").arg(version.label));
             removeVersion(version, true);
         }
     }
     if (stop && stop()) {
         report.interrupted = true;
-        report.fail(libraryLabel(), QStringLiteral("stopped before it was cleared"));
+        report.fail(shownLabel(libraryLabel()), Phrase::translate("UninstallWorker", "stopped before it was cleared"));
         return report;
     }
-    tell(QStringLiteral("Clearing the library"));
+    tell(Phrase::translate("UninstallWorker", "Clearing the library"));
 
     QString libraryDir =
         readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
@@ -85,8 +85,8 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
         clearLibrary(libraryDir, choice);
     if (choice.uninstallAll) {
         if (!deleteRegTree(pluginKey()))
-            report.fail(QStringLiteral("Registry"),
-                        withReason(QStringLiteral("the plug-in's key could not be removed"),
+            report.fail(Phrase::translate("UninstallWorker", "Registry"),
+                        withReason(Phrase::translate("UninstallWorker", "the plug-in's key could not be removed"),
                                    registryFailure()));
         else
             deleteKeyIfEmpty(platform::RegistryRoot::CurrentUser, makerKey());
@@ -102,7 +102,7 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version, boo
     const bool moduleGone = removeIfPresent(module) && removeIfPresent(module + incomingSuffix());
     if (!moduleGone)
         report.fail(version.label,
-                    QStringLiteral("the module in %1 could not be removed").arg(pluginDir));
+                    Phrase::translate("UninstallWorker", "the module in %1 could not be removed").arg(pluginDir));
 
     // The scripts and icons went into the 3ds Max directory, not into the plug-in directory.
     int failed = 0;
@@ -115,7 +115,7 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version, boo
     }
     if (failed > 0)
         report.fail(version.label,
-                    QStringLiteral("%1 of %2 scripts and icons could not be removed")
+                    Phrase::translate("UninstallWorker", "%1 of %2 scripts and icons could not be removed")
                         .arg(failed)
                         .arg(kHostFileCount));
 
@@ -125,7 +125,7 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version, boo
         return;
     if (!deleteRegTree(pluginVersionKey(version.label)))
         report.fail(version.label,
-                    withReason(QStringLiteral("its record in the registry could not be removed"),
+                    withReason(Phrase::translate("UninstallWorker", "its record in the registry could not be removed"),
                                registryFailure()));
     else if (toldDone)
         report.done.append(version.label);
@@ -151,14 +151,14 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
                 logRemoval(library.absolutePath(), true);
                 break;
             }
-            report.note(libraryLabel(),
-                        QStringLiteral("the folder %1 stays: it is not known to be this setup's "
+            report.note(shownLabel(libraryLabel()),
+                        Phrase::translate("UninstallWorker", "the folder %1 stays: it is not known to be this setup's "
                                        "own, so only the plug-in's base_*.db files were removed")
                             .arg(shown));
             break;
         case LibraryRemoval::Nothing:
-            report.note(libraryLabel(),
-                        QStringLiteral("the folder %1 was left as it is: it is a link, a system "
+            report.note(shownLabel(libraryLabel()),
+                        Phrase::translate("UninstallWorker", "the folder %1 was left as it is: it is a link, a system "
                                        "folder or not a plain full path")
                             .arg(shown));
             break;
@@ -173,8 +173,8 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
             failed += removeMatching(library, QStringLiteral("*.*"));
     }
     if (failed > 0)
-        report.fail(libraryLabel(),
-                    QStringLiteral("%1 files in %2 could not be removed")
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("UninstallWorker", "%1 files in %2 could not be removed")
                         .arg(failed)
                         .arg(library.absolutePath()));
     else

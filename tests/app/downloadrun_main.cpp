@@ -58,9 +58,9 @@ int main(int argc, char **argv)
             if (--running == 0)
                 application.quit();
         });
-        QObject::connect(task, &DownloadTask::failed, [&, name](const QString &message) {
+        QObject::connect(task, &DownloadTask::failed, [&, name](const Phrase &message) {
             whole = false;
-            out << "failed " << name << ": " << message << '\n';
+            out << "failed " << name << ": " << message.english() << '\n';
             if (--running == 0)
                 application.quit();
         });

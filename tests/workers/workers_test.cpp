@@ -270,7 +270,8 @@ void WorkersTest::installReportsWhatItDidAndWhy()
     QCOMPARE(reported, done);
     QCOMPARE(report.failures.size(), failure.isEmpty() ? 0 : 1);
     if (!failure.isEmpty())
-        QVERIFY2(report.failures.first().startsWith(failure), qPrintable(report.failures.first()));
+        QVERIFY2(report.failures.first().english().startsWith(failure),
+                 qPrintable(report.failures.first().english()));
     QCOMPARE(readFile(machine.module("2019")) == "module for 2019", module2019);
     QCOMPARE(recorded(pluginVersionKey("2019"), installDirValue()).isEmpty(), !module2019);
     QVERIFY(isMarkedLibrary(machine.library()));
@@ -298,11 +299,11 @@ void WorkersTest::removalReportsAndKeepsWhatIsNotOurs()
     QCOMPARE(report.notes.size(), c.note.isEmpty() ? 0 : 1);
     if (!c.note.isEmpty())
         QVERIFY2(
-            report.notes.first().startsWith(
+            report.notes.first().english().startsWith(
                 QString(c.note)
                     .replace("{library}", QDir::toNativeSeparators(machine.library()))
                     .replace("{link}", QDir::toNativeSeparators(machine.sandbox.path("link")))),
-            qPrintable(report.notes.first()));
+            qPrintable(report.notes.first().english()));
     for (const QString &path : c.kept)
         QVERIFY2(QFileInfo(machine.sandbox.path(path)).exists()
                      || QFileInfo(machine.sandbox.path(path)).isSymLink(),
@@ -331,15 +332,15 @@ void WorkersTest::registryThatCannotBeWrittenIsReported()
         report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
     }
     // Nothing is placed where it could not be noted first, so that no removal would find it.
-    QVERIFY2(installed.failures.contains(
+    QVERIFY2(inEnglish(installed.failures).contains(
                  "2019: nothing was placed, as the registry could not note where: " + held),
-             qPrintable(installed.failures.join('\n')));
+             qPrintable(inEnglish(installed.failures).join('\n')));
     const QStringList log = machine.sandbox.logLines();
     const QStringList refusedWrites =
         log.filter("error: registry value could not be written: HKEY_CURRENT_USER\\"
                    + pluginVersionKey("2019") + "\\PendingInstalldir: " + held);
     QCOMPARE(refusedWrites.size(), 1);
-    QCOMPARE(report.failures,
+    QCOMPARE(inEnglish(report.failures),
              (QStringList {"2019: its record in the registry could not be removed: " + held,
                            "2021: its record in the registry could not be removed: " + held,
                            "Registry: the plug-in's key could not be removed: " + held}));
@@ -440,7 +441,7 @@ void WorkersTest::damagedEntryOfASignedLibrary()
     QVERIFY(SignedServer::sign(archive));
 
     const SetupReport report = machine.install();
-    QCOMPARE(report.failures,
+    QCOMPARE(inEnglish(report.failures),
              QStringList {"Library: 1 of " + QString::number(SignedServer::sampleLibrary().size())
                           + " files could not be unpacked"});
     QVERIFY(!QFileInfo::exists(machine.library() + "/base_bricks.db"));

@@ -3,6 +3,7 @@
 #include "app/brixellesetupdlg.h"
 #include "app/screenfit.h"
 #include "app/setupstart.h"
+#include "app/windowlanguage.h"
 #include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
@@ -63,8 +64,10 @@ void save(QWidget *widget, const QString &name)
     }
 }
 
-template<typename T> T *find(QWidget *page, const QString &text)
+// The widget that shows a text of the program, in the language the window speaks.
+template<typename T> T *find(QWidget *page, const char *context, const char *source)
 {
+    const QString text = QCoreApplication::translate(context, source);
     for (T *widget : page->findChildren<T *>()) {
         if (widget->text() == text)
             return widget;
@@ -105,12 +108,12 @@ void install()
     window.setVersion(QString());
     showActive(&window);
     save(&window, QStringLiteral("start"));
-    find<QCheckBox>(window.currentPage(), QStringLiteral("I accept the license agreement"))
+    find<QCheckBox>(window.currentPage(), "startPage", "I accept the license agreement")
         ->click();
-    find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
+    find<QAbstractButton>(window.currentPage(), "startPage", "Install")->click();
     settle();
     save(&window, QStringLiteral("install"));
-    find<QCheckBox>(window.currentPage(), QStringLiteral("Install all"))->click();
+    find<QCheckBox>(window.currentPage(), "installPage", "Install all")->click();
     // The download dialog runs modally inside the click; catch it once it shows its rows (they
     // come when the system's proxy settings are known).
     auto *poll = new QTimer;
@@ -128,7 +131,7 @@ void install()
     QElapsedTimer timer;
     timer.start();
     LoopWatch watch;
-    find<QAbstractButton>(window.currentPage(), QStringLiteral("Install"))->click();
+    find<QAbstractButton>(window.currentPage(), "installPage", "Install")->click();
     waitForWork(window);
     const double took = timer.elapsed() / 1000.0;
     std::printf("from Install to the end page: %.3f s, peak memory %llu MB, "
@@ -136,7 +139,7 @@ void install()
                 took, platform::peakResidentBytes() >> 20, watch.largestGapMs());
     save(&window, QStringLiteral("install_finish"));
     std::printf("installation ended on page %d\n", window.page);
-    find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();
+    find<QAbstractButton>(window.currentPage(), "endPage", "Exit")->click();
 }
 
 void uninstall()
@@ -144,17 +147,17 @@ void uninstall()
     BrixelleSetupDlg window;
     window.setVersion(QString());
     showActive(&window);
-    find<QAbstractButton>(window.currentPage(), QStringLiteral("Uninstall"))->click();
+    find<QAbstractButton>(window.currentPage(), "startPage", "Uninstall")->click();
     settle();
     save(&window, QStringLiteral("uninstall"));
-    find<QCheckBox>(window.currentPage(), QStringLiteral("Uninstall all"))->click();
+    find<QCheckBox>(window.currentPage(), "unInstallPage", "Uninstall all")->click();
     settle();
     save(&window, QStringLiteral("uninstall_all"));
-    find<QAbstractButton>(window.currentPage(), QStringLiteral("Uninstall"))->click();
+    find<QAbstractButton>(window.currentPage(), "unInstallPage", "Uninstall")->click();
     waitForWork(window);
     save(&window, QStringLiteral("uninstall_finish"));
     std::printf("removal ended on page %d\n", window.page);
-    find<QAbstractButton>(window.currentPage(), QStringLiteral("Exit"))->click();
+    find<QAbstractButton>(window.currentPage(), "endPage", "Exit")->click();
 }
 
 // The window as the Apps & features entry's uninstall string opens it.
@@ -218,11 +221,14 @@ int check(bool installed)
 
 int main(int argc, char *argv[])
 {
+    // In the language the program would speak, or the one asked for first.
+    const QString askedLanguage = WindowLanguage::takeOption(argc, argv);
     // Scaled as the program is, to fit the screen it opens on.
     fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
     QApplication application(argc, argv);
+    const WindowLanguage language(askedLanguage);
     const QStringList arguments = QCoreApplication::arguments();
-    // brixelle-demo install|uninstall|opened-for-removal [screenshot directory]
+    // brixelle-demo [--language CODE] install|uninstall|opened-for-removal [screenshot directory]
     const QString step = arguments.value(1);
     screenshotDir = arguments.value(2);
     if (!screenshotDir.isEmpty())
