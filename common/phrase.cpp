@@ -1,5 +1,7 @@
 #include "phrase.h"
 
+#include "setuplog.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -63,8 +65,11 @@ QString Phrase::render(bool translated) const
             result += pattern.midRef(i, digit - i + 1);
         } else if (const Phrase &filler = fillers[index]; filler.number) {
             // The log keeps one form for scripts whatever the language: grouped the English way.
-            const QLocale locale = translated ? QLocale() : QLocale(QLocale::English);
-            result += localised ? locale.toString(*filler.number) : QString::number(*filler.number);
+            if (!localised)
+                result += QString::number(*filler.number);
+            else
+                result += translated ? QLocale().toString(*filler.number)
+                                     : setuplog::number(*filler.number);
         } else {
             result += filler.render(translated);
         }

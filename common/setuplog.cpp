@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -120,6 +121,11 @@ void write(const QString &event)
     if (log.openLocked())
         log.file.write(line.constData(), static_cast<std::size_t>(line.size()));
     exitWhenAsked(event);
+}
+
+QString number(qint64 value)
+{
+    return QLocale(QLocale::English).toString(value);
 }
 
 } // namespace setuplog

@@ -22,5 +22,7 @@ bool open();
 QString failure();
 
 void write(const QString &event);
+// A count as the log writes it whatever the language of the window or the system: 1,234,567.
+QString number(qint64 value);
 
 } // namespace setuplog

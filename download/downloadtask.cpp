@@ -189,9 +189,8 @@ void DownloadTask::signatureArrived()
     received = kept;
     resumedFromEarlierRun = kept > 0;
     if (resumedFromEarlierRun)
-        setuplog::write(QStringLiteral("resuming %1 at byte %L2, kept from an earlier run")
-                            .arg(address.toDisplayString())
-                            .arg(kept));
+        setuplog::write(QStringLiteral("resuming %1 at byte %2, kept from an earlier run")
+                            .arg(address.toDisplayString(), setuplog::number(kept)));
     requestBody();
 }
 
@@ -438,10 +437,9 @@ void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)
         : QString();
     if (wasSaved)
         setuplog::write(
-            QStringLiteral("downloaded %1%2: %L3 bytes, signature verified, %4 s, to %5")
-                .arg(address.toDisplayString(), answered)
-                .arg(received)
-                .arg(took, QDir::toNativeSeparators(outcome.english())));
+            QStringLiteral("downloaded %1%2: %3 bytes, signature verified, %4 s, to %5")
+                .arg(address.toDisplayString(), answered, setuplog::number(received), took,
+                     QDir::toNativeSeparators(outcome.english())));
     else
         setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
                             .arg(address.toDisplayString(), took,

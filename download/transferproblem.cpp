@@ -119,7 +119,9 @@ Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &ask
     default:
         break;
     }
-    return reply.errorString();
+    return Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+        .arg(name)
+        .arg(reply.errorString());
 }
 
 } // namespace transferproblem

@@ -30,6 +30,10 @@ void ModalAnswers::poll()
     texts.append(box->text());
     details.append(box->informativeText());
     titles.append(box->windowTitle());
+    QStringList shown;
+    for (const QAbstractButton *button : box->buttons())
+        shown.append(button->text());
+    buttonTexts.append(shown.join(QLatin1Char('|')));
     const QMessageBox::StandardButton answer =
         buttons.isEmpty() ? QMessageBox::Ok : buttons.takeFirst()();
     if (QAbstractButton *button = box->button(answer))

@@ -21,6 +21,7 @@ public:
     QStringList texts;
     QStringList details; // the informative texts
     QStringList titles;
+    QStringList buttonTexts; // each box's buttons, joined by "|"
 
 private:
     void poll();
