@@ -55,6 +55,7 @@ struct Machine : SetupMachine
     QString sessionUser; // who is signed in to Windows, where it can be staged and differs
     QString proxyPassword; // given to the runs as the command line's proxy password
     std::function<bool()> killWhen; // the runs are killed once this holds
+    QMap<QString, QString> environment; // set for the runs besides what they inherit
 
     Machine()
         : SetupMachine({"2019", "2021"}, 21)
@@ -146,6 +147,9 @@ QList<Run> runSetups(Machine &machine, const QList<QStringList> &commands,
             environment.insert("BRIXELLE_SESSION_USER", machine.sessionUser);
         if (!machine.proxyPassword.isEmpty())
             environment.insert("BRIXELLE_PROXY_PASSWORD", machine.proxyPassword);
+        for (auto variable = machine.environment.cbegin(); variable != machine.environment.cend();
+             ++variable)
+            environment.insert(variable.key(), variable.value());
         setup->setProcessEnvironment(environment);
         QObject::connect(setup.get(), qOverload<int, QProcess::ExitStatus>(&QProcess::finished),
                          &loop, [&] {
@@ -266,6 +270,7 @@ private slots:
     void makersFolderAndKeyStayWhileTheyHoldAnythingElse();
     void installationAndRemovalWithoutThreads();
     void elevationByAnotherAccountIsToldBeforeAnythingIsWritten();
+    void outputAndLogAreTheSameInEveryLanguage();
 };
 
 void CommandLineTest::rows_data()
@@ -1452,6 +1457,57 @@ void CommandLineTest::installationAndRemovalWithoutThreads()
     for (const QString &label : {QString("2019"), QString("2021")})
         QVERIFY(!QFileInfo::exists(machine.module(label)));
     QVERIFY(!QFileInfo::exists(machine.library()));
+}
+
+// A user who reads German or Japanese, by the system's settings and by --language, gets the
+// same output and log as anyone else: scripts and administrators read them.
+void CommandLineTest::outputAndLogAreTheSameInEveryLanguage()
+{
+    const QList<QStringList> commands {
+        {"--install", "--accept-licence", "--all-versions", "--quiet"},
+        {"--install", "--accept-licence", "--plugin-dir", "2030=C:\\nowhere", "--quiet"},
+        {"--uninstall", "--all-versions"}, // with its window of progress
+        {"--list"}};
+    QStringList english;
+    for (const QString &language : {QString(), QString("de_DE"), QString("ja_JP")}) {
+        Machine machine;
+        if (!language.isEmpty()) {
+            for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+                machine.environment.insert(name, language + ".UTF-8");
+        }
+        QStringList said;
+        for (QStringList arguments : commands) {
+            if (!language.isEmpty())
+                arguments = QStringList {"--language", language.left(2)} + arguments;
+            const Run run = runSetup(machine, arguments);
+            // Downloads at once end in any order, and so are told: the lines are compared, each
+            // byte of them, not their order.
+            QStringList out = run.out.split('\n');
+            QStringList err = run.err.split('\n');
+            out.sort();
+            err.sort();
+            said += QStringList {QString::number(run.exitCode)} + out + err;
+        }
+        QStringList log = machine.sandbox.logLines();
+        log.sort();
+        said += log;
+        for (QString &line : said) {
+            line.replace(QRegularExpression("brixelle-run-\\d+-[0-9a-f]+"), "RUN");
+            line.replace(machine.sandbox.root(), "SANDBOX");
+            line.replace(QDir::toNativeSeparators(machine.sandbox.root()), "SANDBOX");
+            line.replace(QRegularExpression(":\\d+/"), ":PORT/");
+            line.replace(QRegularExpression("\\d+\\.\\d+ s\\b"), "T s");
+        }
+        if (language.isEmpty()) {
+            english = said;
+            QVERIFY2(english.contains("Done: 2019") && english.contains("0"),
+                     qPrintable(english.join('\n')));
+            continue;
+        }
+        for (int i = 0; i < qMin(said.size(), english.size()); ++i)
+            QCOMPARE(said[i], english[i]);
+        QCOMPARE(said.size(), english.size());
+    }
 }
 
 QTEST_MAIN(CommandLineTest)
