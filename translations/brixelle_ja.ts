@@ -475,7 +475,7 @@
     <name>startPage</name>
     <message>
         <source>To install Brixele plugin you must accept the License Agreement</source>
-        <translation>Brixelle プラグインをインストールするには、使用許諾契約に同意する必要があります</translation>
+        <translation>Brixelle をインストールするには使用許諾契約への同意が必要です</translation>
     </message>
     <message>
         <source>Licence agreement</source>

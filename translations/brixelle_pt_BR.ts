@@ -475,7 +475,7 @@
     <name>startPage</name>
     <message>
         <source>To install Brixele plugin you must accept the License Agreement</source>
-        <translation>Para instalar o plug-in Brixelle, você precisa aceitar o contrato de licença</translation>
+        <translation>Para instalar o Brixelle, aceite o contrato de licença</translation>
     </message>
     <message>
         <source>Licence agreement</source>

@@ -1,8 +1,9 @@
 // Starts the setup window as the program does, on whatever screen the display has, shows every
-// page and the download dialog with its rows, and checks that each is drawn whole: the window
-// fits the screen at a scale of at least 1, no visible widget lies outside an ancestor or shows
-// other pixels in the window than drawn alone, no text is larger than its widget, and with up
-// to four versions every row shows without scrolling.
+// page and the download dialog with its rows in each language the window speaks, and checks
+// that each is drawn whole: the window fits the screen at a scale of at least 1, no visible
+// widget lies outside an ancestor or shows other pixels in the window than drawn alone, no text
+// is larger than its widget or has a character that no font draws, and with up to four
+// versions every row shows without scrolling.
 // Prints the scale, and one line of geometry per widget for comparing builds; exits 1 on a fault.
 // Usage: page_check VERSIONS
 #include "sandbox.h"
@@ -10,6 +11,7 @@
 #include "app/backgroundwidget.h"
 #include "app/brixellesetupdlg.h"
 #include "app/screenfit.h"
+#include "app/windowlanguage.h"
 #include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
@@ -24,11 +26,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTcpServer>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -48,6 +52,27 @@ QString nameOf(const QWidget *widget)
     else if (const auto *label = qobject_cast<const QLabel *>(widget))
         name += QLatin1Char(' ') + label->text().left(24);
     return name;
+}
+
+// The characters of a text that the widget's font, with the system's fallbacks, draws as the
+// box a font gives for a character it lacks (glyph 0): ones that no font here has.
+QString undrawnCharacters(const QWidget *widget, const QString &text)
+{
+    QString undrawn;
+    for (const uint character : text.toUcs4()) {
+        const QString alone = QString::fromUcs4(&character, 1);
+        if (QChar::isSpace(character) || undrawn.contains(alone))
+            continue;
+        QTextLayout layout(alone, widget->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            if (run.glyphIndexes().contains(0))
+                undrawn += alone;
+        }
+    }
+    return undrawn;
 }
 
 // Inside a scroll area's viewport, what lies outside it is scrolled, not cut.
@@ -90,6 +115,13 @@ void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsSc
                       .arg(widget->width())
                       .arg(widget->height()));
     }
+    QString text;
+    if (const auto *label = qobject_cast<QLabel *>(widget))
+        text = label->text();
+    else if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+        text = button->text();
+    if (const QString undrawn = undrawnCharacters(widget, text); !undrawn.isEmpty())
+        fault(page, QStringLiteral("%1 draws \"%2\" as a box").arg(nameOf(widget), undrawn));
     if (qobject_cast<QLineEdit *>(widget) && widget->minimumSizeHint().height() > widget->height())
         fault(page, QStringLiteral("%1 is too low for its text").arg(nameOf(widget)));
 }
@@ -148,20 +180,9 @@ void checkPage(const QString &page, QWidget *top, bool rowsScroll)
     }
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Every page and the download dialog of a window in the language loaded.
+void checkWindow(const QString &code, int versions)
 {
-    fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
-    QApplication application(argc, argv);
-    const int versions = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2;
-    Sandbox sandbox;
-    for (int i = 0; i < versions; ++i) {
-        const QString label = QString::number(2016 + i);
-        sandbox.addHost(label, QString::number(18 + i) + ".0");
-        writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
-                       sandbox.path("plugins/" + label));
-    }
     BrixelleSetupDlg window;
     window.show();
     QApplication::processEvents();
@@ -172,28 +193,28 @@ int main(int argc, char *argv[])
     std::printf("scale %.3f: window %dx%d at (%d, %d), available %dx%d\n", ratio, window.width(),
                 window.height(), window.x(), window.y(), available.width(), available.height());
     if (ratio < 1.0)
-        fault("window", QStringLiteral("scaled below 1 (%1)").arg(ratio));
+        fault(code + " window", QStringLiteral("scaled below 1 (%1)").arg(ratio));
     if (window.height() != windowgeometry::fittedHeight(available.height()))
-        fault("window",
+        fault(code + " window",
               QStringLiteral("%1 high on an area %2 high")
                   .arg(window.height())
                   .arg(available.height()));
     if (available.height() >= windowgeometry::smallestSize().height()
         && available.width() >= window.width() && !available.contains(window.frameGeometry()))
-        fault("window", "not inside the available area");
+        fault(code + " window", "not inside the available area");
 
     const bool rowsScroll = versions > 4;
     window.switchPage(BrixelleSetupDlg::StartPage);
-    checkPage("start", &window, rowsScroll);
+    checkPage(code + " start", &window, rowsScroll);
     window.switchPage(BrixelleSetupDlg::InstallPage);
-    checkPage("install", &window, rowsScroll);
+    checkPage(code + " install", &window, rowsScroll);
     if (!rowsScroll) {
         const auto *area = window.currentPage()->findChild<QScrollArea *>();
         const QRect shown =
             QRect(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
         for (installPath *row : window.currentPage()->findChildren<installPath *>()) {
             if (!shown.contains(QRect(row->mapTo(&window, QPoint(0, 0)), row->size())))
-                fault("install",
+                fault(code + " install",
                       QStringLiteral("row %1 needs scrolling").arg(row->checkBox->text()));
         }
     }
@@ -209,20 +230,42 @@ int main(int argc, char *argv[])
                      .arg(pluginlayout::moduleName(QString::number(2016 + i)))));
     dialog->requestDownload(
         QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/home.zip").arg(silent.serverPort())));
-    QTimer::singleShot(300, dialog, [dialog, rowsScroll] {
-        checkPage("download", dialog, rowsScroll);
+    QTimer::singleShot(300, dialog, [dialog, rowsScroll, code] {
+        checkPage(code + " download", dialog, rowsScroll);
         dialog->reject();
     });
     dialog->exec();
     delete dialog;
 
     window.switchPage(BrixelleSetupDlg::UninstallPage);
-    checkPage("uninstall", &window, rowsScroll);
+    checkPage(code + " uninstall", &window, rowsScroll);
     window.background->setPicture(":/rc/images/install_finish.png");
     window.switchPage(BrixelleSetupDlg::EndPage);
-    checkPage("end after installing", &window, rowsScroll);
+    checkPage(code + " end after installing", &window, rowsScroll);
     window.background->setPicture(":/rc/images/uninstall_finish.png");
     window.switchPage(BrixelleSetupDlg::EndPage);
-    checkPage("end after removing", &window, rowsScroll);
+    checkPage(code + " end after removing", &window, rowsScroll);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    fitWindowToScreen(argc, argv, windowgeometry::smallestSize());
+    QApplication application(argc, argv);
+    const int versions = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2;
+    Sandbox sandbox;
+    for (int i = 0; i < versions; ++i) {
+        const QString label = QString::number(2016 + i);
+        sandbox.addHost(label, QString::number(18 + i) + ".0");
+        writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
+                       sandbox.path("plugins/" + label));
+    }
+    std::optional<WindowLanguage> language;
+    for (const QString &code : WindowLanguage::carried()) {
+        language.reset();
+        language.emplace(code);
+        checkWindow(code, versions);
+    }
     return faults == 0 ? 0 : 1;
 }
