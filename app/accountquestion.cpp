@@ -21,8 +21,10 @@ bool settleForeignAccount(bool &forAllUsers)
                                     "library in a folder that every user can read, or stop here "
                                     "and start the setup again as %1?")
             .arg(foreign->sessionUser));
-    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("AccountQuestion", "For all users"));
-    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("AccountQuestion", "Stop"));
+    box.button(QMessageBox::Yes)
+        ->setText(QCoreApplication::translate("AccountQuestion", "For all users"));
+    box.button(QMessageBox::Cancel)
+        ->setText(QCoreApplication::translate("AccountQuestion", "Stop"));
     box.setDefaultButton(QMessageBox::Yes);
     if (box.exec() != QMessageBox::Yes)
         return false;

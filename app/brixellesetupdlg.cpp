@@ -279,8 +279,7 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
     if (!report.summary().isEmpty()) {
         QMessageBox box(report.failed() ? QMessageBox::Warning : QMessageBox::Information,
                         boxTitle(),
-                        report.failed() ? tr("Not everything could be done:")
-                                        : tr("Please note:"),
+                        report.failed() ? tr("Not everything could be done:") : tr("Please note:"),
                         QMessageBox::Ok, this);
         QString details = report.summary();
         if (report.failed())

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "qtwindowtexts.h"
 #include <QString>
 #include <QStringList>
-#include "qtwindowtexts.h"
 
 // The language the window speaks: the one asked for with --language, or else the first of the
 // user's display languages (Windows: the user's UI language; elsewhere LANGUAGE, LC_ALL,

@@ -39,6 +39,7 @@ int UninstallRun::run()
     choice.tempFiles = line.tempFiles;
     console.say(QStringLiteral("Removing"));
     const SetupReport report = UninstallWorker(hosts).run(
-        choice, [this](const Phrase &text) { console.say(text.english()); }, platform::stopRequested);
+        choice, [this](const Phrase &text) { console.say(text.english()); },
+        platform::stopRequested);
     return outcome(report);
 }

@@ -55,8 +55,8 @@ QString Phrase::render(bool translated) const
         const bool localised = pattern[i] == QLatin1Char('%') && i + 2 < pattern.size()
             && pattern[i + 1] == QLatin1Char('L') && pattern[i + 2].isDigit();
         const int digit = localised ? i + 2 : i + 1;
-        if (pattern[i] != QLatin1Char('%') || digit >= pattern.size()
-            || !pattern[digit].isDigit() || pattern[digit] == QLatin1Char('0')) {
+        if (pattern[i] != QLatin1Char('%') || digit >= pattern.size() || !pattern[digit].isDigit()
+            || pattern[digit] == QLatin1Char('0')) {
             result += pattern[i];
             continue;
         }
@@ -88,7 +88,6 @@ QStringList inEnglish(const QList<Phrase> &phrases)
 
 Phrase withReason(const Phrase &text, const QString &reason)
 {
-    return reason.isEmpty()
-        ? text
-        : Phrase::translate("Phrase", "%1: %2").arg(text).arg(Phrase(reason));
+    return reason.isEmpty() ? text
+                            : Phrase::translate("Phrase", "%1: %2").arg(text).arg(Phrase(reason));
 }

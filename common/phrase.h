@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMetaType>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -116,7 +116,8 @@ bool placeKeptCopy(SetupReport &report)
     if (!why.isEmpty()) {
         report.fail(kWhat,
                     Phrase::translate("AppsEntry", "the setup could not be kept in %1: %2")
-                        .arg(QDir::toNativeSeparators(folder)).arg(why));
+                        .arg(QDir::toNativeSeparators(folder))
+                        .arg(why));
         return false;
     }
     return true;
@@ -150,18 +151,21 @@ void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport
                               copy + QStringLiteral(" --open install"))
         && writeMachineNumber(key, QStringLiteral("NoRepair"), 1);
     if (!written) {
-        report.fail(
-            kWhat, withReason(Phrase::translate("AppsEntry", "the entry could not be written"), registryFailure()));
+        report.fail(kWhat,
+                    withReason(Phrase::translate("AppsEntry", "the entry could not be written"),
+                               registryFailure()));
         return;
     }
-    setuplog::write(QStringLiteral("%1: entry written for %2").arg(kWhat.english(), versions.join(", ")));
+    setuplog::write(
+        QStringLiteral("%1: entry written for %2").arg(kWhat.english(), versions.join(", ")));
 }
 
 void removeEntry(SetupReport &report)
 {
     if (!deleteMachineTree(uninstallKey())) {
-        report.fail(
-            kWhat, withReason(Phrase::translate("AppsEntry", "the entry could not be removed"), registryFailure()));
+        report.fail(kWhat,
+                    withReason(Phrase::translate("AppsEntry", "the entry could not be removed"),
+                               registryFailure()));
         return;
     }
     const QString folder = QFileInfo(keptCopy()).absolutePath();
@@ -175,11 +179,13 @@ void removeEntry(SetupReport &report)
     if (!removed)
         report.fail(kWhat,
                     Phrase::translate("AppsEntry", "the setup kept in %1 stays: %2")
-                        .arg(QDir::toNativeSeparators(folder)).arg(reason));
+                        .arg(QDir::toNativeSeparators(folder))
+                        .arg(reason));
     else if (!reason.isEmpty())
         report.note(kWhat,
                     Phrase::translate("AppsEntry", "the setup kept in %1 is removed, but %2")
-                        .arg(QDir::toNativeSeparators(folder)).arg(reason));
+                        .arg(QDir::toNativeSeparators(folder))
+                        .arg(reason));
     else
         setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed%3")
                             .arg(kWhat.english(), QDir::toNativeSeparators(folder),
@@ -251,7 +257,8 @@ int removeKeptCopyAfterExit(const QStringList &arguments)
                             .arg(kWhat.english(), folder, QString::fromStdU16String(why)));
         return 5;
     }
-    setuplog::write(QStringLiteral("%1: the setup kept in %2 is removed").arg(kWhat.english(), folder));
+    setuplog::write(
+        QStringLiteral("%1: the setup kept in %2 is removed").arg(kWhat.english(), folder));
     return 0;
 }
 

@@ -92,7 +92,8 @@ void record(const HostTable &hosts, SetupReport &report)
         && writeMachineNumber(activeSetupKey(), QStringLiteral("IsInstalled"), 1);
     if (!written)
         report.fail(kWhat,
-                    withReason(Phrase::translate("MachineRecord", "the record for the machine could not be written"),
+                    withReason(Phrase::translate("MachineRecord",
+                                                 "the record for the machine could not be written"),
                                registryFailure()));
     else
         setuplog::write(QStringLiteral("%1: recorded; each user gets the values at their next "
@@ -104,7 +105,8 @@ bool applyToCurrentUser()
 {
     if (!uservalues::applyMachineRecord())
         return false;
-    setuplog::write(QStringLiteral("%1: the recorded values written for this user").arg(kWhat.english()));
+    setuplog::write(
+        QStringLiteral("%1: the recorded values written for this user").arg(kWhat.english()));
     return true;
 }
 
@@ -112,7 +114,8 @@ void remove(SetupReport &report)
 {
     if (!deleteMachineTree(activeSetupKey()) || !deleteMachineTree(machineKey()))
         report.fail(kWhat,
-                    withReason(Phrase::translate("MachineRecord", "the record for the machine could not be removed"),
+                    withReason(Phrase::translate("MachineRecord",
+                                                 "the record for the machine could not be removed"),
                                registryFailure()));
     else
         deleteKeyIfEmpty(RegistryRoot::LocalMachine, makerKey());

@@ -90,7 +90,6 @@ void DownloadManager::keyPressEvent(QKeyEvent *event)
 
 void DownloadManager::reportError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Information, tr("Download"), message, QMessageBox::Ok,
-                    this);
+    QMessageBox box(QMessageBox::Information, tr("Download"), message, QMessageBox::Ok, this);
     box.exec();
 }

@@ -98,7 +98,8 @@ void DownloadTask::start()
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         // Reported once the dialog runs, as every other failure is.
         QTimer::singleShot(0, this, [this] {
-            fail(Phrase::translate("DownloadTask", "Only http and https addresses can be downloaded: %1")
+            fail(Phrase::translate("DownloadTask",
+                                   "Only http and https addresses can be downloaded: %1")
                      .arg(address.toDisplayString()));
         });
         return;
@@ -129,7 +130,8 @@ void DownloadTask::requestSignature()
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
         bytesThisPeriod += signatureText.size() - before;
         if (signatureText.size() > kMaxSignatureBytes) {
-            stopReason = Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
+            stopReason =
+                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
             signatureReply->abort();
         }
     });
@@ -182,10 +184,13 @@ void DownloadTask::signatureArrived()
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
         return fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
-                        .arg(name).arg(QString::fromLatin1(verify::describe(check->early()))));
+                        .arg(name)
+                        .arg(QString::fromLatin1(verify::describe(check->early()))));
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
+                        .arg(name)
+                        .arg(part.errorString()));
     received = kept;
     resumedFromEarlierRun = kept > 0;
     if (resumedFromEarlierRun)
@@ -246,7 +251,8 @@ void DownloadTask::checkHeaders()
         partial->describe(etag.isEmpty() ? bodyReply->rawHeader("Last-Modified") : etag, total);
     }
     if (total > limits.maxBytes) {
-        stopReason = Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
+        stopReason =
+            Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
         bodyReply->abort();
     }
 }
@@ -258,7 +264,9 @@ void DownloadTask::readBody()
     bool roomLacking = false;
     while (stopReason.isEmpty() && bodyReply->bytesAvailable() > 0) {
         if (part.failed()) {
-            stopReason = Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString());
+            stopReason = Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
+                             .arg(name)
+                             .arg(part.errorString());
             bodyReply->abort();
             break;
         }
@@ -273,8 +281,10 @@ void DownloadTask::readBody()
         if (got > 0 && received + got > announced) {
             part.write(buffer, 0);
             stopReason = total >= 0
-                ? Phrase::translate("DownloadTask", "%1 is longer than the server announced.").arg(name)
-                : Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
+                ? Phrase::translate("DownloadTask", "%1 is longer than the server announced.")
+                      .arg(name)
+                : Phrase::translate("DownloadTask", "%1 is larger than a download may be.")
+                      .arg(name);
             bodyReply->abort();
             break;
         }
@@ -327,8 +337,10 @@ bool DownloadTask::stoppedHere()
     if (cancelled)
         finishWith(false, QString());
     else if (timedOut)
-        fail(Phrase::translate("DownloadTask", "The download of %1 stalled: %2 sent almost nothing for %3 s.")
-                 .arg(name).arg(address.host())
+        fail(Phrase::translate("DownloadTask",
+                               "The download of %1 stalled: %2 sent almost nothing for %3 s.")
+                 .arg(name)
+                 .arg(address.host())
                  .arg(QString::number(limits.stallMs / 1000.0)));
     else if (!stopReason.isEmpty())
         fail(stopReason);
@@ -385,25 +397,32 @@ void DownloadTask::bodyWritten(bool written)
     if (!running || stoppedHere())
         return;
     if (!written)
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
+                        .arg(name)
+                        .arg(part.errorString()));
     const verify::Verdict verdict = check->finish();
     if (verdict != verify::Verdict::Authentic && resumedFromEarlierRun)
         return startBodyAgain();
     if (verdict != verify::Verdict::Authentic)
         return fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
-                        .arg(name).arg(QString::fromLatin1(verify::describe(verdict))));
+                        .arg(name)
+                        .arg(QString::fromLatin1(verify::describe(verdict))));
     QFile signature(signaturePath(target));
     if (!signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || signature.write(signatureText) != signatureText.size() || !signature.flush()) {
         signature.remove();
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(signature.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
+                        .arg(name)
+                        .arg(signature.errorString()));
     }
     signature.close();
     QFile::remove(target);
     QFile body(bodyPath());
     if (!body.rename(target)) {
         signature.remove();
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(body.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
+                        .arg(name)
+                        .arg(body.errorString()));
     }
     if (partial)
         partial->discard();
@@ -436,10 +455,9 @@ void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)
         ? QStringLiteral(" (answered by %1)").arg(answeredBy.toDisplayString())
         : QString();
     if (wasSaved)
-        setuplog::write(
-            QStringLiteral("downloaded %1%2: %3 bytes, signature verified, %4 s, to %5")
-                .arg(address.toDisplayString(), answered, setuplog::number(received), took,
-                     QDir::toNativeSeparators(outcome.english())));
+        setuplog::write(QStringLiteral("downloaded %1%2: %3 bytes, signature verified, %4 s, to %5")
+                            .arg(address.toDisplayString(), answered, setuplog::number(received),
+                                 took, QDir::toNativeSeparators(outcome.english())));
     else
         setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
                             .arg(address.toDisplayString(), took,
@@ -471,6 +489,8 @@ void DownloadTask::startBodyAgain()
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (!part.open(bodyPath(), check.get()))
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(part.errorString()));
+        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
+                        .arg(name)
+                        .arg(part.errorString()));
     requestBody();
 }

@@ -18,8 +18,7 @@ Phrase certificate(const QList<QSslError> &errors, const QString &host)
             return Phrase::translate("TransferProblem", "the certificate of %1 is not valid yet")
                 .arg(host);
         case QSslError::HostNameMismatch:
-            return Phrase::translate("TransferProblem",
-                                     "the certificate of %1 is for another host")
+            return Phrase::translate("TransferProblem", "the certificate of %1 is for another host")
                 .arg(host);
         case QSslError::CertificateRevoked:
             return Phrase::translate("TransferProblem", "the certificate of %1 has been revoked")

@@ -28,15 +28,19 @@ Phrase directoryProblem(const QString &label, const QString &text)
 {
     const QString path = localPath(text.trimmed());
     if (path.isEmpty())
-        return Phrase::translate("InstallDefaults", "Please choose a directory for %1.").arg(shownLabel(label));
+        return Phrase::translate("InstallDefaults", "Please choose a directory for %1.")
+            .arg(shownLabel(label));
     if (!QDir::isAbsolutePath(path))
-        return Phrase::translate("InstallDefaults", "The directory for %1 must be a full path, such as %2.")
+        return Phrase::translate("InstallDefaults",
+                                 "The directory for %1 must be a full path, such as %2.")
             .arg(shownLabel(label))
             .arg(QDir::toNativeSeparators(userHomePath() + QStringLiteral("/Brixelle")));
     if (!archive::isPortablePath(path.toStdU16String()))
-        return Phrase::translate("InstallDefaults", "The directory for %1 has a name that Windows reserves or cannot "
-                              "hold (such as NUL, COM1, a name ending in a dot or a space, or one "
-                              "with one of :<>\"|?*).")
+        return Phrase::translate(
+                   "InstallDefaults",
+                   "The directory for %1 has a name that Windows reserves or cannot "
+                   "hold (such as NUL, COM1, a name ending in a dot or a space, or one "
+                   "with one of :<>\"|?*).")
             .arg(shownLabel(label));
     // What is recorded must read back whole, and the library's files must fit the paths of
     // the archive layer.
@@ -45,7 +49,8 @@ Phrase directoryProblem(const QString &label, const QString &text)
         ? qMin(kMaxRecordedUnits, int(archive::kPathUnits) - 2)
         : kMaxRecordedUnits;
     if (absolute.size() > limit)
-        return Phrase::translate("InstallDefaults", "The directory for %1 is too long: at most %2 characters.")
+        return Phrase::translate("InstallDefaults",
+                                 "The directory for %1 is too long: at most %2 characters.")
             .arg(shownLabel(label))
             .arg(limit);
     return Phrase();

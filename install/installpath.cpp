@@ -40,8 +40,8 @@ installPath::installPath(const QString &label, QWidget *parent)
 
 void installPath::onSelectDir()
 {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        this, tr("Select install directory"), QString(), QFileDialog::ShowDirsOnly);
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Select install directory"),
+                                                             QString(), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty())
         return;
     pathEdit->setText(chosen);

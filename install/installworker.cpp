@@ -45,7 +45,8 @@ void InstallWorker::installLibrary(const ProgressReport &progressReport, const S
     }
     if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
-                    Phrase::translate("InstallWorker", "the directory %1 could not be made").arg(libraryDir));
+                    Phrase::translate("InstallWorker", "the directory %1 could not be made")
+                        .arg(libraryDir));
         report.stopped = true;
         return;
     }
@@ -63,7 +64,8 @@ SetupReport InstallWorker::installVersions(const QStringList &cancelledDownloads
             continue;
         if (shouldStop()) {
             report.interrupted = true;
-            report.fail(row.key(), Phrase::translate("InstallWorker", "stopped before it was installed"));
+            report.fail(row.key(),
+                        Phrase::translate("InstallWorker", "stopped before it was installed"));
             break;
         }
         installVersion(row.key(), row.value().second.absolutePath());
@@ -78,8 +80,9 @@ bool InstallWorker::isAuthentic(const QString &path, const QString &what, const 
         return true;
     case DownloadCheck::Missing:
         report.fail(shownLabel(what),
-                    cancelled.contains(name) ? Phrase::translate("InstallWorker", "the download was cancelled")
-                                             : Phrase::translate("InstallWorker", "the download did not arrive whole"));
+                    cancelled.contains(name)
+                        ? Phrase::translate("InstallWorker", "the download was cancelled")
+                        : Phrase::translate("InstallWorker", "the download did not arrive whole"));
         return false;
     case DownloadCheck::Refused:
         report.fail(shownLabel(what),
@@ -100,7 +103,8 @@ bool InstallWorker::unpackLibrary()
     // included; what does not fit is refused here, before anything is unpacked or recorded.
     const std::u16string base = libraryDir.toStdU16String();
     if (base.size() >= archive::kPathUnits - 1 || libraryDir.size() > kMaxRecordedUnits) {
-        report.fail(shownLabel(libraryLabel()), Phrase::translate("InstallWorker", "the directory's path is too long"));
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker", "the directory's path is too long"));
         return false;
     }
     if (!isAuthentic(archivePath, libraryLabel(), archiveName()))
@@ -109,19 +113,23 @@ bool InstallWorker::unpackLibrary()
     // leaves a library that the next removal finds, and may take whole.
     if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
-                    withReason(Phrase::translate("InstallWorker", "nothing was unpacked, as the registry could not "
-                                              "note where"),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "nothing was unpacked, as the registry could not "
+                                                 "note where"),
                                registryFailure()));
         return false;
     }
     if (!markAsLibrary(libraryDir)) {
-        report.fail(shownLabel(libraryLabel()),
-                    Phrase::translate("InstallWorker", "the library directory could not be marked as the plug-in's"));
+        report.fail(
+            shownLabel(libraryLabel()),
+            Phrase::translate("InstallWorker",
+                              "the library directory could not be marked as the plug-in's"));
         return false;
     }
     const archive::ArchiveHandle reader(archive::openArchive(archivePath.toStdU16String()));
     if (!reader) {
-        report.fail(shownLabel(libraryLabel()), Phrase::translate("InstallWorker", "the archive could not be read"));
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker", "the archive could not be read"));
         return false;
     }
     archive::setBaseDirectory(reader.get(), base);
@@ -138,14 +146,17 @@ bool InstallWorker::unpackLibrary()
             // Every file written so far is whole; the library is not recorded.
             report.interrupted = true;
             report.fail(shownLabel(libraryLabel()),
-                        Phrase::translate("InstallWorker", "stopped after %1 of %2 files; the library "
-                                       "is not recorded")
+                        Phrase::translate("InstallWorker",
+                                          "stopped after %1 of %2 files; the library "
+                                          "is not recorded")
                             .arg(i)
                             .arg(count));
             return false;
         }
         if (i % 25 == 0)
-            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files").arg(i).arg(count));
+            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
+                         .arg(i)
+                         .arg(count));
         archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader.get(), i, entry.name);
@@ -158,16 +169,18 @@ bool InstallWorker::unpackLibrary()
         const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader.get()));
         if (firstReason.isEmpty())
             firstReason = reason;
-        setuplog::write(withReason(
-            QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name, reason)
-                            .english());
+        setuplog::write(
+            withReason(QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name,
+                       reason)
+                .english());
     }
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
-                    withReason(Phrase::translate("InstallWorker", "the library directory could not be recorded"),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "the library directory could not be recorded"),
                                registryFailure()));
         return false;
     }
@@ -175,9 +188,10 @@ bool InstallWorker::unpackLibrary()
     if (failed > 0) {
         report.fail(
             shownLabel(libraryLabel()),
-            withReason(
-                Phrase::translate("InstallWorker", "%1 of %2 files could not be unpacked").arg(failed).arg(count),
-                firstReason));
+            withReason(Phrase::translate("InstallWorker", "%1 of %2 files could not be unpacked")
+                           .arg(failed)
+                           .arg(count),
+                       firstReason));
         return false;
     }
     return true;
@@ -202,7 +216,9 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
 {
     progress(Phrase::translate("InstallWorker", "Installing for 3ds Max %1").arg(label));
     if (!QDir(pluginDir).exists() && !QDir().mkpath(pluginDir)) {
-        report.fail(label, Phrase::translate("InstallWorker", "the directory %1 could not be made").arg(pluginDir));
+        report.fail(label,
+                    Phrase::translate("InstallWorker", "the directory %1 could not be made")
+                        .arg(pluginDir));
         return;
     }
     const QString name = moduleName(label);
@@ -217,8 +233,9 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     // files that the next removal finds.
     if (!recordRegString(key, pendingInstallDirValue(), pluginDir)) {
         report.fail(label,
-                    withReason(Phrase::translate("InstallWorker", "nothing was placed, as the registry could "
-                                              "not note where"),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "nothing was placed, as the registry could "
+                                                 "not note where"),
                                registryFailure()));
         return;
     }
@@ -227,7 +244,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         moduleInPlace = placeFile(source, target);
         if (!moduleInPlace)
             report.fail(label,
-                        Phrase::translate("InstallWorker", "the module could not be copied to %1").arg(pluginDir));
+                        Phrase::translate("InstallWorker", "the module could not be copied to %1")
+                            .arg(pluginDir));
     }
 
     // The library's scripts and icons go in even when the module could not, and before the
@@ -235,7 +253,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
     const int failed = copyHostFiles(label);
     if (failed > 0)
         report.fail(label,
-                    Phrase::translate("InstallWorker", "%1 of %2 scripts and icons could not be copied into 3ds Max")
+                    Phrase::translate("InstallWorker",
+                                      "%1 of %2 scripts and icons could not be copied into 3ds Max")
                         .arg(failed)
                         .arg(kHostFileCount));
     bool recorded = false;
@@ -245,7 +264,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
             writeRegString(key, autoCheckValue(), QStringLiteral("1"));
         if (!recorded)
             report.fail(label,
-                        withReason(Phrase::translate("InstallWorker", "the installation could not be recorded"),
+                        withReason(Phrase::translate("InstallWorker",
+                                                     "the installation could not be recorded"),
                                    registryFailure()));
     }
     if (recorded)

@@ -12,8 +12,8 @@ bool ensureHostClosed(QWidget *parent)
     while (platform::isProcessRunning(u"3dsmax.exe")) {
         QMessageBox box(
             QMessageBox::Information, BrixelleSetupDlg::boxTitle(),
-            QCoreApplication::translate("HostGuard",
-                                        "Please close all 3ds max versions, before the installation"),
+            QCoreApplication::translate(
+                "HostGuard", "Please close all 3ds max versions, before the installation"),
             QMessageBox::Ok | QMessageBox::Cancel, parent);
         if (box.exec() != QMessageBox::Ok)
             return false;

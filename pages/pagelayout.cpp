@@ -152,10 +152,10 @@ void nameRow(const QString &label, QLineEdit *field, QPushButton *browse)
                 : QCoreApplication::translate("PageLayout", "Plug-in folder for 3ds Max %1")
                       .arg(label));
     browse->setAccessibleName(
-        library ? QCoreApplication::translate("PageLayout", "Choose the library folder")
-                : QCoreApplication::translate("PageLayout",
-                                              "Choose the plug-in folder for 3ds Max %1")
-                      .arg(label));
+        library
+            ? QCoreApplication::translate("PageLayout", "Choose the library folder")
+            : QCoreApplication::translate("PageLayout", "Choose the plug-in folder for 3ds Max %1")
+                  .arg(label));
 }
 
 } // namespace pagelayout

@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextCharFormat>
-#include <QLocale>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -23,8 +23,8 @@ startPage::startPage(SetupSession &session, QWidget *parent)
     emit session.pictureRequested(QStringLiteral(":/rc/images/agree.png"));
 
     auto *layout = new QVBoxLayout;
-    pagelayout::addTitle(
-        layout, tr("To install Brixele plugin you must accept the License Agreement"));
+    pagelayout::addTitle(layout,
+                         tr("To install Brixele plugin you must accept the License Agreement"));
 
     agreement = new QTextEdit(this);
     agreement->setAccessibleName(tr("Licence agreement"));
@@ -75,8 +75,8 @@ void startPage::fillAgreement()
     // The maker's own translation where the resources carry one for the window's language.
     const QString language = QLocale().name();
     QFile file;
-    for (const QString &suffix : {language, language.section(QLatin1Char('_'), 0, 0),
-                                  QStringLiteral("en")}) {
+    for (const QString &suffix :
+         {language, language.section(QLatin1Char('_'), 0, 0), QStringLiteral("en")}) {
         file.setFileName(QStringLiteral(":/rc/text/agreement_%1.txt").arg(suffix));
         if (file.exists())
             break;

@@ -67,8 +67,7 @@ unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
     layout->addWidget(pagelayout::scrollingRows(container), 1);
     layout->addSpacerItem(pagelayout::verticalSpacer());
 
-    QPushButton *uninstall =
-        pagelayout::addBackAndAction(layout, session, tr("Uninstall"));
+    QPushButton *uninstall = pagelayout::addBackAndAction(layout, session, tr("Uninstall"));
     connect(uninstall, &QPushButton::clicked, this, &unInstallPage::onUnInstall);
     const QList<unInstallPath *> rows = rowsOf(rowsLayout);
     pagelayout::setKeyboardPath(

@@ -62,17 +62,20 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     for (const UninstallChoice::Version &version : choice.versions) {
         if (stop && stop()) {
             report.interrupted = true;
-            report.fail(version.label, Phrase::translate("UninstallWorker", "stopped before it was removed"));
+            report.fail(version.label,
+                        Phrase::translate("UninstallWorker", "stopped before it was removed"));
             return report;
         }
         if (version.ticked || choice.uninstallAll) {
-            tell(Phrase::translate("UninstallWorker", "Removing from 3ds Max %1").arg(version.label));
+            tell(Phrase::translate("UninstallWorker", "Removing from 3ds Max %1")
+                     .arg(version.label));
             removeVersion(version, true);
         }
     }
     if (stop && stop()) {
         report.interrupted = true;
-        report.fail(shownLabel(libraryLabel()), Phrase::translate("UninstallWorker", "stopped before it was cleared"));
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("UninstallWorker", "stopped before it was cleared"));
         return report;
     }
     tell(Phrase::translate("UninstallWorker", "Clearing the library"));
@@ -86,7 +89,8 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     if (choice.uninstallAll) {
         if (!deleteRegTree(pluginKey()))
             report.fail(Phrase::translate("UninstallWorker", "Registry"),
-                        withReason(Phrase::translate("UninstallWorker", "the plug-in's key could not be removed"),
+                        withReason(Phrase::translate("UninstallWorker",
+                                                     "the plug-in's key could not be removed"),
                                    registryFailure()));
         else
             deleteKeyIfEmpty(platform::RegistryRoot::CurrentUser, makerKey());
@@ -102,7 +106,8 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version, boo
     const bool moduleGone = removeIfPresent(module) && removeIfPresent(module + incomingSuffix());
     if (!moduleGone)
         report.fail(version.label,
-                    Phrase::translate("UninstallWorker", "the module in %1 could not be removed").arg(pluginDir));
+                    Phrase::translate("UninstallWorker", "the module in %1 could not be removed")
+                        .arg(pluginDir));
 
     // The scripts and icons went into the 3ds Max directory, not into the plug-in directory.
     int failed = 0;
@@ -114,10 +119,11 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version, boo
         }
     }
     if (failed > 0)
-        report.fail(version.label,
-                    Phrase::translate("UninstallWorker", "%1 of %2 scripts and icons could not be removed")
-                        .arg(failed)
-                        .arg(kHostFileCount));
+        report.fail(
+            version.label,
+            Phrase::translate("UninstallWorker", "%1 of %2 scripts and icons could not be removed")
+                .arg(failed)
+                .arg(kHostFileCount));
 
     // The record goes last, once all the rest has: a removal cut short is found and finished by
     // the next one.
@@ -125,7 +131,8 @@ void UninstallWorker::removeVersion(const UninstallChoice::Version &version, boo
         return;
     if (!deleteRegTree(pluginVersionKey(version.label)))
         report.fail(version.label,
-                    withReason(Phrase::translate("UninstallWorker", "its record in the registry could not be removed"),
+                    withReason(Phrase::translate("UninstallWorker",
+                                                 "its record in the registry could not be removed"),
                                registryFailure()));
     else if (toldDone)
         report.done.append(version.label);
@@ -152,14 +159,16 @@ void UninstallWorker::clearLibrary(const QString &libraryDir, const UninstallCho
                 break;
             }
             report.note(shownLabel(libraryLabel()),
-                        Phrase::translate("UninstallWorker", "the folder %1 stays: it is not known to be this setup's "
-                                       "own, so only the plug-in's base_*.db files were removed")
+                        Phrase::translate("UninstallWorker",
+                                          "the folder %1 stays: it is not known to be this setup's "
+                                          "own, so only the plug-in's base_*.db files were removed")
                             .arg(shown));
             break;
         case LibraryRemoval::Nothing:
             report.note(shownLabel(libraryLabel()),
-                        Phrase::translate("UninstallWorker", "the folder %1 was left as it is: it is a link, a system "
-                                       "folder or not a plain full path")
+                        Phrase::translate("UninstallWorker",
+                                          "the folder %1 was left as it is: it is a link, a system "
+                                          "folder or not a plain full path")
                             .arg(shown));
             break;
         }

@@ -109,8 +109,7 @@ void walk(QStringList &shown, QStringList &log)
     settle();
     collect(&window, shown);
 
-    ProxyLoginDialog proxy(QNetworkProxy(QNetworkProxy::HttpProxy, "proxy.example", 3128),
-                           &window);
+    ProxyLoginDialog proxy(QNetworkProxy(QNetworkProxy::HttpProxy, "proxy.example", 3128), &window);
     collect(&proxy, shown);
 
     QTcpServer silent;
@@ -120,14 +119,13 @@ void walk(QStringList &shown, QStringList &log)
         dialog.requestDownload(
             QUrl(QStringLiteral("http://127.0.0.1:%1/homedir/home.zip").arg(silent.serverPort())));
         ModalAnswers answers({QMessageBox::No, QMessageBox::Yes});
-        whenFound([&dialog]() -> QWidget * {
-            return dialog.runningRows().isEmpty() ? nullptr : &dialog;
-        },
-                  [&](QWidget *) {
-                      collect(&dialog, shown);
-                      QTest::keyClick(&dialog, Qt::Key_Escape); // answered No
-                      QTest::keyClick(&dialog, Qt::Key_Escape); // answered Yes: all cancelled
-                  });
+        whenFound(
+            [&dialog]() -> QWidget * { return dialog.runningRows().isEmpty() ? nullptr : &dialog; },
+            [&](QWidget *) {
+                collect(&dialog, shown);
+                QTest::keyClick(&dialog, Qt::Key_Escape); // answered No
+                QTest::keyClick(&dialog, Qt::Key_Escape); // answered Yes: all cancelled
+            });
         dialog.exec();
         collect(answers, shown);
     }
@@ -208,8 +206,8 @@ void LanguageTest::choosesTheUsersLanguage_data()
     QTest::newRow("Traditional Chinese is not Simplified") << QStringList {"zh-TW"} << "en";
     QTest::newRow("the next language the user reads")
         << QStringList {"zh-Hant-TW", "es-ES", "ja-JP"} << "ja";
-    QTest::newRow("English before the user's second language") << QStringList {"en-GB", "de"}
-                                                               << "en";
+    QTest::newRow("English before the user's second language")
+        << QStringList {"en-GB", "de"} << "en";
     QTest::newRow("a language not carried") << QStringList {"es-ES"} << "en";
     QTest::newRow("the C locale") << QStringList {"C"} << "en";
     QTest::newRow("nothing known") << QStringList {} << "en";
@@ -233,11 +231,11 @@ void LanguageTest::languageOptionComesOffTheArguments_data()
                                    << "fr" << QStringList {"setup", "--open", "install"};
     QTest::newRow("alone") << QStringList {"setup", "--language", "de"} << "de"
                            << QStringList {"setup"};
-    QTest::newRow("without its code") << QStringList {"setup", "--language"} << ""
-                                      << QStringList {"setup"};
-    QTest::newRow("a version keeps its place") << QStringList {"setup", "2021", "--language", "de"}
-                                               << ""
-                                               << QStringList {"setup", "2021", "--language", "de"};
+    QTest::newRow("without its code")
+        << QStringList {"setup", "--language"} << "" << QStringList {"setup"};
+    QTest::newRow("a version keeps its place")
+        << QStringList {"setup", "2021", "--language", "de"} << ""
+        << QStringList {"setup", "2021", "--language", "de"};
     QTest::newRow("nothing") << QStringList {"setup"} << "" << QStringList {"setup"};
 }
 

@@ -26,8 +26,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTcpServer>
-#include <QTextLayout>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>

@@ -332,9 +332,10 @@ void WorkersTest::registryThatCannotBeWrittenIsReported()
         report = machine.uninstall([](UninstallChoice &c) { c.uninstallAll = true; });
     }
     // Nothing is placed where it could not be noted first, so that no removal would find it.
-    QVERIFY2(inEnglish(installed.failures).contains(
-                 "2019: nothing was placed, as the registry could not note where: " + held),
-             qPrintable(inEnglish(installed.failures).join('\n')));
+    QVERIFY2(
+        inEnglish(installed.failures)
+            .contains("2019: nothing was placed, as the registry could not note where: " + held),
+        qPrintable(inEnglish(installed.failures).join('\n')));
     const QStringList log = machine.sandbox.logLines();
     const QStringList refusedWrites =
         log.filter("error: registry value could not be written: HKEY_CURRENT_USER\\"

@@ -108,8 +108,7 @@ void install()
     window.setVersion(QString());
     showActive(&window);
     save(&window, QStringLiteral("start"));
-    find<QCheckBox>(window.currentPage(), "startPage", "I accept the license agreement")
-        ->click();
+    find<QCheckBox>(window.currentPage(), "startPage", "I accept the license agreement")->click();
     find<QAbstractButton>(window.currentPage(), "startPage", "Install")->click();
     settle();
     save(&window, QStringLiteral("install"));
