@@ -84,6 +84,18 @@ for step in install uninstall; do
         exit 1
     fi
 done
+# The same walk in Japanese, whose characters come from the system's fonts, and in German; the
+# removal took the download address away.
+for language in ja de; do
+    wine reg add 'HKCU\Software\Vantorix\Brixelle' /v InstallHostPath /t REG_SZ /d "$base" /f \
+        >/dev/null 2>&1
+    for step in install uninstall; do
+        QT_QPA_PLATFORM=windows xvfb-run -a -s "-screen 0 1920x1080x24" \
+            wine 'C:\demo\brixelle-demo.exe' --language "$language" "$step" \
+            "$shots_windows\\$language" >/dev/null
+    done
+    echo "walked in $language: $shots/$language"
+done
 
 # The same without a window, as a deployment script runs it from cmd: a quiet installation and a
 # quiet removal, each checked by its exit code, its files, its registry values and its log.

@@ -155,6 +155,7 @@ void walk(QStringList &shown, QStringList &log)
         // What differs from run to run: the sandbox, the port, the times.
         for (QString line : machine.sandbox.logLines().mid(before)) {
             line.replace(machine.sandbox.root(), "SANDBOX");
+            line.replace(QDir::toNativeSeparators(machine.sandbox.root()), "SANDBOX");
             line.replace(QRegularExpression(":\\d+/"), ":PORT/");
             line.replace(QRegularExpression("\\d+\\.\\d+ s"), "T s");
             log.append(line);
