@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <cstring>
@@ -10,6 +11,7 @@ namespace {
 
 const char *const kOption = "--language";
 const QString kSource = QStringLiteral("en");
+const QString kOwnPrefix = QStringLiteral("brixelle_");
 
 QString resource(const QString &file)
 {
@@ -42,9 +44,9 @@ QStringList WindowLanguage::carried()
     initTranslationResources();
     QStringList codes {kSource};
     const QStringList files =
-        QDir(resource(QString())).entryList({QStringLiteral("brixelle_*.qm")}, QDir::Files);
+        QDir(resource(QString())).entryList({kOwnPrefix + QStringLiteral("*.qm")}, QDir::Files);
     for (const QString &file : files)
-        codes.append(file.mid(9, file.size() - 9 - 3));
+        codes.append(QFileInfo(file).completeBaseName().mid(kOwnPrefix.size()));
     return codes;
 }
 
@@ -79,7 +81,7 @@ WindowLanguage::WindowLanguage(const QString &asked)
     QLocale::setDefault(QLocale(language));
     if (language == kSource)
         return;
-    if (own.load(resource(QStringLiteral("brixelle_") + language)))
+    if (own.load(resource(kOwnPrefix + language)))
         QCoreApplication::installTranslator(&own);
     if (qt.load(resource(QStringLiteral("qtbase_") + language)))
         QCoreApplication::installTranslator(&qt);

@@ -212,6 +212,8 @@ QString CommandLine::usage()
         "  brixelle-setup --open install|uninstall        the setup's window on that page\n"
         "  brixelle-setup --help | --version\n"
         "\n"
+        "--language CODE before everything else chooses the window's language (de, fr, ja, ko,\n"
+        "pt_BR, zh_CN or en); the command line and the log speak English.\n"
         "A proxy's password is read from the environment variable BRIXELLE_PROXY_PASSWORD.\n"
         "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"
         "4 nothing to do, 5 something failed (see the log), 6 stopped,\n"

@@ -14,6 +14,7 @@ Phrase Phrase::translate(const char *context, const char *source)
 {
     Phrase phrase(QString::fromUtf8(source));
     phrase.context = context;
+    phrase.source = source;
     return phrase;
 }
 
@@ -43,9 +44,8 @@ QString Phrase::shown() const
 
 QString Phrase::render(bool translated) const
 {
-    const QString pattern = translated && context
-        ? QCoreApplication::translate(context, text.toUtf8().constData())
-        : text;
+    const QString pattern =
+        translated && context ? QCoreApplication::translate(context, source) : text;
     if (fillers.isEmpty())
         return pattern;
     // One pass over the pattern, so that a filler's own "%1" is never filled again.

@@ -36,7 +36,8 @@ public:
 private:
     QString render(bool translated) const;
 
-    const char *context = nullptr; // none: `text` is verbatim
+    const char *context = nullptr; // with `source`; none: `text` is verbatim
+    const char *source = nullptr;
     QString text;
     std::optional<qlonglong> number;
     QVector<Phrase> fillers;

@@ -14,6 +14,7 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installpath.h"
+#include "pages/startpage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QNetworkProxy>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <optional>
@@ -180,6 +182,8 @@ private slots:
     void everyTextIsTranslatedAndTheLogStaysEnglish_data();
     void everyTextIsTranslatedAndTheLogStaysEnglish();
     void numbersFollowTheLanguage();
+    void licenceInTheLanguageWhereTheMakerGivesOne_data();
+    void licenceInTheLanguageWhereTheMakerGivesOne();
 };
 
 void LanguageTest::carriesEveryLanguage()
@@ -322,6 +326,33 @@ void LanguageTest::numbersFollowTheLanguage()
     }
     const WindowLanguage source(QStringLiteral("en"));
     QCOMPARE(DownloadWidget::percentageText(1, 8), QStringLiteral("12.50"));
+}
+
+void LanguageTest::licenceInTheLanguageWhereTheMakerGivesOne_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("French, given by the maker") << "fr"
+                                                << "Conditions de licence de Brixelle";
+    QTest::newRow("German, not given: English") << "de"
+                                                << "Brixelle License Terms";
+    QTest::newRow("English") << "en"
+                             << "Brixelle License Terms";
+}
+
+void LanguageTest::licenceInTheLanguageWhereTheMakerGivesOne()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, opening);
+    const WindowLanguage loaded(language);
+    SetupMachine machine({"2019"}, 81);
+    BrixelleSetupDlg &window = machine.openWindow(BrixelleSetupDlg::StartPage);
+    const auto *page = qobject_cast<startPage *>(window.currentPage());
+    QVERIFY(page);
+    const QString shown = page->agreementView()->toPlainText();
+    QVERIFY2(shown.startsWith(opening), qPrintable(shown.left(80)));
+    if (language == "fr")
+        QVERIFY2(shown.contains("(le « Contrat »)"), qPrintable(shown));
 }
 
 QTEST_MAIN(LanguageTest)
