@@ -40,9 +40,11 @@ step "Tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$out/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DBRIXELLE_SANITIZE=ON -DBRIXELLE_TESTS=ON -DBRIXELLE_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$out/sanitize" -j"$jobs"
-# A small quarantine, so that memory bounds hold with the sanitizer's bookkeeping too.
+# A small quarantine, so that memory bounds hold with the sanitizer's bookkeeping too. The pages
+# are drawn in English, a language of long words and one of the system's fonts: their places are
+# those of the build above, which checked every language.
 ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$out/sanitize" --output-on-failure -j"$jobs"
+    BRIXELLE_PAGE_LANGUAGES="en de ja" ctest --test-dir "$out/sanitize" --output-on-failure -j"$jobs"
 
 step "Windows program (mingw-w64): toolchain, build, and the release signed"
 # The toolchain is built once into a cache outside the clone (about 25 minutes on two cores).

@@ -9,11 +9,20 @@ import subprocess
 import sys
 
 TOLERANCE = 6  # pixels: the same font still rasterises a little differently
+# ... and a long text sums those differences: a width or height may differ by a share of itself.
+SHARE = 0.02
+
+
+def apart(ours, theirs):
+    (x, y, w, h), (x2, y2, w2, h2) = ours, theirs
+    return (max(abs(x - x2), abs(y - y2)) > TOLERANCE
+            or abs(w - w2) > max(TOLERANCE, SHARE * w) or abs(h - h2) > max(TOLERANCE, SHARE * h))
 
 
 def run(command, env=None):
     result = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24 -dpi 96"] + command,
-                            capture_output=True, text=True, env=env, timeout=600)
+                            capture_output=True, env=env, timeout=600,
+                            encoding="utf-8", errors="replace")
     return result.returncode, result.stdout, result.stderr
 
 
@@ -42,14 +51,14 @@ def main(linux, windows):
         size = f"{area.group(1)}x{area.group(2)}"
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         result = subprocess.run(["xvfb-run", "-a", "-s", f"-screen 0 {size}x24 -dpi 96", linux,
-                                 versions], capture_output=True, text=True, env=env, timeout=600)
+                                 versions], capture_output=True, env=env, timeout=600,
+                                encoding="utf-8", errors="replace")
         if result.returncode != 0:
             print(f"{versions} versions: the Linux build's pages are not whole:\n{result.stderr}")
             failed = True
             continue
         ours, theirs = widgets(result.stdout), widgets(out)
-        differ = [(a, b) for a, b in zip(ours, theirs) if a[:2] != b[:2]
-                  or max(abs(x - y) for x, y in zip(a[2], b[2])) > TOLERANCE]
+        differ = [(a, b) for a, b in zip(ours, theirs) if a[:2] != b[:2] or apart(a[2], b[2])]
         if len(ours) != len(theirs) or differ:
             failed = True
             print(f"{versions} versions on {size}: {len(ours)} widgets on Linux, "

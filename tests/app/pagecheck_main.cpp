@@ -5,7 +5,7 @@
 // is larger than its widget or has a character that no font draws, and with up to four
 // versions every row shows without scrolling.
 // Prints the scale, and one line of geometry per widget for comparing builds; exits 1 on a fault.
-// Usage: page_check VERSIONS
+// Usage: page_check VERSIONS   (BRIXELLE_PAGE_LANGUAGES: the languages, if not all)
 #include "sandbox.h"
 
 #include "app/backgroundwidget.h"
@@ -40,7 +40,8 @@ int faults = 0;
 
 void fault(const QString &page, const QString &what)
 {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(page), qPrintable(what));
+    // UTF-8 on both systems, so that the two builds' reports compare.
+    std::fprintf(stderr, "%s: %s\n", page.toUtf8().constData(), what.toUtf8().constData());
     ++faults;
 }
 
@@ -88,8 +89,8 @@ bool scrolled(const QWidget *widget)
 void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsScroll)
 {
     const QRect own = QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
-    std::printf("%s | %s | %d %d %d %d\n", qPrintable(page), qPrintable(nameOf(widget)), own.x(),
-                own.y(), own.width(), own.height());
+    std::printf("%s | %s | %d %d %d %d\n", page.toUtf8().constData(),
+                nameOf(widget).toUtf8().constData(), own.x(), own.y(), own.width(), own.height());
     if (!(rowsScroll && scrolled(widget))) {
         for (QWidget *up = widget->parentWidget(); up && up != top->parentWidget();
              up = up->parentWidget()) {
@@ -261,8 +262,13 @@ int main(int argc, char *argv[])
         writeRegString(pluginVersionKey(label), pluginlayout::installDirValue(),
                        sandbox.path("plugins/" + label));
     }
+    // BRIXELLE_PAGE_LANGUAGES="en ja" checks only those, where another run checks them all.
+    QStringList languages =
+        qEnvironmentVariable("BRIXELLE_PAGE_LANGUAGES").split(' ', Qt::SkipEmptyParts);
+    if (languages.isEmpty())
+        languages = WindowLanguage::carried();
     std::optional<WindowLanguage> language;
-    for (const QString &code : WindowLanguage::carried()) {
+    for (const QString &code : languages) {
         language.reset();
         language.emplace(code);
         checkWindow(code, versions);
