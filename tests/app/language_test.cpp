@@ -54,28 +54,35 @@ QStringList wordsOf(const QString &text)
 }
 
 // Every text a person reads on this widget and those within it, or hears from a screen
-// reader, in the order they were made.
+// reader, in the order they were made. Only texts count: what is shown of a scrolled text
+// (its scroll bar) depends on its length in each language.
 void collect(QWidget *top, QStringList &shown)
 {
     QList<QWidget *> widgets {top};
     widgets += top->findChildren<QWidget *>();
-    shown.append(top->windowTitle());
+    QStringList texts {top->windowTitle()};
     for (QWidget *widget : widgets) {
         if (widget != top && !widget->isVisibleTo(top))
             continue;
         if (const auto *label = qobject_cast<QLabel *>(widget))
-            shown.append(label->text());
+            texts.append(label->text());
         if (const auto *button = qobject_cast<QAbstractButton *>(widget))
-            shown.append(button->text());
-        shown.append(widget->accessibleName());
-        shown.append(widget->accessibleDescription());
-        shown.append(widget->toolTip());
+            texts.append(button->text());
+        texts += {widget->accessibleName(), widget->accessibleDescription(), widget->toolTip()};
+    }
+    for (const QString &text : texts) {
+        if (!text.isEmpty())
+            shown.append(text);
     }
 }
 
 void collect(const ModalAnswers &answers, QStringList &shown)
 {
-    shown += answers.titles + answers.texts + answers.details + answers.buttonTexts;
+    for (const QString &text :
+         answers.titles + answers.texts + answers.details + answers.buttonTexts) {
+        if (!text.isEmpty())
+            shown.append(text);
+    }
 }
 
 // A port where nothing listens.
@@ -292,7 +299,11 @@ void LanguageTest::everyTextIsTranslatedAndTheLogStaysEnglish()
     }
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(translated.size(), english.size());
+    QVERIFY2(translated.size() == english.size(),
+             qPrintable(QStringLiteral("%1 texts in English, %2 translated:\n%3\n----\n%4")
+                            .arg(english.size())
+                            .arg(translated.size())
+                            .arg(english.join(" | "), translated.join(" | "))));
     QStringList faults;
     for (int i = 0; i < english.size(); ++i) {
         const QStringList words = wordsOf(english[i]);
