@@ -15,12 +15,14 @@
 #include "hosts/registrystrings.h"
 #include "install/installpath.h"
 #include "pages/startpage.h"
+#include "platform/paths.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTextEdit>
@@ -184,6 +186,8 @@ private slots:
     void carriesEveryLanguage();
     void choosesTheUsersLanguage_data();
     void choosesTheUsersLanguage();
+    void usersSettingsChooseAtStart_data();
+    void usersSettingsChooseAtStart();
     void languageOptionComesOffTheArguments_data();
     void languageOptionComesOffTheArguments();
     void everyTextIsTranslatedAndTheLogStaysEnglish_data();
@@ -230,6 +234,48 @@ void LanguageTest::choosesTheUsersLanguage()
     QFETCH(QStringList, wanted);
     QFETCH(QString, chosen);
     QCOMPARE(WindowLanguage::match(wanted), chosen);
+}
+
+void LanguageTest::usersSettingsChooseAtStart_data()
+{
+    QTest::addColumn<QStringList>("environment"); // NAME=VALUE, over a user with none set
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("posixOnly"); // Windows takes the UI language from the system
+    QTest::newRow("LANG") << QStringList {"LANG=de_DE.UTF-8"} << QStringList {} << "de" << true;
+    QTest::newRow("LANG of another language")
+        << QStringList {"LANG=es_ES.UTF-8"} << QStringList {} << "en" << true;
+    QTest::newRow("--language over LANG")
+        << QStringList {"LANG=de_DE.UTF-8"} << QStringList {"--language", "ko"} << "ko" << false;
+    QTest::newRow("LC_MESSAGES over LANG")
+        << QStringList {"LANG=de_DE.UTF-8", "LC_MESSAGES=fr_FR.UTF-8"} << QStringList {} << "fr"
+        << true;
+    QTest::newRow("LC_ALL over LC_MESSAGES")
+        << QStringList {"LC_MESSAGES=fr_FR.UTF-8", "LC_ALL=ja_JP.UTF-8"} << QStringList {} << "ja"
+        << true;
+    QTest::newRow("LANGUAGE's first carried one")
+        << QStringList {"LANG=de_DE.UTF-8", "LANGUAGE=es:pt_BR:de"} << QStringList {} << "pt_BR"
+        << true;
+}
+
+void LanguageTest::usersSettingsChooseAtStart()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, chosen);
+    QFETCH(bool, posixOnly);
+    if (posixOnly && platform::backslashIsSeparator())
+        QSKIP("Windows takes the user's UI language from the system, not the environment");
+    QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        settings.remove(name);
+    for (const QString &variable : environment)
+        settings.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    QProcess choice;
+    choice.setProcessEnvironment(settings);
+    choice.start(BRIXELLE_LANGUAGE_CHOICE, arguments);
+    QVERIFY(choice.waitForFinished(60000));
+    QCOMPARE(QString::fromLatin1(choice.readAllStandardOutput()).trimmed(), chosen);
 }
 
 void LanguageTest::languageOptionComesOffTheArguments_data()
