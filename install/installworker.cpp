@@ -15,11 +15,6 @@
 
 using namespace pluginlayout;
 
-namespace {
-
-// The system's reason after a message, where it gave one.
-} // namespace
-
 InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
     : selection(selection)
     , hosts(hosts)
