@@ -6,6 +6,10 @@
 
 #include "platform/processes.h"
 
+namespace {
+constexpr int kQuietBeforeResetMs = 300;
+}
+
 TestHttpServer::TestHttpServer(int ports)
 {
     sinceStart.start();
@@ -141,15 +145,21 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
         socket->flush();
         const bool drained = socket->bytesToWrite() == 0 || socket->waitForBytesWritten(1000);
         const qint64 held = socket->bytesToWrite();
-        // Linger 0 turns the close into a reset, as a dropped connection looks to the client.
-        platform::resetOnClose(socket->socketDescriptor());
-        socket->abort();
-        resets.append(QStringLiteral("%1 ms: %2 reset after %3 bytes (%4 still held%5)")
-                          .arg(sinceStart.elapsed())
-                          .arg(path)
-                          .arg(half - held)
-                          .arg(held)
-                          .arg(drained ? QString() : QStringLiteral(", not drained in 1 s")));
+        // A quiet moment first, as before a real connection drops, so that the client has read
+        // what came and waits for more. A reset that reaches a Wine client while Qt has the
+        // socket's notifications off is never told (scripts/wine-reset-probe.sh shows it), and
+        // on a busy machine they are off for a while after each piece of the body.
+        QTimer::singleShot(kQuietBeforeResetMs, socket, [this, socket, path, half, held, drained] {
+            // Linger 0 turns the close into a reset, as a dropped connection looks to the client.
+            platform::resetOnClose(socket->socketDescriptor());
+            socket->abort();
+            resets.append(QStringLiteral("%1 ms: %2 reset after %3 bytes (%4 still held%5)")
+                              .arg(sinceStart.elapsed())
+                              .arg(path)
+                              .arg(half - held)
+                              .arg(held)
+                              .arg(drained ? QString() : QStringLiteral(", not drained in 1 s")));
+        });
         return;
     }
     socket->write(route.body);
