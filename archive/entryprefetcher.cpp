@@ -208,7 +208,7 @@ ArchiveResult EntryPrefetcher::inflate(Inflater &inflater, int entry, BlockSink 
                          directory.dataLimit(static_cast<std::uint64_t>(entry)), extra, dataOffset);
     if (located != ArchiveResult::Ok)
         return located;
-    return streamEntry(inflater.input, inflater.scratch, record, dataOffset, sink);
+    return streamEntry(inflater.input, inflater.buffers, record, dataOffset, sink);
 }
 
 void EntryPrefetcher::run(Inflater &inflater)

@@ -2,6 +2,7 @@
 
 #include "archiveinput.h"
 #include "archiveresult.h"
+#include "entrystream.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -19,7 +20,6 @@ class File;
 
 namespace archive {
 
-class BlockSink;
 class ZipDirectory;
 
 // Inflates the entries after the one being written on threads of their own, so that inflating
@@ -59,7 +59,7 @@ private:
         {
         }
         ArchiveInput input;
-        std::vector<std::uint8_t> scratch;
+        EntryBuffers buffers;
         std::thread thread;
     };
     class Sink;

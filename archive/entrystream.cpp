@@ -5,6 +5,7 @@
 #include "zipcrypto.h"
 #include "zipdirectory.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -173,6 +174,68 @@ ArchiveResult copyInflated(EntryData &data, EntryOutput &output, BlockSink &sink
     }
 }
 
+// An entry that comes out in one block is inflated whole by libdeflate, about twice as fast as
+// zlib's streaming. Its stored bytes are gathered first; a fair deflate stream is never much
+// longer than what it holds.
+constexpr std::size_t kWholeInputBytes = kBlockBytes + kBlockBytes / 8;
+
+bool inflatesWhole(const CentralRecord &record)
+{
+    return record.method == kMethodDeflated && record.uncompressedSize <= kBlockBytes
+        && record.compressedSize > 0 && record.compressedSize <= kWholeInputBytes;
+}
+
+struct DecompressorEnd
+{
+    void operator()(libdeflate_decompressor *decompressor) const
+    {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
+// Ok when the entry came out whole and as long as declared. Otherwise nothing was handed on and
+// the caller streams the entry through zlib instead, which then decides how it came out (zlib
+// is the lenient one, as with a stream whose end marker is missing); kAbandoned when the
+// entry is no longer wanted.
+ArchiveResult inflateWhole(EntryData &data, std::vector<std::uint8_t> &gathered,
+                           EntryOutput &output, BlockSink &sink, std::uint64_t declared)
+{
+    const std::uint8_t *input = nullptr;
+    long long got = data.next(input);
+    if (got <= 0)
+        return ArchiveResult::InflateFailed;
+    std::size_t inputSize = static_cast<std::size_t>(got);
+    if (data.left() > 0) {
+        // The stored bytes straddle reads of the archive (or are decrypted piece by piece).
+        gathered.assign(input, input + inputSize);
+        while (data.left() > 0) {
+            got = data.next(input);
+            if (got <= 0)
+                return ArchiveResult::InflateFailed;
+            gathered.insert(gathered.end(), input, input + got);
+        }
+        input = gathered.data();
+        inputSize = gathered.size();
+    }
+    const std::unique_ptr<libdeflate_decompressor, DecompressorEnd> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor)
+        return ArchiveResult::InflateFailed;
+    std::uint8_t *block = sink.take();
+    if (!block)
+        return kAbandoned;
+    std::size_t produced = 0;
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(decompressor.get(), input, inputSize, block,
+                                         static_cast<std::size_t>(declared), nullptr, &produced);
+    if (result != LIBDEFLATE_SUCCESS || produced != declared) {
+        sink.put(block, 0);
+        return ArchiveResult::InflateFailed;
+    }
+    output.put(block, produced);
+    return ArchiveResult::Ok;
+}
+
 } // namespace
 
 ArchiveResult checkLocalHeader(ArchiveInput &input, const CentralRecord &record,
@@ -205,18 +268,30 @@ ArchiveResult checkLocalHeader(ArchiveInput &input, const CentralRecord &record,
     return ArchiveResult::Ok;
 }
 
-ArchiveResult streamEntry(ArchiveInput &input, std::vector<std::uint8_t> &scratch,
-                          const CentralRecord &record, std::uint64_t dataOffset, BlockSink &sink)
+ArchiveResult streamEntry(ArchiveInput &input, EntryBuffers &buffers, const CentralRecord &record,
+                          std::uint64_t dataOffset, BlockSink &sink)
 {
-    EntryData data(input, scratch, dataOffset, record.compressedSize);
-    if (record.flags & kFlagEncrypted) {
+    const auto begin = [&](EntryData &data) {
+        if (!(record.flags & kFlagEncrypted))
+            return ArchiveResult::Ok;
         const std::uint8_t check = (record.flags & kFlagDataDescriptor)
             ? static_cast<std::uint8_t>(record.dosTime >> 8)
             : static_cast<std::uint8_t>(record.crc >> 24);
-        if (const ArchiveResult started = data.startDecrypting(check); started != ArchiveResult::Ok)
-            return started;
-    }
+        return data.startDecrypting(check);
+    };
     EntryOutput output(sink, record.uncompressedSize);
+    if (inflatesWhole(record)) {
+        EntryData data(input, buffers.decrypted, dataOffset, record.compressedSize);
+        if (const ArchiveResult started = begin(data); started != ArchiveResult::Ok)
+            return started;
+        const ArchiveResult whole =
+            inflateWhole(data, buffers.gathered, output, sink, record.uncompressedSize);
+        if (whole == ArchiveResult::Ok || whole == kAbandoned)
+            return whole;
+    }
+    EntryData data(input, buffers.decrypted, dataOffset, record.compressedSize);
+    if (const ArchiveResult started = begin(data); started != ArchiveResult::Ok)
+        return started;
     const ArchiveResult copied = record.method == kMethodDeflated ? copyInflated(data, output, sink)
                                                                   : copyStored(data, output, sink);
     if (copied != ArchiveResult::Ok)

@@ -30,11 +30,18 @@ ArchiveResult checkLocalHeader(ArchiveInput &input, const CentralRecord &record,
                                std::uint64_t dataLimit, std::vector<std::uint8_t> &extra,
                                std::uint64_t &dataOffset);
 
+// Room kept by one reader from entry to entry, so that none is allocated per entry.
+struct EntryBuffers
+{
+    std::vector<std::uint8_t> decrypted;
+    std::vector<std::uint8_t> gathered; // an entry's stored bytes, to be inflated whole
+};
+
 // Reads an entry's stored bytes from `dataOffset` on, decrypts and inflates them as its record
 // says, and hands the file's bytes to `sink`, cut where the directory says the file ends. Ok
 // when they came out whole and exactly as long as the directory says; their CRC is for the
-// receiver to check. `scratch` holds decrypted bytes between calls.
-ArchiveResult streamEntry(ArchiveInput &input, std::vector<std::uint8_t> &scratch,
-                          const CentralRecord &record, std::uint64_t dataOffset, BlockSink &sink);
+// receiver to check.
+ArchiveResult streamEntry(ArchiveInput &input, EntryBuffers &buffers, const CentralRecord &record,
+                          std::uint64_t dataOffset, BlockSink &sink);
 
 } // namespace archive

@@ -1,7 +1,8 @@
-# The mingw-w64 toolchain for the Windows program: Qt's qtbase with OpenSSL linked in, minizip and
-# libsodium, built from Debian's own source packages. Sourced by the scripts in this folder. Each piece lands in a cache
-# outside the clone (BRIXELLE_TOOLCHAIN_CACHE, default ~/.cache/brixelle-setup/toolchain) under a
-# key made of its version and its options; a key that is present is never rebuilt.
+# The mingw-w64 toolchain for the Windows program: Qt's qtbase with OpenSSL linked in, minizip,
+# libsodium and libdeflate, built from Debian's own source packages. Sourced by the scripts in
+# this folder. Each piece lands in a cache outside the clone (BRIXELLE_TOOLCHAIN_CACHE, default
+# ~/.cache/brixelle-setup/toolchain) under a key made of its version and its options; a key that
+# is present is never rebuilt.
 
 CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
     perl python3 xz-utils zip make patch autoconf automake libtool)
@@ -10,6 +11,7 @@ MINGW_TRIPLE=x86_64-w64-mingw32
 QT_VERSION=5.15.8
 MINIZIP_VERSION=1.1
 SODIUM_VERSION=1.0.18
+LIBDEFLATE_VERSION=1.14
 OPENSSL_VERSION=3.0
 
 # Only what the program and its tests use: Core, Gui, Widgets, Network and Test, the windows,
@@ -115,6 +117,41 @@ EOF
     rm -rf "$work"
 }
 
+build_libdeflate() {
+    [ -f "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete" ] && return 0
+    local work
+    work=$(mktemp -d "$toolchain_cache/libdeflate-build-XXXXXX")
+    echo "Working in $work"
+    (
+        cd "$work"
+        fetch_debian_source libdeflate
+        tar -xf libdeflate_"$LIBDEFLATE_VERSION".orig.tar.*
+        tar -xf libdeflate_"$LIBDEFLATE_VERSION"-*.debian.tar.*
+        cd libdeflate-"$LIBDEFLATE_VERSION"
+        while read -r patch; do
+            [ -n "$patch" ] && patch -s -p1 <../debian/patches/"$patch"
+        done <../debian/patches/series
+        # The static library alone; its Makefile names it libdeflatestatic.lib for MinGW.
+        make -j"$(nproc)" CC=$MINGW_TRIPLE-gcc-posix AR=$MINGW_TRIPLE-ar libdeflatestatic.lib \
+            >"$work/make.log"
+        mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include"
+        cp libdeflatestatic.lib "$DEPS_PREFIX/lib/libdeflate.a"
+        cp libdeflate.h "$DEPS_PREFIX/include/"
+        cat >"$DEPS_PREFIX/lib/pkgconfig/libdeflate.pc" <<EOF
+prefix=$DEPS_PREFIX
+includedir=\${prefix}/include
+libdir=\${prefix}/lib
+Name: libdeflate
+Description: Fast implementation of DEFLATE, zlib, and gzip
+Version: $LIBDEFLATE_VERSION
+Libs: -L\${libdir} -ldeflate
+Cflags: -I\${includedir}
+EOF
+    )
+    touch "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete"
+    rm -rf "$work"
+}
+
 build_sodium() {
     [ -f "$DEPS_PREFIX/.sodium-complete" ] && return 0
     local work
@@ -160,6 +197,7 @@ build_toolchain() {
     mkdir -p "$toolchain_cache"
     build_minizip
     build_sodium
+    build_libdeflate
     build_openssl
     build_qt
     export PKG_CONFIG_LIBDIR="$DEPS_PREFIX/lib/pkgconfig:/usr/$MINGW_TRIPLE/lib/pkgconfig"

@@ -374,6 +374,10 @@ TEST_F(Extraction, EntriesAreWholeOrReportedAsFailed)
         {"lengths.zip", 1, "long_deflated.bin", ArchiveResult::InflateFailed, kNothing},
         {"lengths.zip", 2, "short_stored.bin", ArchiveResult::InflateFailed, kNothing},
         {"lengths.zip", 3, "long_stored.bin", ArchiveResult::InflateFailed, kNothing},
+        // a stream without its end marker is whole when every declared byte came out
+        {"unterminated.zip", 0, "open.bin", ArchiveResult::Ok, 5000},
+        {"unterminated.zip", 1, "open_large.bin", ArchiveResult::Ok, 256 * 1500},
+        {"unterminated.zip", 2, "garbage.bin", ArchiveResult::InflateFailed, kNothing},
         // a deflated empty file stored as no data at all
         {"empty_deflated.zip", 0, "empty.bin", ArchiveResult::Ok, 0},
         {"crc.zip", 0, "stored.txt", ArchiveResult::InflateFailed, kNothing},

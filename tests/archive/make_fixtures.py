@@ -45,6 +45,12 @@ class ZipCrypto:
         return bytes(out)
 
 
+def unterminated(data):
+    """Raw deflate of data flushed to a byte boundary, without the final block."""
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return compressor.compress(data) + compressor.flush(zlib.Z_SYNC_FLUSH)
+
+
 def compressed(entry):
     if entry.raw is not None:
         return entry.raw
@@ -173,6 +179,12 @@ FIXTURES = {
                           crc=zlib.crc32(b"b" * 1000)),
                     Entry("short_stored.bin", b"c" * 1000, size=2000),
                     Entry("long_stored.bin", b"d" * 3000, size=1000, crc=zlib.crc32(b"d" * 1000))],
+    # A stream whose end marker never comes, yet every declared byte comes out, small and over
+    # a block; and one whose data are not deflate at all.
+    "unterminated.zip": [Entry("open.bin", b"e" * 5000, method=8, raw=unterminated(b"e" * 5000)),
+                         Entry("open_large.bin", bytes(range(256)) * 1500, method=8,
+                               raw=unterminated(bytes(range(256)) * 1500)),
+                         Entry("garbage.bin", b"f" * 5000, method=8, raw=b"\xff" * 64)],
     "empty_deflated.zip": [Entry("empty.bin", b"", method=8, raw=b"",
                                  local_extra=ut_block(1, 1600000000))],
     "windows_names.zip": [Entry("NUL", b"1"), Entry("icons/nul.txt", b"2"),

@@ -4,6 +4,7 @@ nested and empty directories, an empty file, a UTF-8 name, a read-only file, all
 time) and archives of it from real writers: Info-ZIP deflated and stored, and python's zipfile
 with mixed methods. Run at build time, so that the suite needs no writer while it runs."""
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -18,14 +19,20 @@ def make_tree(source):
     os.makedirs(os.path.join(source, "icons", "sub"))
     os.makedirs(os.path.join(source, "empty_dir"))
     big = "".join(f"brick {i}\n" for i in range(20000)).encode()
+    larger = "".join(f"mortar {i} {i * i}\n" for i in range(30000)).encode()
     files = {
         "base_bricks.db": big,
+        "base_mortar.db": larger,
         "icons/bx_lister_16a.bmp": b"BM\x00\x01\xff\xfe" + big[:999],
         "icons/sub/deep.txt": b"deep",
         "empty.txt": b"",
         "Zi\u00fc\u540d.txt": b"utf-8 name",
         "readonly.txt": b"do not change",
     }
+    # Pictures that do not compress, one after another: their stored bytes cross the reader's
+    # reads of the archive.
+    for i in range(5):
+        files[f"icons/noise_{i}.bmp"] = random.Random(i).randbytes(150000)
     for name, data in files.items():
         with open(os.path.join(source, name), "wb") as f:
             f.write(data)
