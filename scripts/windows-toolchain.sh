@@ -82,6 +82,33 @@ build_qt() {
     rm -rf "$work"
 }
 
+# Debian's source package $1 of version $2 unpacked into the current directory with Debian's
+# patches applied; ends in its source directory $3. Called inside a subshell of a build step.
+unpack_debian_source() {
+    fetch_debian_source "$1"
+    tar -xf "$1_$2".orig.tar.*
+    tar -xf "$1_$2"-*.debian.tar.*
+    cd "$3"
+    while read -r patch; do
+        [ -n "$patch" ] && patch -s -p1 <../debian/patches/"$patch"
+    done <../debian/patches/series
+}
+
+# A pkg-config file for a static library in DEPS_PREFIX: name, version, description, libraries,
+# compiler flags.
+write_pkgconfig() {
+    cat >"$DEPS_PREFIX/lib/pkgconfig/$1.pc" <<EOF
+prefix=$DEPS_PREFIX
+includedir=\${prefix}/include
+libdir=\${prefix}/lib
+Name: $1
+Description: $3
+Version: $2
+Libs: -L\${libdir} $4
+Cflags: $5
+EOF
+}
+
 build_minizip() {
     [ -f "$DEPS_PREFIX/.minizip-complete" ] && return 0
     local work
@@ -89,29 +116,15 @@ build_minizip() {
     echo "Working in $work"
     (
         cd "$work"
-        fetch_debian_source minizip
-        tar -xf minizip_"$MINIZIP_VERSION".orig.tar.*
-        tar -xf minizip_"$MINIZIP_VERSION"-*.debian.tar.*
-        cd minizip
-        while read -r patch; do
-            [ -n "$patch" ] && patch -s -p1 <../debian/patches/"$patch"
-        done <../debian/patches/series
+        unpack_debian_source minizip "$MINIZIP_VERSION" minizip
         for source in ioapi unzip zip iowin32; do
             $MINGW_TRIPLE-gcc-posix -O2 -c "$source.c" -o "$source.o"
         done
         mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include/minizip"
         $MINGW_TRIPLE-ar rcs "$DEPS_PREFIX/lib/libminizip.a" ioapi.o unzip.o zip.o iowin32.o
         cp ioapi.h unzip.h zip.h iowin32.h crypt.h "$DEPS_PREFIX/include/minizip/"
-        cat >"$DEPS_PREFIX/lib/pkgconfig/minizip.pc" <<EOF
-prefix=$DEPS_PREFIX
-includedir=\${prefix}/include
-libdir=\${prefix}/lib
-Name: minizip
-Description: Minizip zip file manipulation library
-Version: $MINIZIP_VERSION
-Libs: -L\${libdir} -lminizip -lz
-Cflags: -I\${includedir} -I\${includedir}/minizip
-EOF
+        write_pkgconfig minizip "$MINIZIP_VERSION" "Minizip zip file manipulation library" \
+            "-lminizip -lz" '-I${includedir} -I${includedir}/minizip'
     )
     touch "$DEPS_PREFIX/.minizip-complete"
     rm -rf "$work"
@@ -124,29 +137,15 @@ build_libdeflate() {
     echo "Working in $work"
     (
         cd "$work"
-        fetch_debian_source libdeflate
-        tar -xf libdeflate_"$LIBDEFLATE_VERSION".orig.tar.*
-        tar -xf libdeflate_"$LIBDEFLATE_VERSION"-*.debian.tar.*
-        cd libdeflate-"$LIBDEFLATE_VERSION"
-        while read -r patch; do
-            [ -n "$patch" ] && patch -s -p1 <../debian/patches/"$patch"
-        done <../debian/patches/series
+        unpack_debian_source libdeflate "$LIBDEFLATE_VERSION" libdeflate-"$LIBDEFLATE_VERSION"
         # The static library alone; its Makefile names it libdeflatestatic.lib for MinGW.
         make -j"$(nproc)" CC=$MINGW_TRIPLE-gcc-posix AR=$MINGW_TRIPLE-ar libdeflatestatic.lib \
             >"$work/make.log"
         mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include"
         cp libdeflatestatic.lib "$DEPS_PREFIX/lib/libdeflate.a"
         cp libdeflate.h "$DEPS_PREFIX/include/"
-        cat >"$DEPS_PREFIX/lib/pkgconfig/libdeflate.pc" <<EOF
-prefix=$DEPS_PREFIX
-includedir=\${prefix}/include
-libdir=\${prefix}/lib
-Name: libdeflate
-Description: Fast implementation of DEFLATE, zlib, and gzip
-Version: $LIBDEFLATE_VERSION
-Libs: -L\${libdir} -ldeflate
-Cflags: -I\${includedir}
-EOF
+        write_pkgconfig libdeflate "$LIBDEFLATE_VERSION" \
+            "Fast implementation of DEFLATE, zlib, and gzip" -ldeflate '-I${includedir}'
     )
     touch "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete"
     rm -rf "$work"
