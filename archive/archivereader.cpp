@@ -10,6 +10,7 @@
 
 #include "platform/directory.h"
 #include "platform/files.h"
+#include "platform/processes.h"
 #include "platform/systemerror.h"
 #include "platform/textcodec.h"
 
@@ -377,6 +378,8 @@ std::u16string lastFailureReason(const ArchiveReader *reader)
 void closeArchive(ArchiveReader *reader)
 {
     delete reader;
+    // The prefetcher's blocks, kept by the allocator for buffers to come, are not needed again.
+    platform::returnFreedBuffers();
 }
 
 } // namespace archive

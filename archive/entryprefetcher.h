@@ -30,7 +30,7 @@ class EntryPrefetcher
 {
 public:
     using Write = std::function<bool(const std::uint8_t *data, std::size_t size)>;
-    static constexpr std::size_t kBlocks = 64; // 16 MB
+    static constexpr std::size_t kBlocks = 48; // 12 MB
     static constexpr int kEntriesAhead = 64;
     static constexpr int kInflaters = 2;
 

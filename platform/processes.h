@@ -21,6 +21,9 @@ unsigned long long peakResidentBytes();
 // once. A download passes through many short-lived buffers of a few hundred kilobytes; each one
 // mapped anew costs a page fault per page. Where the allocator cannot be told, nothing changes.
 void reuseFreedBuffersUpTo(unsigned long long bytes);
+// Hands the free memory that the allocator keeps for such buffers back to the system, once a
+// burst of them is over.
+void returnFreedBuffers();
 
 // Makes closing this socket reset the connection rather than end it in order: how tests stage a
 // peer that drops a transfer.

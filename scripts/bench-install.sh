@@ -54,7 +54,7 @@ shell_install() {
     sync
 }
 
-for server in python nginx; do
+for server in ${SERVERS:-python nginx}; do
     "serve_with_$server" "$sandbox/server"
     base="${served}homedir/"
     printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Vantorix\\Brixelle]\r\n"InstallHostPath"="%s"\r\n' \

@@ -14,6 +14,6 @@ install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config qtbase5-dev libqt5network5 libminizip-dev
+BUILD_PACKAGES=(build-essential cmake pkg-config qtbase5-dev libqt5network5 libminizip-dev libssl-dev
     zlib1g-dev libsodium-dev libdeflate-dev minisign python3 zip unzip fonts-dejavu-core
     qttools5-dev-tools qttranslations5-l10n fonts-wqy-microhei)

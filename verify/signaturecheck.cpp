@@ -1,5 +1,7 @@
 #include "signaturecheck.h"
 
+#include "blake2b512.h"
+
 #include <sodium.h>
 
 #include <array>
@@ -79,7 +81,7 @@ struct StreamingCheck::State
     std::string comment;
     std::string expectedFileName;
     std::vector<unsigned char> message; // legacy signatures only
-    crypto_generichash_state hash;
+    Blake2b512 hash; // prehashed signatures only
 
     const unsigned char *publicKeyBytes() const
     {
@@ -147,8 +149,8 @@ void StreamingCheck::restart()
     m_state->message.clear();
     if (m_state->verdict == Verdict::TooLarge)
         m_state->verdict = Verdict::Authentic;
-    if (m_state->verdict == Verdict::Authentic && m_state->prehashed)
-        crypto_generichash_init(&m_state->hash, nullptr, 0, crypto_generichash_BYTES_MAX);
+    if (m_state->verdict == Verdict::Authentic && m_state->prehashed && !m_state->hash.restart())
+        m_state->verdict = Verdict::CryptoUnavailable;
 }
 
 void StreamingCheck::update(const unsigned char *data, std::size_t size)
@@ -157,7 +159,8 @@ void StreamingCheck::update(const unsigned char *data, std::size_t size)
     if (s.verdict != Verdict::Authentic)
         return;
     if (s.prehashed) {
-        crypto_generichash_update(&s.hash, data, size);
+        if (!s.hash.update(data, size))
+            s.verdict = Verdict::CryptoUnavailable;
     } else if (s.message.size() + size > kMaxLegacyBytes) {
         s.verdict = Verdict::TooLarge;
         std::vector<unsigned char>().swap(s.message);
@@ -172,8 +175,10 @@ Verdict StreamingCheck::finish()
     if (s.verdict != Verdict::Authentic)
         return s.verdict;
     if (s.prehashed) {
-        s.message.assign(crypto_generichash_BYTES_MAX, 0);
-        crypto_generichash_final(&s.hash, s.message.data(), s.message.size());
+        Blake2b512::Digest digest;
+        if (!s.hash.finish(digest))
+            return Verdict::CryptoUnavailable;
+        s.message.assign(digest.begin(), digest.end());
     }
     if (crypto_sign_verify_detached(s.signatureBytes(), s.message.data(), s.message.size(),
                                     s.publicKeyBytes())
@@ -233,7 +238,7 @@ const char *describe(Verdict verdict)
     case Verdict::TooLarge:
         return "the file is too large for its kind of signature";
     case Verdict::CryptoUnavailable:
-        return "the cryptography library could not start";
+        return "the cryptography library failed";
     }
     return "unknown";
 }

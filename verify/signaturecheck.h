@@ -18,7 +18,7 @@ enum class Verdict {
     OtherFile, // the trusted comment names another file
     Unreadable, // the file could not be read
     TooLarge, // a legacy signature, which needs the whole file at once, over a file too large
-    CryptoUnavailable, // the cryptography library could not start
+    CryptoUnavailable, // a cryptography library could not start or failed
 };
 
 // Reads up to `capacity` bytes into `buffer`; returns the count, 0 at the end, or a negative

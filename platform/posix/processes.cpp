@@ -65,6 +65,13 @@ void reuseFreedBuffersUpTo(unsigned long long bytes)
 #endif
 }
 
+void returnFreedBuffers()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 unsigned long long peakResidentBytes()
 {
     rusage usage {};

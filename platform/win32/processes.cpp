@@ -31,6 +31,11 @@ void reuseFreedBuffersUpTo(unsigned long long)
     // The Windows heap gives large blocks their own pages whatever it is told.
 }
 
+void returnFreedBuffers()
+{
+    // It decommits large free blocks by itself.
+}
+
 unsigned long long peakResidentBytes()
 {
     PROCESS_MEMORY_COUNTERS counters {};
