@@ -24,7 +24,7 @@ class BodyWriter
 {
 public:
     static constexpr std::size_t kBufferBytes = 1 << 20;
-    static constexpr int kBuffers = 8;
+    static constexpr int kBuffers = 4;
 
     // `roomMade` runs on the writer's thread when a buffer comes free after nextBuffer() found
     // none.
