@@ -56,30 +56,37 @@ cross_tool_dir() {
     echo "$dir"
 }
 
-build_qt() {
-    [ -f "$QT_PREFIX/.complete" ] && return 0
-    echo "Building qtbase $QT_VERSION for mingw-w64 into $QT_PREFIX (about an hour on two cores)"
-    local work
-    work=$(mktemp -d "$toolchain_cache/qt-build-XXXXXX")
+# Runs build step $3 once: in a fresh directory under the cache named after $2, which the step
+# knows as $work, unless marker $1 is there. The marker is made once the step has succeeded; a
+# step that fails leaves its directory and logs for a look.
+build_once() {
+    local marker=$1 name=$2 step=$3 work
+    [ -f "$marker" ] && return 0
+    work=$(mktemp -d "$toolchain_cache/$name-build-XXXXXX")
     echo "Working in $work"
     (
         cd "$work"
-        fetch_debian_source qtbase-opensource-src
-        tar -xf qtbase-opensource-src_"$QT_VERSION"*.orig.tar.*
-        rm -rf "$QT_PREFIX"
-        cd qtbase-everywhere-src-"$QT_VERSION"
-        # Static OpenSSL needs Windows' crypto and socket libraries after it.
-        PATH="$(cross_tool_dir):$PATH" ./configure -prefix "$QT_PREFIX" "${QT_CONFIGURE_OPTIONS[@]}" \
-            -I "$OPENSSL_PREFIX/include" -L "$OPENSSL_PREFIX/lib" \
-            OPENSSL_LIBS="-lssl -lcrypto -lcrypt32 -lws2_32 -luser32 -ladvapi32" \
-            >"$work/configure.log"
-        grep -q "Qt directly linked to OpenSSL .* yes" config.summary || { cat config.summary; exit 1; }
-        PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" >"$work/make.log"
-        PATH="$(cross_tool_dir):$PATH" make install >"$work/install.log"
-        cp config.summary "$QT_PREFIX/config.summary"
+        "$step"
     )
-    touch "$QT_PREFIX/.complete"
+    touch "$marker"
     rm -rf "$work"
+}
+
+qt_steps() {
+    echo "Building qtbase $QT_VERSION for mingw-w64 into $QT_PREFIX (about an hour on two cores)"
+    fetch_debian_source qtbase-opensource-src
+    tar -xf qtbase-opensource-src_"$QT_VERSION"*.orig.tar.*
+    rm -rf "$QT_PREFIX"
+    cd qtbase-everywhere-src-"$QT_VERSION"
+    # Static OpenSSL needs Windows' crypto and socket libraries after it.
+    PATH="$(cross_tool_dir):$PATH" ./configure -prefix "$QT_PREFIX" "${QT_CONFIGURE_OPTIONS[@]}" \
+        -I "$OPENSSL_PREFIX/include" -L "$OPENSSL_PREFIX/lib" \
+        OPENSSL_LIBS="-lssl -lcrypto -lcrypt32 -lws2_32 -luser32 -ladvapi32" \
+        >"$work/configure.log"
+    grep -q "Qt directly linked to OpenSSL .* yes" config.summary || { cat config.summary; exit 1; }
+    PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" >"$work/make.log"
+    PATH="$(cross_tool_dir):$PATH" make install >"$work/install.log"
+    cp config.summary "$QT_PREFIX/config.summary"
 }
 
 # Debian's source package $1 of version $2 unpacked into the current directory with Debian's
@@ -109,96 +116,60 @@ Cflags: $5
 EOF
 }
 
-build_minizip() {
-    [ -f "$DEPS_PREFIX/.minizip-complete" ] && return 0
-    local work
-    work=$(mktemp -d "$toolchain_cache/minizip-build-XXXXXX")
-    echo "Working in $work"
-    (
-        cd "$work"
-        unpack_debian_source minizip "$MINIZIP_VERSION" minizip
-        for source in ioapi unzip zip iowin32; do
-            $MINGW_TRIPLE-gcc-posix -O2 -c "$source.c" -o "$source.o"
-        done
-        mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include/minizip"
-        $MINGW_TRIPLE-ar rcs "$DEPS_PREFIX/lib/libminizip.a" ioapi.o unzip.o zip.o iowin32.o
-        cp ioapi.h unzip.h zip.h iowin32.h crypt.h "$DEPS_PREFIX/include/minizip/"
-        write_pkgconfig minizip "$MINIZIP_VERSION" "Minizip zip file manipulation library" \
-            "-lminizip -lz" '-I${includedir} -I${includedir}/minizip'
-    )
-    touch "$DEPS_PREFIX/.minizip-complete"
-    rm -rf "$work"
+minizip_steps() {
+    unpack_debian_source minizip "$MINIZIP_VERSION" minizip
+    for source in ioapi unzip zip iowin32; do
+        $MINGW_TRIPLE-gcc-posix -O2 -c "$source.c" -o "$source.o"
+    done
+    mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include/minizip"
+    $MINGW_TRIPLE-ar rcs "$DEPS_PREFIX/lib/libminizip.a" ioapi.o unzip.o zip.o iowin32.o
+    cp ioapi.h unzip.h zip.h iowin32.h crypt.h "$DEPS_PREFIX/include/minizip/"
+    write_pkgconfig minizip "$MINIZIP_VERSION" "Minizip zip file manipulation library" \
+        "-lminizip -lz" '-I${includedir} -I${includedir}/minizip'
 }
 
-build_libdeflate() {
-    [ -f "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete" ] && return 0
-    local work
-    work=$(mktemp -d "$toolchain_cache/libdeflate-build-XXXXXX")
-    echo "Working in $work"
-    (
-        cd "$work"
-        unpack_debian_source libdeflate "$LIBDEFLATE_VERSION" libdeflate-"$LIBDEFLATE_VERSION"
-        # The static library alone; its Makefile names it libdeflatestatic.lib for MinGW.
-        make -j"$(nproc)" CC=$MINGW_TRIPLE-gcc-posix AR=$MINGW_TRIPLE-ar libdeflatestatic.lib \
-            >"$work/make.log"
-        mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include"
-        cp libdeflatestatic.lib "$DEPS_PREFIX/lib/libdeflate.a"
-        cp libdeflate.h "$DEPS_PREFIX/include/"
-        write_pkgconfig libdeflate "$LIBDEFLATE_VERSION" \
-            "Fast implementation of DEFLATE, zlib, and gzip" -ldeflate '-I${includedir}'
-    )
-    touch "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete"
-    rm -rf "$work"
+libdeflate_steps() {
+    unpack_debian_source libdeflate "$LIBDEFLATE_VERSION" libdeflate-"$LIBDEFLATE_VERSION"
+    # The static library alone; its Makefile names it libdeflatestatic.lib for MinGW.
+    make -j"$(nproc)" CC=$MINGW_TRIPLE-gcc-posix AR=$MINGW_TRIPLE-ar libdeflatestatic.lib \
+        >"$work/make.log"
+    mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include"
+    cp libdeflatestatic.lib "$DEPS_PREFIX/lib/libdeflate.a"
+    cp libdeflate.h "$DEPS_PREFIX/include/"
+    write_pkgconfig libdeflate "$LIBDEFLATE_VERSION" \
+        "Fast implementation of DEFLATE, zlib, and gzip" -ldeflate '-I${includedir}'
 }
 
-build_sodium() {
-    [ -f "$DEPS_PREFIX/.sodium-complete" ] && return 0
-    local work
-    work=$(mktemp -d "$toolchain_cache/sodium-build-XXXXXX")
-    echo "Working in $work"
-    (
-        cd "$work"
-        fetch_debian_source libsodium
-        tar -xf libsodium_"$SODIUM_VERSION".orig.tar.*
-        cd libsodium-"$SODIUM_VERSION"
-        autoreconf -fi >"$work/autoreconf.log" 2>&1
-        PATH="$(cross_tool_dir):$PATH" ./configure --host=$MINGW_TRIPLE --prefix="$DEPS_PREFIX" \
-            --disable-shared --enable-static --disable-dependency-tracking >"$work/configure.log"
-        PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" install >"$work/make.log"
-    )
-    touch "$DEPS_PREFIX/.sodium-complete"
-    rm -rf "$work"
+sodium_steps() {
+    fetch_debian_source libsodium
+    tar -xf libsodium_"$SODIUM_VERSION".orig.tar.*
+    cd libsodium-"$SODIUM_VERSION"
+    autoreconf -fi >"$work/autoreconf.log" 2>&1
+    PATH="$(cross_tool_dir):$PATH" ./configure --host=$MINGW_TRIPLE --prefix="$DEPS_PREFIX" \
+        --disable-shared --enable-static --disable-dependency-tracking >"$work/configure.log"
+    PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" install >"$work/make.log"
 }
 
-build_openssl() {
-    [ -f "$OPENSSL_PREFIX/.complete" ] && return 0
-    local work
-    work=$(mktemp -d "$toolchain_cache/openssl-build-XXXXXX")
-    echo "Working in $work"
-    (
-        cd "$work"
-        fetch_debian_source openssl
-        tar -xf "$(ls openssl_"$OPENSSL_VERSION".*.orig.tar.* | grep -v "\.asc$")"
-        cd openssl-"$OPENSSL_VERSION".*/
-        rm -rf "$OPENSSL_PREFIX"
-        # Libraries only, static: Qt links them into the program.
-        PATH="$(cross_tool_dir):$PATH" ./Configure mingw64 --cross-compile-prefix=$MINGW_TRIPLE- \
-            --prefix="$OPENSSL_PREFIX" --libdir=lib no-shared no-tests no-module \
-            >"$work/configure.log"
-        PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" build_libs >"$work/make.log"
-        make install_dev >"$work/install.log"
-    )
-    touch "$OPENSSL_PREFIX/.complete"
-    rm -rf "$work"
+openssl_steps() {
+    fetch_debian_source openssl
+    tar -xf "$(ls openssl_"$OPENSSL_VERSION".*.orig.tar.* | grep -v "\.asc$")"
+    cd openssl-"$OPENSSL_VERSION".*/
+    rm -rf "$OPENSSL_PREFIX"
+    # Libraries only, static: Qt links them into the program.
+    PATH="$(cross_tool_dir):$PATH" ./Configure mingw64 --cross-compile-prefix=$MINGW_TRIPLE- \
+        --prefix="$OPENSSL_PREFIX" --libdir=lib no-shared no-tests no-module \
+        >"$work/configure.log"
+    PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" build_libs >"$work/make.log"
+    make install_dev >"$work/install.log"
 }
 
 build_toolchain() {
     mkdir -p "$toolchain_cache"
-    build_minizip
-    build_sodium
-    build_libdeflate
-    build_openssl
-    build_qt
+    build_once "$DEPS_PREFIX/.minizip-complete" minizip minizip_steps
+    build_once "$DEPS_PREFIX/.sodium-complete" sodium sodium_steps
+    build_once "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete" libdeflate libdeflate_steps
+    build_once "$OPENSSL_PREFIX/.complete" openssl openssl_steps
+    build_once "$QT_PREFIX/.complete" qt qt_steps
     export PKG_CONFIG_LIBDIR="$DEPS_PREFIX/lib/pkgconfig:/usr/$MINGW_TRIPLE/lib/pkgconfig"
     export PKG_CONFIG_SYSROOT_DIR=
 }
