@@ -185,21 +185,14 @@ bool inflatesWhole(const CentralRecord &record)
         && record.compressedSize > 0 && record.compressedSize <= kWholeInputBytes;
 }
 
-struct DecompressorEnd
-{
-    void operator()(libdeflate_decompressor *decompressor) const
-    {
-        libdeflate_free_decompressor(decompressor);
-    }
-};
-
 // Ok when the entry came out whole and as long as declared. Otherwise nothing was handed on and
 // the caller streams the entry through zlib instead, which then decides how it came out (zlib
 // is the lenient one, as with a stream whose end marker is missing); kAbandoned when the
 // entry is no longer wanted.
-ArchiveResult inflateWhole(EntryData &data, std::vector<std::uint8_t> &gathered,
-                           EntryOutput &output, BlockSink &sink, std::uint64_t declared)
+ArchiveResult inflateWhole(EntryData &data, EntryBuffers &buffers, EntryOutput &output,
+                           BlockSink &sink, std::uint64_t declared)
 {
+    std::vector<std::uint8_t> &gathered = buffers.gathered;
     const std::uint8_t *input = nullptr;
     long long got = data.next(input);
     if (got <= 0)
@@ -217,16 +210,16 @@ ArchiveResult inflateWhole(EntryData &data, std::vector<std::uint8_t> &gathered,
         input = gathered.data();
         inputSize = gathered.size();
     }
-    const std::unique_ptr<libdeflate_decompressor, DecompressorEnd> decompressor(
-        libdeflate_alloc_decompressor());
-    if (!decompressor)
+    if (!buffers.decompressor)
+        buffers.decompressor.reset(libdeflate_alloc_decompressor());
+    if (!buffers.decompressor)
         return ArchiveResult::InflateFailed;
     std::uint8_t *block = sink.take();
     if (!block)
         return kAbandoned;
     std::size_t produced = 0;
     const libdeflate_result result =
-        libdeflate_deflate_decompress_ex(decompressor.get(), input, inputSize, block,
+        libdeflate_deflate_decompress_ex(buffers.decompressor.get(), input, inputSize, block,
                                          static_cast<std::size_t>(declared), nullptr, &produced);
     if (result != LIBDEFLATE_SUCCESS || produced != declared) {
         sink.put(block, 0);
@@ -237,6 +230,11 @@ ArchiveResult inflateWhole(EntryData &data, std::vector<std::uint8_t> &gathered,
 }
 
 } // namespace
+
+void EntryBuffers::DecompressorEnd::operator()(libdeflate_decompressor *decompressor) const
+{
+    libdeflate_free_decompressor(decompressor);
+}
 
 ArchiveResult checkLocalHeader(ArchiveInput &input, const CentralRecord &record,
                                std::uint64_t dataLimit, std::vector<std::uint8_t> &extra,
@@ -285,7 +283,7 @@ ArchiveResult streamEntry(ArchiveInput &input, EntryBuffers &buffers, const Cent
         if (const ArchiveResult started = begin(data); started != ArchiveResult::Ok)
             return started;
         const ArchiveResult whole =
-            inflateWhole(data, buffers.gathered, output, sink, record.uncompressedSize);
+            inflateWhole(data, buffers, output, sink, record.uncompressedSize);
         if (whole == ArchiveResult::Ok || whole == kAbandoned)
             return whole;
     }

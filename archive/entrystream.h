@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct libdeflate_decompressor;
 
 namespace archive {
 
@@ -33,8 +36,14 @@ ArchiveResult checkLocalHeader(ArchiveInput &input, const CentralRecord &record,
 // Room kept by one reader from entry to entry, so that none is allocated per entry.
 struct EntryBuffers
 {
+    struct DecompressorEnd
+    {
+        void operator()(libdeflate_decompressor *decompressor) const;
+    };
+
     std::vector<std::uint8_t> decrypted;
     std::vector<std::uint8_t> gathered; // an entry's stored bytes, to be inflated whole
+    std::unique_ptr<libdeflate_decompressor, DecompressorEnd> decompressor; // made on first use
 };
 
 // Reads an entry's stored bytes from `dataOffset` on, decrypts and inflates them as its record
