@@ -14,6 +14,7 @@
 #include "platform/processes.h"
 #include "tests/support/links.h"
 #include "tests/support/systemproxy.h"
+#include "tests/support/wine.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -379,6 +380,12 @@ void DownloadTest::faults()
     QSignalSpy finished(&dialog, &DownloadManager::finished);
     dialog.requestDownload(QUrl(base + "file.bin"));
     waitForFinished(finished);
+    // A reset that reaches a Wine client while Qt has the socket's notifications off is never
+    // told (scripts/wine-reset-probe.sh shows it without Qt); the transfer then ends as a stall.
+    // Windows tells it, and the Linux build checks this row whole.
+    if (runsUnderWine() && !server.resets.isEmpty() && answers.texts.value(0).contains("stalled"))
+        QSKIP(qPrintable("Wine did not tell of a reset the server sent: "
+                         + server.resets.join(", ")));
     QVERIFY2(answers.texts.size() == (message.isEmpty() ? 0 : 1),
              qPrintable(answers.texts.join(" | ") + " (asked for: " + server.requested.join(", ")
                         + "; resets: " + server.resets.join(", ") + ")"));

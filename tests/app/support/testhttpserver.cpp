@@ -7,7 +7,7 @@
 #include "platform/processes.h"
 
 namespace {
-constexpr int kQuietBeforeResetMs = 300;
+constexpr int kQuietBeforeResetMs = 1000;
 }
 
 TestHttpServer::TestHttpServer(int ports)

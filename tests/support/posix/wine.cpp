@@ -1,0 +1,6 @@
+#include "tests/support/wine.h"
+
+bool runsUnderWine()
+{
+    return false;
+}
