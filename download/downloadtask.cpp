@@ -183,9 +183,7 @@ void DownloadTask::signatureArrived()
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
-                        .arg(name)
-                        .arg(QString::fromLatin1(verify::describe(check->early()))));
+        return failUntrusted(check->early());
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
         return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
@@ -404,9 +402,7 @@ void DownloadTask::bodyWritten(bool written)
     if (verdict != verify::Verdict::Authentic && resumedFromEarlierRun)
         return startBodyAgain();
     if (verdict != verify::Verdict::Authentic)
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
-                        .arg(name)
-                        .arg(QString::fromLatin1(verify::describe(verdict))));
+        return failUntrusted(verdict);
     QFile signature(signaturePath(target));
     if (!signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || signature.write(signatureText) != signatureText.size() || !signature.flush()) {
@@ -432,6 +428,13 @@ void DownloadTask::bodyWritten(bool written)
 void DownloadTask::fail(const Phrase &message)
 {
     finishWith(false, message);
+}
+
+void DownloadTask::failUntrusted(verify::Verdict verdict)
+{
+    fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
+             .arg(name)
+             .arg(transferproblem::untrusted(verdict)));
 }
 
 void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)

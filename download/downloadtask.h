@@ -78,6 +78,7 @@ private:
     void startBodyAgain();
     QString bodyPath() const;
     void fail(const Phrase &message);
+    void failUntrusted(verify::Verdict verdict);
     // `outcome` is the saved file's path, or why it was not saved.
     void finishWith(bool saved, const Phrase &outcome);
     void discardPart();

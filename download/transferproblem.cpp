@@ -123,4 +123,36 @@ Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &ask
         .arg(reply.errorString());
 }
 
+Phrase untrusted(verify::Verdict verdict)
+{
+    using verify::Verdict;
+    switch (verdict) {
+    case Verdict::Authentic:
+        break;
+    case Verdict::MalformedKey:
+        return Phrase::translate("TransferProblem", "the trusted key is not a minisign public key");
+    case Verdict::MalformedSignature:
+        return Phrase::translate("TransferProblem", "the signature file is malformed");
+    case Verdict::UnknownAlgorithm:
+        return Phrase::translate("TransferProblem", "the signature algorithm is unknown");
+    case Verdict::OtherKey:
+        return Phrase::translate("TransferProblem", "the file was signed by another key");
+    case Verdict::BadSignature:
+        return Phrase::translate("TransferProblem", "the file does not match its signature");
+    case Verdict::BadTrustedComment:
+        return Phrase::translate("TransferProblem",
+                                 "the trusted comment does not match its signature");
+    case Verdict::OtherFile:
+        return Phrase::translate("TransferProblem", "the signature belongs to another file");
+    case Verdict::Unreadable:
+        return Phrase::translate("TransferProblem", "the file cannot be read");
+    case Verdict::TooLarge:
+        return Phrase::translate("TransferProblem",
+                                 "the file is too large for its kind of signature");
+    case Verdict::CryptoUnavailable:
+        return Phrase::translate("TransferProblem", "the cryptography library failed");
+    }
+    return Phrase();
+}
+
 } // namespace transferproblem

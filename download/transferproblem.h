@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/phrase.h"
+#include "verify/signaturecheck.h"
 
 #include <QList>
 #include <QSslError>
@@ -23,5 +24,8 @@ Phrase certificate(const QList<QSslError> &errors, const QString &host);
 // proxy names the proxy, not the server.
 Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
                 const Phrase &certificateFault, const ProxyRoutes &routes);
+
+// Why a file or its signature is not trusted, from the check's verdict on them.
+Phrase untrusted(verify::Verdict verdict);
 
 } // namespace transferproblem

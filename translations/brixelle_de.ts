@@ -386,6 +386,46 @@
         <source>%1 cannot be downloaded: the redirects from %2 do not end.</source>
         <translation>%1 kann nicht heruntergeladen werden: Die Weiterleitungen von %2 enden nicht.</translation>
     </message>
+    <message>
+        <source>the trusted key is not a minisign public key</source>
+        <translation>der vertrauenswürdige Schlüssel ist kein öffentlicher minisign-Schlüssel</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>die Signaturdatei ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>the signature algorithm is unknown</source>
+        <translation>das Signaturverfahren ist unbekannt</translation>
+    </message>
+    <message>
+        <source>the file was signed by another key</source>
+        <translation>die Datei wurde mit einem anderen Schlüssel signiert</translation>
+    </message>
+    <message>
+        <source>the file does not match its signature</source>
+        <translation>die Datei stimmt nicht mit ihrer Signatur überein</translation>
+    </message>
+    <message>
+        <source>the trusted comment does not match its signature</source>
+        <translation>der vertrauenswürdige Kommentar stimmt nicht mit seiner Signatur überein</translation>
+    </message>
+    <message>
+        <source>the signature belongs to another file</source>
+        <translation>die Signatur gehört zu einer anderen Datei</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>die Datei kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the file is too large for its kind of signature</source>
+        <translation>die Datei ist für diese Art von Signatur zu groß</translation>
+    </message>
+    <message>
+        <source>the cryptography library failed</source>
+        <translation>in der Kryptografie-Bibliothek ist ein Fehler aufgetreten</translation>
+    </message>
 </context>
 <context>
     <name>UninstallWorker</name>

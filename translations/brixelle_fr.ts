@@ -386,6 +386,46 @@
         <source>%1 cannot be downloaded: the redirects from %2 do not end.</source>
         <translation>Impossible de télécharger %1&#xa0;: les redirections depuis %2 ne s&apos;arrêtent pas.</translation>
     </message>
+    <message>
+        <source>the trusted key is not a minisign public key</source>
+        <translation>la clé de confiance n&apos;est pas une clé publique minisign</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>le fichier de signature est mal formé</translation>
+    </message>
+    <message>
+        <source>the signature algorithm is unknown</source>
+        <translation>l&apos;algorithme de signature est inconnu</translation>
+    </message>
+    <message>
+        <source>the file was signed by another key</source>
+        <translation>le fichier a été signé avec une autre clé</translation>
+    </message>
+    <message>
+        <source>the file does not match its signature</source>
+        <translation>le fichier ne correspond pas à sa signature</translation>
+    </message>
+    <message>
+        <source>the trusted comment does not match its signature</source>
+        <translation>le commentaire de confiance ne correspond pas à sa signature</translation>
+    </message>
+    <message>
+        <source>the signature belongs to another file</source>
+        <translation>la signature appartient à un autre fichier</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>le fichier ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>the file is too large for its kind of signature</source>
+        <translation>le fichier est trop volumineux pour ce type de signature</translation>
+    </message>
+    <message>
+        <source>the cryptography library failed</source>
+        <translation>la bibliothèque de cryptographie a échoué</translation>
+    </message>
 </context>
 <context>
     <name>UninstallWorker</name>

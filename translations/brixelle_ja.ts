@@ -386,6 +386,46 @@
         <source>%1 cannot be downloaded: the redirects from %2 do not end.</source>
         <translation>%1 をダウンロードできません: %2 からのリダイレクトが終わりません。</translation>
     </message>
+    <message>
+        <source>the trusted key is not a minisign public key</source>
+        <translation>信頼済みの鍵が minisign の公開鍵ではありません</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>署名ファイルの形式が正しくありません</translation>
+    </message>
+    <message>
+        <source>the signature algorithm is unknown</source>
+        <translation>署名アルゴリズムが不明です</translation>
+    </message>
+    <message>
+        <source>the file was signed by another key</source>
+        <translation>ファイルは別の鍵で署名されています</translation>
+    </message>
+    <message>
+        <source>the file does not match its signature</source>
+        <translation>ファイルが署名と一致しません</translation>
+    </message>
+    <message>
+        <source>the trusted comment does not match its signature</source>
+        <translation>信頼済みコメントが署名と一致しません</translation>
+    </message>
+    <message>
+        <source>the signature belongs to another file</source>
+        <translation>署名は別のファイルのものです</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>ファイルを読み取れません</translation>
+    </message>
+    <message>
+        <source>the file is too large for its kind of signature</source>
+        <translation>この種類の署名にはファイルが大きすぎます</translation>
+    </message>
+    <message>
+        <source>the cryptography library failed</source>
+        <translation>暗号ライブラリでエラーが発生しました</translation>
+    </message>
 </context>
 <context>
     <name>UninstallWorker</name>

@@ -386,6 +386,46 @@
         <source>%1 cannot be downloaded: the redirects from %2 do not end.</source>
         <translation>%1을(를) 다운로드할 수 없습니다: %2에서 시작된 리디렉션이 끝나지 않습니다.</translation>
     </message>
+    <message>
+        <source>the trusted key is not a minisign public key</source>
+        <translation>신뢰하는 키가 minisign 공개 키가 아닙니다</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>서명 파일의 형식이 잘못되었습니다</translation>
+    </message>
+    <message>
+        <source>the signature algorithm is unknown</source>
+        <translation>알 수 없는 서명 알고리즘입니다</translation>
+    </message>
+    <message>
+        <source>the file was signed by another key</source>
+        <translation>파일이 다른 키로 서명되었습니다</translation>
+    </message>
+    <message>
+        <source>the file does not match its signature</source>
+        <translation>파일이 서명과 일치하지 않습니다</translation>
+    </message>
+    <message>
+        <source>the trusted comment does not match its signature</source>
+        <translation>신뢰하는 주석이 서명과 일치하지 않습니다</translation>
+    </message>
+    <message>
+        <source>the signature belongs to another file</source>
+        <translation>서명이 다른 파일의 것입니다</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>파일을 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>the file is too large for its kind of signature</source>
+        <translation>이 종류의 서명에 비해 파일이 너무 큽니다</translation>
+    </message>
+    <message>
+        <source>the cryptography library failed</source>
+        <translation>암호화 라이브러리에서 오류가 발생했습니다</translation>
+    </message>
 </context>
 <context>
     <name>UninstallWorker</name>

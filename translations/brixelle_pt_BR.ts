@@ -386,6 +386,46 @@
         <source>%1 cannot be downloaded: the redirects from %2 do not end.</source>
         <translation>Não é possível baixar %1: os redirecionamentos a partir de %2 não terminam.</translation>
     </message>
+    <message>
+        <source>the trusted key is not a minisign public key</source>
+        <translation>a chave confiável não é uma chave pública do minisign</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>o arquivo de assinatura está malformado</translation>
+    </message>
+    <message>
+        <source>the signature algorithm is unknown</source>
+        <translation>o algoritmo de assinatura é desconhecido</translation>
+    </message>
+    <message>
+        <source>the file was signed by another key</source>
+        <translation>o arquivo foi assinado com outra chave</translation>
+    </message>
+    <message>
+        <source>the file does not match its signature</source>
+        <translation>o arquivo não corresponde à sua assinatura</translation>
+    </message>
+    <message>
+        <source>the trusted comment does not match its signature</source>
+        <translation>o comentário confiável não corresponde à sua assinatura</translation>
+    </message>
+    <message>
+        <source>the signature belongs to another file</source>
+        <translation>a assinatura pertence a outro arquivo</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>o arquivo não pode ser lido</translation>
+    </message>
+    <message>
+        <source>the file is too large for its kind of signature</source>
+        <translation>o arquivo é grande demais para este tipo de assinatura</translation>
+    </message>
+    <message>
+        <source>the cryptography library failed</source>
+        <translation>a biblioteca de criptografia falhou</translation>
+    </message>
 </context>
 <context>
     <name>UninstallWorker</name>

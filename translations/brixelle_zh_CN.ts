@@ -386,6 +386,46 @@
         <source>%1 cannot be downloaded: the redirects from %2 do not end.</source>
         <translation>无法下载 %1：来自 %2 的重定向无休止。</translation>
     </message>
+    <message>
+        <source>the trusted key is not a minisign public key</source>
+        <translation>受信任的密钥不是 minisign 公钥</translation>
+    </message>
+    <message>
+        <source>the signature file is malformed</source>
+        <translation>签名文件格式错误</translation>
+    </message>
+    <message>
+        <source>the signature algorithm is unknown</source>
+        <translation>签名算法未知</translation>
+    </message>
+    <message>
+        <source>the file was signed by another key</source>
+        <translation>该文件由其他密钥签名</translation>
+    </message>
+    <message>
+        <source>the file does not match its signature</source>
+        <translation>文件与其签名不匹配</translation>
+    </message>
+    <message>
+        <source>the trusted comment does not match its signature</source>
+        <translation>受信任的注释与其签名不匹配</translation>
+    </message>
+    <message>
+        <source>the signature belongs to another file</source>
+        <translation>该签名属于另一个文件</translation>
+    </message>
+    <message>
+        <source>the file cannot be read</source>
+        <translation>无法读取该文件</translation>
+    </message>
+    <message>
+        <source>the file is too large for its kind of signature</source>
+        <translation>对于此类签名，文件过大</translation>
+    </message>
+    <message>
+        <source>the cryptography library failed</source>
+        <translation>加密库出错</translation>
+    </message>
 </context>
 <context>
     <name>UninstallWorker</name>

@@ -214,33 +214,4 @@ Verdict checkSignature(const ReadFunction &readFile, const std::string &signatur
     return check.finish();
 }
 
-const char *describe(Verdict verdict)
-{
-    switch (verdict) {
-    case Verdict::Authentic:
-        return "authentic";
-    case Verdict::MalformedKey:
-        return "the trusted key is not a minisign public key";
-    case Verdict::MalformedSignature:
-        return "the signature file is malformed";
-    case Verdict::UnknownAlgorithm:
-        return "the signature algorithm is unknown";
-    case Verdict::OtherKey:
-        return "the file was signed by another key";
-    case Verdict::BadSignature:
-        return "the file does not match its signature";
-    case Verdict::BadTrustedComment:
-        return "the trusted comment does not match its signature";
-    case Verdict::OtherFile:
-        return "the signature belongs to another file";
-    case Verdict::Unreadable:
-        return "the file cannot be read";
-    case Verdict::TooLarge:
-        return "the file is too large for its kind of signature";
-    case Verdict::CryptoUnavailable:
-        return "the cryptography library failed";
-    }
-    return "unknown";
-}
-
 } // namespace verify

@@ -52,6 +52,4 @@ private:
     State *m_state;
 };
 
-const char *describe(Verdict verdict);
-
 } // namespace verify

@@ -96,8 +96,9 @@ quint16 refusingPort()
 }
 
 // Walks the window as a user would meet every text of it, in the language loaded: the pages,
-// the proxy's question, the download dialog with a row and its question, an installation whose
-// downloads are refused with its boxes and end page, and the install page's own box.
+// the proxy's question, the download dialog with a row and its question, a download refused by
+// its signature, an installation whose downloads are refused with its boxes and end page, and
+// the install page's own box.
 void walk(QStringList &shown, QStringList &log)
 {
     SetupMachine machine({"2019", "2021"}, 61);
@@ -138,6 +139,18 @@ void walk(QStringList &shown, QStringList &log)
                 QTest::keyClick(&dialog, Qt::Key_Escape); // answered Yes: all cancelled
             });
         dialog.exec();
+        collect(answers, shown);
+    }
+    // A signature that is not one: the box gives the check's reason.
+    {
+        TestHttpServer server;
+        server.serve(QStringLiteral("/home.zip"), "a library");
+        server.serve(QStringLiteral("/home.zip.minisig"), "not a signature");
+        DownloadManager dialog(window.currentPage());
+        ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+        QSignalSpy finished(&dialog, &DownloadManager::finished);
+        dialog.requestDownload(QUrl(server.baseUrl() + QStringLiteral("home.zip")));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWorkTimeoutMs);
         collect(answers, shown);
     }
 

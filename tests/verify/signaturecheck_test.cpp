@@ -115,7 +115,6 @@ TEST_F(Signatures, OnlyTheTrustedKeysSignatureForThisFilePasses)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(check(c.file, c.signature, c.key, name), c.verdict)
-            << verify::describe(check(c.file, c.signature, c.key, name));
+        EXPECT_EQ(check(c.file, c.signature, c.key, name), c.verdict);
     }
 }
