@@ -681,17 +681,19 @@ void CommandLineTest::throughAProxyThatAsks_data()
     QTest::addColumn<QString>("password"); // "right", "wrong" or none
     QTest::addColumn<bool>("proxyListens");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("err"); // after "the proxy 127.0.0.1:PORT "
+    QTest::addColumn<QString>("err"); // a pattern of what follows "the proxy 127.0.0.1:PORT "
     QTest::newRow("the right password, https") << "https"
                                                << "right" << true << 0 << "";
     QTest::newRow("the right password, http") << "http"
                                               << "right" << true << 0 << "";
-    // Through a tunnel Qt tells the proxy's refusal of a password as a failure of the proxy.
+    // Through a tunnel Qt tells the proxy's refusal of a password either as a failure of the
+    // proxy or as the proxy asking for one, by how its answer and its close arrive (under Wine
+    // mostly the latter); the setup's own words around Qt's are the same either way.
     QTest::newRow("a wrong password")
         << "https"
         << "wrong" << true << 5
-        << "did not let it through (Error communicating with HTTP proxy); is the user name and "
-           "password given for it right?";
+        << "did not let it through \\((Error communicating with HTTP proxy|Proxy requires "
+           "authentication)\\); is the user name and password given for it right\\?";
     QTest::newRow("no password") << "http"
                                  << "" << true << 5 << "asks for a user name and password";
     QTest::newRow("no proxy listens")
@@ -730,8 +732,9 @@ void CommandLineTest::throughAProxyThatAsks()
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
     QCOMPARE(machine.installed("2021"), exitCode == 0);
     if (exitCode != 0) {
-        const QString said = QString("the proxy %1 %2").arg(QUrl(proxy).authority(), err);
-        QVERIFY2(run.err.contains(said), qPrintable(run.err));
+        const QRegularExpression said(
+            "the proxy " + QRegularExpression::escape(QUrl(proxy).authority()) + ' ' + err);
+        QVERIFY2(said.match(run.err).hasMatch(), qPrintable(run.err));
         QVERIFY(!QFile::exists(machine.module("2019")));
         return;
     }
