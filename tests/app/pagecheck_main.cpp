@@ -4,7 +4,8 @@
 // widget lies outside an ancestor or shows other pixels in the window than drawn alone, no text
 // is larger than its widget or has a character that no font draws, and with up to four
 // versions every row shows without scrolling.
-// Prints the scale, and one line of geometry per widget for comparing builds; exits 1 on a fault.
+// Prints the scale, and one line of geometry per widget for comparing builds (a download row's
+// widgets within their row); exits 1 on a fault.
 // Usage: page_check VERSIONS   (BRIXELLE_PAGE_LANGUAGES: the languages, if not all)
 #include "sandbox.h"
 
@@ -13,6 +14,7 @@
 #include "app/screenfit.h"
 #include "app/windowlanguage.h"
 #include "download/downloadmanager.h"
+#include "download/downloadwidget.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installpath.h"
@@ -86,11 +88,27 @@ bool scrolled(const QWidget *widget)
     return false;
 }
 
+// Where a widget is reported: within its download row, if it is in one. The download dialog
+// stacks as many rows as downloads run at once, as many as the machine has cores; each row
+// passes the fonts' rounding of a pixel or two on to every row below it, so rows are compared
+// by their size and their widgets within them, not by their place in the dialog.
+QWidget *reportedWithin(QWidget *top, QWidget *widget)
+{
+    for (QWidget *up = widget; up && up != top; up = up->parentWidget()) {
+        if (qobject_cast<DownloadWidget *>(up))
+            return up;
+    }
+    return top;
+}
+
 void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsScroll)
 {
     const QRect own = QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    const QRect reported =
+        QRect(widget->mapTo(reportedWithin(top, widget), QPoint(0, 0)), widget->size());
     std::printf("%s | %s | %d %d %d %d\n", page.toUtf8().constData(),
-                nameOf(widget).toUtf8().constData(), own.x(), own.y(), own.width(), own.height());
+                nameOf(widget).toUtf8().constData(), reported.x(), reported.y(), reported.width(),
+                reported.height());
     if (!(rowsScroll && scrolled(widget))) {
         for (QWidget *up = widget->parentWidget(); up && up != top->parentWidget();
              up = up->parentWidget()) {
