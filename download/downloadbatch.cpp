@@ -14,10 +14,10 @@ constexpr unsigned long long kReusedBufferBytes = 32ULL << 20;
 constexpr int kDaysPartialsAreKept = 7;
 } // namespace
 
-DownloadBatch::DownloadBatch(int logicalProcessors, QObject *parent)
+DownloadBatch::DownloadBatch(int processors, QObject *parent)
     : QObject(parent)
     , routes(new ProxyRoutes)
-    , maxParallel(std::max(1, std::min(logicalProcessors, 10)))
+    , maxParallel(std::max(1, std::min(processors, 10)))
 {
     limits.maxBytes = BRIXELLE_MAX_DOWNLOAD_BYTES;
     limits.stallMs = BRIXELLE_DOWNLOAD_STALL_SECONDS * 1000;

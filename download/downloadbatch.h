@@ -3,6 +3,8 @@
 #include "downloadtask.h"
 #include "proxyroutes.h"
 
+#include "platform/processes.h"
+
 #include <QHash>
 #include <QList>
 #include <QNetworkAccessManager>
@@ -23,7 +25,7 @@ struct ProxyCredentials
     QString password;
 };
 
-// A round of downloads without a window: runs at most min(logical processors, 10) tasks at once,
+// A round of downloads without a window: runs at most min(processors, 10) tasks at once,
 // queues the rest, and tells what each task did. The download dialog and the command line are
 // two faces of it.
 class DownloadBatch : public QObject
@@ -31,7 +33,7 @@ class DownloadBatch : public QObject
     Q_OBJECT
 
 public:
-    explicit DownloadBatch(int logicalProcessors = QThread::idealThreadCount(),
+    explicit DownloadBatch(int processors = platform::usableProcessors(),
                            QObject *parent = nullptr);
     ~DownloadBatch() override;
 

@@ -10,9 +10,9 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-DownloadManager::DownloadManager(QWidget *parent, int logicalProcessors)
+DownloadManager::DownloadManager(QWidget *parent, int processors)
     : QDialog(parent)
-    , batch(logicalProcessors)
+    , batch(processors)
 {
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowStaysOnTopHint
                    | Qt::WindowCloseButtonHint);

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
-#include <QThread>
 #include <QUrl>
 
 class DownloadWidget;
@@ -19,7 +18,7 @@ class DownloadManager : public QDialog
     Q_OBJECT
 
 public:
-    explicit DownloadManager(QWidget *parent, int logicalProcessors = QThread::idealThreadCount());
+    explicit DownloadManager(QWidget *parent, int processors = platform::usableProcessors());
 
     void requestDownload(const QUrl &url) { batch.request(url); }
 

@@ -14,6 +14,10 @@ bool waitForProcessEnd(unsigned long processId, int timeoutMs);
 // This process's id.
 unsigned long currentProcessId();
 
+// How many processors this process may run on: those its affinity allows, which a job, a
+// container or `start /affinity` may set below the machine's count; at least 1.
+int usableProcessors();
+
 // The most memory this process has held resident so far, in bytes; 0 when unknown.
 unsigned long long peakResidentBytes();
 

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -70,6 +71,16 @@ void returnFreedBuffers()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+int usableProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
+    // More processors than a cpu_set_t holds: the machine's count.
+    return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
 unsigned long long peakResidentBytes()

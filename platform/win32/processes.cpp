@@ -8,6 +8,8 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
+
 namespace platform {
 
 bool isProcessRunning(const std::u16string &executableName)
@@ -34,6 +36,19 @@ void reuseFreedBuffersUpTo(unsigned long long)
 void returnFreedBuffers()
 {
     // It decommits large free blocks by itself.
+}
+
+int usableProcessors()
+{
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    // Both masks are 0 for a process whose threads span processor groups: then all of them.
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0)
+        return std::max<int>(1, static_cast<int>(GetActiveProcessorCount(ALL_PROCESSOR_GROUPS)));
+    int count = 0;
+    for (; process; process &= process - 1)
+        ++count;
+    return count;
 }
 
 unsigned long long peakResidentBytes()

@@ -27,6 +27,18 @@ TEST(ProcessList, CapitalisedNameIsNotTaken)
     EXPECT_FALSE(platform::isProcessRunning(u"3dsmax.exe"));
 }
 
+TEST(Processors, OnlyThoseThisProcessMayRunOnCount)
+{
+    const int all = platform::usableProcessors();
+    EXPECT_GE(all, 1);
+    {
+        testsandbox::OneProcessor one;
+        ASSERT_TRUE(one.held());
+        EXPECT_EQ(platform::usableProcessors(), 1);
+    }
+    EXPECT_EQ(platform::usableProcessors(), all);
+}
+
 TEST(ShellOpen, StartsTheProgramWithoutArguments)
 {
     const std::u16string dir = testsandbox::makeTemporaryDirectory();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // What a platform test needs of the system it runs on, written once per backend.
@@ -22,6 +23,23 @@ private:
     bool m_started = false;
     long long m_handle = 0;
     std::string m_path;
+};
+
+// Holds this process to its lowest allowed processor while it lives, as a job or `taskset`
+// would; the affinity it had comes back after. held() says whether the system let it.
+class OneProcessor
+{
+public:
+    OneProcessor();
+    ~OneProcessor();
+    OneProcessor(const OneProcessor &) = delete;
+    OneProcessor &operator=(const OneProcessor &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    struct Affinity; // as the system keeps it
+    std::unique_ptr<Affinity> m_before;
+    bool m_held = false;
 };
 
 // Copies this test program into directory under the given file name; returns the copy's path.

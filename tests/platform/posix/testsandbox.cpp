@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,6 +55,34 @@ std::u16string copyOfThisProgram(const std::u16string &directory, const std::str
 bool fileExists(const std::u16string &path)
 {
     return access(platform::toUtf8(path).c_str(), F_OK) == 0;
+}
+
+struct OneProcessor::Affinity
+{
+    cpu_set_t set;
+};
+
+OneProcessor::OneProcessor()
+    : m_before(std::make_unique<Affinity>())
+{
+    cpu_set_t &before = m_before->set;
+    if (sched_getaffinity(0, sizeof before, &before) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &before)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            m_held = sched_setaffinity(0, sizeof one, &one) == 0;
+            return;
+        }
+    }
+}
+
+OneProcessor::~OneProcessor()
+{
+    if (m_held)
+        sched_setaffinity(0, sizeof m_before->set, &m_before->set);
 }
 
 RunningProcess::RunningProcess(const std::string &name)

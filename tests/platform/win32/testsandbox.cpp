@@ -75,6 +75,28 @@ bool fileExists(const std::u16string &path)
     return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+struct OneProcessor::Affinity
+{
+    DWORD_PTR mask = 0;
+};
+
+OneProcessor::OneProcessor()
+    : m_before(std::make_unique<Affinity>())
+{
+    DWORD_PTR system = 0;
+    DWORD_PTR &before = m_before->mask;
+    if (!GetProcessAffinityMask(GetCurrentProcess(), &before, &system) || before == 0)
+        return;
+    // Its lowest processor alone.
+    m_held = SetProcessAffinityMask(GetCurrentProcess(), before & (~before + 1)) != 0;
+}
+
+OneProcessor::~OneProcessor()
+{
+    if (m_held)
+        SetProcessAffinityMask(GetCurrentProcess(), m_before->mask);
+}
+
 RunningProcess::RunningProcess(const std::string &name)
 {
     const std::u16string copy = copyOfThisProgram(makeTemporaryDirectory(), name);
