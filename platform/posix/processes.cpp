@@ -79,7 +79,8 @@ int usableProcessors()
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
         return std::max(1, CPU_COUNT(&allowed));
-    // More processors than a cpu_set_t holds: the machine's count.
+    // An affinity that cannot be read (more processors than a cpu_set_t holds): the machine's
+    // count.
     return static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
 }
 

@@ -89,7 +89,7 @@ bool scrolled(const QWidget *widget)
 }
 
 // Where a widget is reported: within its download row, if it is in one. The download dialog
-// stacks as many rows as downloads run at once, as many as the machine has cores; each row
+// stacks as many rows as downloads run at once, as many as the setup has processors; each row
 // passes the fonts' rounding of a pixel or two on to every row below it, so rows are compared
 // by their size and their widgets within them, not by their place in the dialog.
 QWidget *reportedWithin(QWidget *top, QWidget *widget)

@@ -25,8 +25,9 @@ private:
     std::string m_path;
 };
 
-// Holds this process to its lowest allowed processor while it lives, as a job or `taskset`
-// would; the affinity it had comes back after. held() says whether the system let it.
+// Holds the calling thread (on Windows, the whole process) to its lowest allowed processor while
+// it lives, as a job or `taskset` would; the affinity it had comes back after. held() says
+// whether the system let it.
 class OneProcessor
 {
 public:
