@@ -2,6 +2,7 @@
 
 #include "hosts/hostdiscovery.h"
 #include "install/installselection.h"
+#include "outcomewords.h"
 #include "uninstall/uninstallworker.h"
 
 #include <QObject>
@@ -26,7 +27,7 @@ public:
     bool forAllUsers = false;
     InstallSelection installSelection;
     QStringList cancelledDownloads; // of the last download round
-    QString outcome; // what the end page's picture says, in words
+    OutcomeWords outcome; // of the last installation or removal, for the end page
 
     // Whether an installation or a removal is running. Going back is not offered meanwhile: a
     // round that has begun with the library ends with what its page chose.

@@ -87,6 +87,7 @@ add_library(brixelle_setup STATIC
     app/qtwindowtexts.h app/qtwindowtexts.cpp
     app/windowlanguage.h app/windowlanguage.cpp
     app/accountquestion.h app/accountquestion.cpp
+    app/outcomewords.h app/outcomewords.cpp
     cli/commandline.h cli/commandline.cpp
     cli/exitcode.h
     cli/runconsole.h cli/runconsole.cpp

@@ -4,7 +4,9 @@
 #include "pages/pagelayout.h"
 #include "proxylogindialog.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -26,11 +28,22 @@ DownloadManager::DownloadManager(QWidget *parent, int processors)
         return ProxyLoginDialog::askOnce(proxy, this);
     };
     connect(&batch, &DownloadBatch::taskStarted, this, &DownloadManager::addRow);
-    connect(&batch, &DownloadBatch::saved, this, &DownloadManager::downloaded);
+    announcement = new QLabel(this);
+    announcement->setObjectName(QStringLiteral("ANNOUNCEMENT"));
+    rowsLayout->addWidget(announcement);
+
+    connect(&batch, &DownloadBatch::saved, this, [this](const QString &path) {
+        announce(tr("%1 has been downloaded.").arg(QFileInfo(path).fileName()));
+        emit downloaded(path);
+    });
     connect(&batch, &DownloadBatch::taskFailed, this,
-            [this](DownloadTask *, const Phrase &message) {
-                if (!message.isEmpty())
-                    reportError(message.shown());
+            [this](DownloadTask *task, const Phrase &message) {
+                if (message.isEmpty()) {
+                    announce(tr("The download of %1 was cancelled.").arg(task->fileName()));
+                    return;
+                }
+                announce(tr("The download of %1 failed.").arg(task->fileName()));
+                reportError(message.shown());
             });
     connect(&batch, &DownloadBatch::taskEnded, this, &DownloadManager::removeRow);
     connect(&batch, &DownloadBatch::finished, this, [this] {
@@ -86,6 +99,13 @@ void DownloadManager::keyPressEvent(QKeyEvent *event)
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() == QMessageBox::Yes)
         batch.cancelAll();
+}
+
+void DownloadManager::announce(const QString &text)
+{
+    // A row that ends leaves the dialog; this line says how, and a screen reader hears the
+    // change of the label's name.
+    announcement->setText(text);
 }
 
 void DownloadManager::reportError(const QString &message)

@@ -9,6 +9,7 @@
 
 class DownloadWidget;
 class QKeyEvent;
+class QLabel;
 class QVBoxLayout;
 
 // The download dialog: a row per running download of its round (see DownloadBatch), each
@@ -48,8 +49,11 @@ protected:
 private:
     void addRow(DownloadTask *task);
     void removeRow(DownloadTask *task);
+    // Says on the dialog's last line how a download ended.
+    void announce(const QString &text);
     void reportError(const QString &message);
 
     QVBoxLayout *rowsLayout = nullptr;
+    QLabel *announcement = nullptr;
     QHash<DownloadTask *, DownloadWidget *> rows;
 };

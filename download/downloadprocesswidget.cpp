@@ -5,8 +5,19 @@
 #include <algorithm>
 
 DownloadProcessWidget::DownloadProcessWidget(QWidget *parent)
-    : QWidget(parent)
+    : QProgressBar(parent)
 {
+    setRange(0, 1000);
+    setValue(0);
+    setTextVisible(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+int DownloadProcessWidget::permille(qint64 bytesReceived, qint64 bytesTotal)
+{
+    if (bytesTotal <= 0)
+        return -1;
+    return static_cast<int>(std::clamp(bytesReceived, qint64(0), bytesTotal) * 1000 / bytesTotal);
 }
 
 int DownloadProcessWidget::filledWidth(qint64 bytesReceived, qint64 bytesTotal, int width)
@@ -23,6 +34,12 @@ void DownloadProcessWidget::onDownload(qint64 bytesReceived, qint64 bytesTotal)
 {
     received = bytesReceived;
     total = bytesTotal;
+    // Without a total the bar shows nothing rather than Qt's busy bar, and says no value.
+    const int value = permille(bytesReceived, bytesTotal);
+    if (value < 0)
+        reset();
+    else
+        setValue(value);
     update(rect());
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include <QProgressBar>
 
-// The painted progress bar of one download row.
-class DownloadProcessWidget : public QWidget
+// The painted progress bar of one download row. It is a progress bar underneath, so that a
+// screen reader reads its value as a percentage, and hears it change.
+class DownloadProcessWidget : public QProgressBar
 {
     Q_OBJECT
 
@@ -12,6 +13,8 @@ public:
 
     // Width of the green fill inside a bar of the given width; 0 while the total is unknown.
     static int filledWidth(qint64 bytesReceived, qint64 bytesTotal, int width);
+    // The bar's value in tenths of a percent, or -1 while the total is unknown.
+    static int permille(qint64 bytesReceived, qint64 bytesTotal);
 
 public slots:
     void onDownload(qint64 bytesReceived, qint64 bytesTotal);

@@ -32,7 +32,9 @@ endPage::endPage(SetupSession &session, QWidget *parent)
     buttons->addSpacing(20);
     layout->addLayout(buttons, 0);
     setLayout(layout);
-    // What the picture says, for a screen reader, which the focus takes it to first.
-    exitButton->setAccessibleDescription(session.outcome);
+    // What was done, for a screen reader: the focus takes it to the Exit button first.
+    setAccessibleName(session.outcome.headline);
+    setAccessibleDescription(session.outcome.details);
+    exitButton->setAccessibleDescription(session.outcome.spoken());
     pagelayout::setKeyboardPath(this, exitButton, exitButton);
 }

@@ -65,14 +65,6 @@
         <source>No log was kept: %1</source>
         <translation>Es wurde kein Protokoll geführt: %1</translation>
     </message>
-    <message>
-        <source>Brixelle has been removed.</source>
-        <translation>Brixelle wurde entfernt.</translation>
-    </message>
-    <message>
-        <source>Brixelle has been installed.</source>
-        <translation>Brixelle wurde installiert.</translation>
-    </message>
 </context>
 <context>
     <name>DownloadManager</name>
@@ -83,6 +75,18 @@
     <message>
         <source>Cancel the downloads?</source>
         <translation>Downloads abbrechen?</translation>
+    </message>
+    <message>
+        <source>%1 has been downloaded.</source>
+        <translation>%1 wurde heruntergeladen.</translation>
+    </message>
+    <message>
+        <source>The download of %1 was cancelled.</source>
+        <translation>Der Download von %1 wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The download of %1 failed.</source>
+        <translation>Der Download von %1 ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -260,6 +264,45 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>der Eintrag für den Computer konnte nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeWords</name>
+    <message>
+        <source>Brixelle could not be removed.</source>
+        <translation>Brixelle konnte nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Brixelle could not be installed.</source>
+        <translation>Brixelle konnte nicht installiert werden.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed only in part.</source>
+        <translation>Brixelle wurde nur teilweise entfernt.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed only in part.</source>
+        <translation>Brixelle wurde nur teilweise installiert.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed.</source>
+        <translation>Brixelle wurde entfernt.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed.</source>
+        <translation>Brixelle wurde installiert.</translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>Erledigt: %1.</translation>
+    </message>
+    <message>
+        <source>Not done: %1.</source>
+        <translation>Nicht erledigt: %1.</translation>
+    </message>
+    <message>
+        <source>The rest was not done: the run was stopped.</source>
+        <translation>Der Rest wurde nicht ausgeführt, da der Vorgang abgebrochen wurde.</translation>
     </message>
 </context>
 <context>

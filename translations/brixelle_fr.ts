@@ -65,14 +65,6 @@
         <source>No log was kept: %1</source>
         <translation>Aucun journal n&apos;a été tenu&#xa0;: %1</translation>
     </message>
-    <message>
-        <source>Brixelle has been removed.</source>
-        <translation>Brixelle a été supprimé.</translation>
-    </message>
-    <message>
-        <source>Brixelle has been installed.</source>
-        <translation>Brixelle a été installé.</translation>
-    </message>
 </context>
 <context>
     <name>DownloadManager</name>
@@ -83,6 +75,18 @@
     <message>
         <source>Cancel the downloads?</source>
         <translation>Annuler les téléchargements&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 has been downloaded.</source>
+        <translation>%1 a été téléchargé.</translation>
+    </message>
+    <message>
+        <source>The download of %1 was cancelled.</source>
+        <translation>Le téléchargement de %1 a été annulé.</translation>
+    </message>
+    <message>
+        <source>The download of %1 failed.</source>
+        <translation>Le téléchargement de %1 a échoué.</translation>
     </message>
 </context>
 <context>
@@ -260,6 +264,45 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>l&apos;enregistrement pour l&apos;ordinateur n&apos;a pas pu être supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeWords</name>
+    <message>
+        <source>Brixelle could not be removed.</source>
+        <translation>Brixelle n&apos;a pas pu être désinstallé.</translation>
+    </message>
+    <message>
+        <source>Brixelle could not be installed.</source>
+        <translation>Brixelle n&apos;a pas pu être installé.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed only in part.</source>
+        <translation>Brixelle n&apos;a été désinstallé qu&apos;en partie.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed only in part.</source>
+        <translation>Brixelle n&apos;a été installé qu&apos;en partie.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed.</source>
+        <translation>Brixelle a été désinstallé.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed.</source>
+        <translation>Brixelle a été installé.</translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>Effectué : %1.</translation>
+    </message>
+    <message>
+        <source>Not done: %1.</source>
+        <translation>Non effectué : %1.</translation>
+    </message>
+    <message>
+        <source>The rest was not done: the run was stopped.</source>
+        <translation>Le reste n&apos;a pas été effectué : l&apos;opération a été interrompue.</translation>
     </message>
 </context>
 <context>

@@ -65,14 +65,6 @@
         <source>No log was kept: %1</source>
         <translation>ログは記録されませんでした: %1</translation>
     </message>
-    <message>
-        <source>Brixelle has been removed.</source>
-        <translation>Brixelle を削除しました。</translation>
-    </message>
-    <message>
-        <source>Brixelle has been installed.</source>
-        <translation>Brixelle をインストールしました。</translation>
-    </message>
 </context>
 <context>
     <name>DownloadManager</name>
@@ -83,6 +75,18 @@
     <message>
         <source>Cancel the downloads?</source>
         <translation>ダウンロードを中止しますか？</translation>
+    </message>
+    <message>
+        <source>%1 has been downloaded.</source>
+        <translation>%1 をダウンロードしました。</translation>
+    </message>
+    <message>
+        <source>The download of %1 was cancelled.</source>
+        <translation>%1 のダウンロードをキャンセルしました。</translation>
+    </message>
+    <message>
+        <source>The download of %1 failed.</source>
+        <translation>%1 のダウンロードに失敗しました。</translation>
     </message>
 </context>
 <context>
@@ -260,6 +264,45 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>コンピューター用の記録を削除できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeWords</name>
+    <message>
+        <source>Brixelle could not be removed.</source>
+        <translation>Brixelle をアンインストールできませんでした。</translation>
+    </message>
+    <message>
+        <source>Brixelle could not be installed.</source>
+        <translation>Brixelle をインストールできませんでした。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed only in part.</source>
+        <translation>Brixelle の一部のみアンインストールしました。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed only in part.</source>
+        <translation>Brixelle の一部のみインストールしました。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed.</source>
+        <translation>Brixelle をアンインストールしました。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed.</source>
+        <translation>Brixelle をインストールしました。</translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>完了: %1。</translation>
+    </message>
+    <message>
+        <source>Not done: %1.</source>
+        <translation>未完了: %1。</translation>
+    </message>
+    <message>
+        <source>The rest was not done: the run was stopped.</source>
+        <translation>処理が中断されたため、残りは実行されませんでした。</translation>
     </message>
 </context>
 <context>

@@ -65,14 +65,6 @@
         <source>No log was kept: %1</source>
         <translation>로그가 기록되지 않았습니다: %1</translation>
     </message>
-    <message>
-        <source>Brixelle has been removed.</source>
-        <translation>Brixelle이 제거되었습니다.</translation>
-    </message>
-    <message>
-        <source>Brixelle has been installed.</source>
-        <translation>Brixelle이 설치되었습니다.</translation>
-    </message>
 </context>
 <context>
     <name>DownloadManager</name>
@@ -83,6 +75,18 @@
     <message>
         <source>Cancel the downloads?</source>
         <translation>다운로드를 취소하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>%1 has been downloaded.</source>
+        <translation>%1을(를) 다운로드했습니다.</translation>
+    </message>
+    <message>
+        <source>The download of %1 was cancelled.</source>
+        <translation>%1 다운로드가 취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>The download of %1 failed.</source>
+        <translation>%1 다운로드에 실패했습니다.</translation>
     </message>
 </context>
 <context>
@@ -260,6 +264,45 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>컴퓨터용 기록을 제거할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeWords</name>
+    <message>
+        <source>Brixelle could not be removed.</source>
+        <translation>Brixelle을 제거하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Brixelle could not be installed.</source>
+        <translation>Brixelle을 설치하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed only in part.</source>
+        <translation>Brixelle이 일부만 제거되었습니다.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed only in part.</source>
+        <translation>Brixelle이 일부만 설치되었습니다.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed.</source>
+        <translation>Brixelle이 제거되었습니다.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed.</source>
+        <translation>Brixelle이 설치되었습니다.</translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>완료: %1.</translation>
+    </message>
+    <message>
+        <source>Not done: %1.</source>
+        <translation>완료되지 않음: %1.</translation>
+    </message>
+    <message>
+        <source>The rest was not done: the run was stopped.</source>
+        <translation>작업이 중지되어 나머지는 수행되지 않았습니다.</translation>
     </message>
 </context>
 <context>

@@ -65,14 +65,6 @@
         <source>No log was kept: %1</source>
         <translation>Nenhum log foi mantido: %1</translation>
     </message>
-    <message>
-        <source>Brixelle has been removed.</source>
-        <translation>O Brixelle foi removido.</translation>
-    </message>
-    <message>
-        <source>Brixelle has been installed.</source>
-        <translation>O Brixelle foi instalado.</translation>
-    </message>
 </context>
 <context>
     <name>DownloadManager</name>
@@ -83,6 +75,18 @@
     <message>
         <source>Cancel the downloads?</source>
         <translation>Cancelar os downloads?</translation>
+    </message>
+    <message>
+        <source>%1 has been downloaded.</source>
+        <translation>O download de %1 foi concluído.</translation>
+    </message>
+    <message>
+        <source>The download of %1 was cancelled.</source>
+        <translation>O download de %1 foi cancelado.</translation>
+    </message>
+    <message>
+        <source>The download of %1 failed.</source>
+        <translation>O download de %1 falhou.</translation>
     </message>
 </context>
 <context>
@@ -260,6 +264,45 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>não foi possível remover o registro do computador</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeWords</name>
+    <message>
+        <source>Brixelle could not be removed.</source>
+        <translation>Não foi possível desinstalar o Brixelle.</translation>
+    </message>
+    <message>
+        <source>Brixelle could not be installed.</source>
+        <translation>Não foi possível instalar o Brixelle.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed only in part.</source>
+        <translation>O Brixelle foi desinstalado apenas em parte.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed only in part.</source>
+        <translation>O Brixelle foi instalado apenas em parte.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed.</source>
+        <translation>O Brixelle foi desinstalado.</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed.</source>
+        <translation>O Brixelle foi instalado.</translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>Concluído: %1.</translation>
+    </message>
+    <message>
+        <source>Not done: %1.</source>
+        <translation>Não concluído: %1.</translation>
+    </message>
+    <message>
+        <source>The rest was not done: the run was stopped.</source>
+        <translation>O restante não foi feito: a operação foi interrompida.</translation>
     </message>
 </context>
 <context>

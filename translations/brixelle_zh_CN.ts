@@ -65,14 +65,6 @@
         <source>No log was kept: %1</source>
         <translation>未保存日志：%1</translation>
     </message>
-    <message>
-        <source>Brixelle has been removed.</source>
-        <translation>Brixelle 已卸载。</translation>
-    </message>
-    <message>
-        <source>Brixelle has been installed.</source>
-        <translation>Brixelle 已安装。</translation>
-    </message>
 </context>
 <context>
     <name>DownloadManager</name>
@@ -83,6 +75,18 @@
     <message>
         <source>Cancel the downloads?</source>
         <translation>取消下载？</translation>
+    </message>
+    <message>
+        <source>%1 has been downloaded.</source>
+        <translation>%1 已下载。</translation>
+    </message>
+    <message>
+        <source>The download of %1 was cancelled.</source>
+        <translation>已取消下载 %1。</translation>
+    </message>
+    <message>
+        <source>The download of %1 failed.</source>
+        <translation>%1 下载失败。</translation>
     </message>
 </context>
 <context>
@@ -260,6 +264,45 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>无法删除此计算机的记录</translation>
+    </message>
+</context>
+<context>
+    <name>OutcomeWords</name>
+    <message>
+        <source>Brixelle could not be removed.</source>
+        <translation>无法卸载 Brixelle。</translation>
+    </message>
+    <message>
+        <source>Brixelle could not be installed.</source>
+        <translation>无法安装 Brixelle。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed only in part.</source>
+        <translation>Brixelle 仅部分卸载。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed only in part.</source>
+        <translation>Brixelle 仅部分安装。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been removed.</source>
+        <translation>Brixelle 已卸载。</translation>
+    </message>
+    <message>
+        <source>Brixelle has been installed.</source>
+        <translation>Brixelle 已安装。</translation>
+    </message>
+    <message>
+        <source>Done: %1.</source>
+        <translation>已完成：%1。</translation>
+    </message>
+    <message>
+        <source>Not done: %1.</source>
+        <translation>未完成：%1。</translation>
+    </message>
+    <message>
+        <source>The rest was not done: the run was stopped.</source>
+        <translation>操作已中止，其余部分未执行。</translation>
     </message>
 </context>
 <context>

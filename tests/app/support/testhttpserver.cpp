@@ -67,6 +67,22 @@ void TestHttpServer::keepSending(QTcpSocket *socket, const QByteArray &chunk, in
     timer->start(intervalMs);
 }
 
+void TestHttpServer::sendSlowly(QTcpSocket *socket, const QByteArray &body, int intervalMs)
+{
+    auto *timer = new QTimer(socket);
+    auto *sent = new int(0);
+    connect(timer, &QTimer::destroyed, [sent] { delete sent; });
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent < body.size()) {
+            socket->write(body.mid((*sent)++, 1));
+            return;
+        }
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(intervalMs);
+}
+
 void TestHttpServer::sendZeros(QTcpSocket *socket, qint64 count)
 {
     // A chunk at a time, as the socket drains, so that the server holds little of the body.
@@ -132,6 +148,9 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
         return;
     case Fault::Drip:
         keepSending(socket, "x", 200);
+        return;
+    case Fault::Slow:
+        sendSlowly(socket, route.body, 100);
         return;
     case Fault::Endless:
         keepSending(socket, QByteArray(64 * 1024, 'e'), 1);

@@ -26,6 +26,7 @@ public:
         NoLength,
         Silent, // headers, then nothing
         Drip, // a byte every 200 ms
+        Slow, // the body a byte every 100 ms, then the end
         Endless, // no length, and a body that never ends
     };
 
@@ -65,6 +66,7 @@ private:
     void accept(QTcpServer *server);
     void answer(QTcpSocket *socket, const QString &path, qint64 rangeStart);
     void keepSending(QTcpSocket *socket, const QByteArray &chunk, int intervalMs);
+    void sendSlowly(QTcpSocket *socket, const QByteArray &body, int intervalMs);
     void sendZeros(QTcpSocket *socket, qint64 count);
 
     QList<QTcpServer *> servers;

@@ -1,0 +1,45 @@
+#include "outcomewords.h"
+
+#include "common/setupreport.h"
+
+namespace {
+
+QString headlineOf(const SetupReport &report, OutcomeWords::Work work)
+{
+    const bool removal = work == OutcomeWords::Removal;
+    if (report.failed() || report.interrupted) {
+        if (report.done.isEmpty())
+            return removal ? OutcomeWords::tr("Brixelle could not be removed.")
+                           : OutcomeWords::tr("Brixelle could not be installed.");
+        return removal ? OutcomeWords::tr("Brixelle has been removed only in part.")
+                       : OutcomeWords::tr("Brixelle has been installed only in part.");
+    }
+    return removal ? OutcomeWords::tr("Brixelle has been removed.")
+                   : OutcomeWords::tr("Brixelle has been installed.");
+}
+
+} // namespace
+
+OutcomeWords OutcomeWords::of(const SetupReport &report, Work work)
+{
+    OutcomeWords words;
+    words.headline = headlineOf(report, work);
+    QStringList details;
+    if ((report.failed() || report.interrupted) && !report.done.isEmpty())
+        details.append(OutcomeWords::tr("Done: %1.").arg(report.done.join(QStringLiteral(", "))));
+    if (report.failed()) {
+        QStringList failures;
+        for (const Phrase &failure : report.failures)
+            failures.append(failure.shown());
+        details.append(OutcomeWords::tr("Not done: %1.").arg(failures.join(QStringLiteral("; "))));
+    } else if (report.interrupted) {
+        details.append(OutcomeWords::tr("The rest was not done: the run was stopped."));
+    }
+    words.details = details.join(QLatin1Char(' '));
+    return words;
+}
+
+QString OutcomeWords::spoken() const
+{
+    return details.isEmpty() ? headline : headline + QLatin1Char(' ') + details;
+}
