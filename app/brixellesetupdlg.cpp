@@ -293,10 +293,10 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
     }
     if (report.stopped)
         return;
-    session.outcome = OutcomeWords::of(report,
-                                       picture.contains(QLatin1String("uninstall"))
-                                           ? OutcomeWords::Removal
-                                           : OutcomeWords::Installation);
+    session.outcome =
+        OutcomeWords::of(report,
+                         picture.contains(QLatin1String("uninstall")) ? OutcomeWords::Removal
+                                                                      : OutcomeWords::Installation);
     background->setPicture(picture);
     switchPage(EndPage);
 }

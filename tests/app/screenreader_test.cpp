@@ -2,8 +2,8 @@
 // accessibility interfaces, the same ones UI Automation and AT-SPI are fed from.
 #include "modalanswer.h"
 #include "pageactions.h"
-#include "setupmachine.h"
 #include "sandbox.h"
+#include "setupmachine.h"
 #include "signedserver.h"
 #include "testhttpserver.h"
 
@@ -159,8 +159,7 @@ void ScreenReaderTest::installationOutcomeIsTrue()
             tick(box, true);
     }
     ModalAnswers answers(QVector<QMessageBox::StandardButton>(8, QMessageBox::Ok).toList());
-    clickButton(window.currentPage(),
-                QCoreApplication::translate("installPage", "Install"));
+    clickButton(window.currentPage(), QCoreApplication::translate("installPage", "Install"));
     QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
     settle();
 
@@ -214,8 +213,7 @@ void ScreenReaderTest::removalOutcomeIsTrue()
     }
     BrixelleSetupDlg &window = machine.openWindow(BrixelleSetupDlg::UninstallPage);
     ModalAnswers answers(QVector<QMessageBox::StandardButton>(4, QMessageBox::Ok).toList());
-    clickButton(window.currentPage(),
-                QCoreApplication::translate("unInstallPage", "Uninstall"));
+    clickButton(window.currentPage(), QCoreApplication::translate("unInstallPage", "Uninstall"));
     QTRY_COMPARE_WITH_TIMEOUT(window.page, int(BrixelleSetupDlg::EndPage), kWorkTimeoutMs);
     settle();
 
