@@ -5,7 +5,7 @@
     <name>AccountQuestion</name>
     <message>
         <source>Install for all users of this computer instead, with the library in a folder that every user can read, or stop here and start the setup again as %1?</source>
-        <translation>Möchten Sie stattdessen für alle Benutzer dieses Computers installieren, mit der Bibliothek in einem Ordner, den jeder Benutzer lesen kann? Oder hier aufhören und das Setup erneut als %1 starten?</translation>
+        <translation>Möchten Sie stattdessen für alle Benutzer dieses Computers installieren, mit der Bibliothek in einem Ordner, den jeder Benutzer lesen kann, oder möchten Sie hier abbrechen und das Setup als %1 erneut starten?</translation>
     </message>
     <message>
         <source>For all users</source>

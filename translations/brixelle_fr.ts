@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>%1 cannot be trusted: %2.</source>
-        <translation>%1 n&apos;est pas digne de confiance&#xa0;: %2.</translation>
+        <translation>%1 n&apos;est pas fiable : %2.</translation>
     </message>
     <message>
         <source>%1 cannot be saved: %2</source>
@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>The directory for %1 has a name that Windows reserves or cannot hold (such as NUL, COM1, a name ending in a dot or a space, or one with one of :&lt;&gt;&quot;|?*).</source>
-        <translation>Le dossier pour %1 porte un nom que Windows réserve ou n&apos;accepte pas (par exemple NUL, COM1, un nom se terminant par un point ou une espace, ou contenant l&apos;un des caractères&#xa0;:&lt;&gt;&quot;|?*).</translation>
+        <translation>Le dossier pour %1 porte un nom que Windows réserve ou n&apos;accepte pas (par exemple NUL, COM1, un nom se terminant par un point ou une espace, ou contenant l&apos;un des caractères « : », « &lt; », « &gt; », « &quot; », « | », « ? » ou « * »).</translation>
     </message>
     <message>
         <source>The directory for %1 is too long: at most %2 characters.</source>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>Removing from 3ds Max %1</source>
-        <translation>Retrait du plug-in de 3ds Max %1</translation>
+        <translation>Désinstallation du plug-in de 3ds Max %1</translation>
     </message>
     <message>
         <source>stopped before it was cleared</source>
@@ -574,7 +574,7 @@
     </message>
     <message>
         <source>Next step</source>
-        <translation>Étape suivante</translation>
+        <translation>Suivant</translation>
     </message>
     <message>
         <source>Uninstall</source>

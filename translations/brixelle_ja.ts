@@ -74,7 +74,7 @@
     </message>
     <message>
         <source>Cancel the downloads?</source>
-        <translation>ダウンロードを中止しますか？</translation>
+        <translation>ダウンロードをキャンセルしますか？</translation>
     </message>
     <message>
         <source>%1 has been downloaded.</source>
@@ -478,11 +478,11 @@
     </message>
     <message>
         <source>stopped before it was removed</source>
-        <translation>削除が完了する前に中止されました</translation>
+        <translation>アンインストールが完了する前に中止されました</translation>
     </message>
     <message>
         <source>Removing from 3ds Max %1</source>
-        <translation>3ds Max %1 から削除しています</translation>
+        <translation>3ds Max %1 からアンインストールしています</translation>
     </message>
     <message>
         <source>stopped before it was cleared</source>

@@ -216,7 +216,7 @@
     </message>
     <message>
         <source>stopped after %1 of %2 files; the library is not recorded</source>
-        <translation>%2개 중 %1개 파일 후 중지되었습니다. 라이브러리는 기록되지 않았습니다</translation>
+        <translation>파일 %2개 중 %1개를 처리한 후 중지되었습니다. 라이브러리는 기록되지 않았습니다</translation>
     </message>
     <message>
         <source>Unpacking the library: %L1 of %L2 files</source>
@@ -510,7 +510,7 @@
     </message>
     <message>
         <source>the folder %1 stays: it is not known to be this setup&apos;s own, so only the plug-in&apos;s base_*.db files were removed</source>
-        <translation>폴더 %1은(는) 남겨 둡니다. 이 설치 프로그램의 폴더인지 알 수 없으므로 플러그인의 base_*.db 파일만 제거했습니다</translation>
+        <translation>폴더 %1은(는) 남아 있습니다. 이 설치 프로그램이 만든 폴더인지 확인할 수 없어 플러그인의 base_*.db 파일만 제거했습니다</translation>
     </message>
     <message>
         <source>the folder %1 was left as it is: it is a link, a system folder or not a plain full path</source>
@@ -574,7 +574,7 @@
     </message>
     <message>
         <source>Next step</source>
-        <translation>다음 단계</translation>
+        <translation>다음</translation>
     </message>
     <message>
         <source>Uninstall</source>

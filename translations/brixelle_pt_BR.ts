@@ -5,7 +5,7 @@
     <name>AccountQuestion</name>
     <message>
         <source>Install for all users of this computer instead, with the library in a folder that every user can read, or stop here and start the setup again as %1?</source>
-        <translation>Instalar para todos os usuários deste computador, com a biblioteca em uma pasta que todos possam ler, ou parar aqui e iniciar a instalação novamente como %1?</translation>
+        <translation>Instalar para todos os usuários deste computador, com a biblioteca em uma pasta que todos possam ler, ou parar aqui e iniciar o instalador novamente como %1?</translation>
     </message>
     <message>
         <source>For all users</source>
@@ -47,7 +47,7 @@
     <name>BrixelleSetupDlg</name>
     <message>
         <source>Brixelle setup</source>
-        <translation>Instalação do Brixelle</translation>
+        <translation>Instalador do Brixelle</translation>
     </message>
     <message>
         <source>Not everything could be done:</source>
@@ -143,7 +143,7 @@
     <name>ForeignAccount</name>
     <message>
         <source>This setup runs as %1, but %2 is signed in to Windows. What it records for one user would go to the profile of %1, where the 3ds Max of %2 does not look.</source>
-        <translation>Esta instalação está sendo executada como %1, mas quem está conectado ao Windows é %2. O que ela registra para um único usuário iria para o perfil de %1, onde o 3ds Max de %2 não procura.</translation>
+        <translation>Este instalador está sendo executado como %1, mas quem está conectado ao Windows é %2. O que ele registra para um único usuário iria para o perfil de %1, onde o 3ds Max de %2 não procura.</translation>
     </message>
 </context>
 <context>
@@ -372,11 +372,11 @@
     <name>SingleSetup</name>
     <message>
         <source>Another Brixelle setup is running on this computer. Wait until it has finished, then press Retry.</source>
-        <translation>Outra instalação do Brixelle está em execução neste computador. Aguarde até que ela termine e clique em Repetir.</translation>
+        <translation>Outro instalador do Brixelle está em execução neste computador. Aguarde até que ele termine e clique em Repetir.</translation>
     </message>
     <message>
         <source>The setup cannot make sure that no other one is running: %1</source>
-        <translation>A instalação não consegue garantir que nenhuma outra esteja em execução: %1</translation>
+        <translation>O instalador não consegue garantir que nenhum outro esteja em execução: %1</translation>
     </message>
 </context>
 <context>
@@ -478,11 +478,11 @@
     </message>
     <message>
         <source>stopped before it was removed</source>
-        <translation>interrompido antes de ser removido</translation>
+        <translation>interrompido antes de ser desinstalado</translation>
     </message>
     <message>
         <source>Removing from 3ds Max %1</source>
-        <translation>Removendo do 3ds Max %1</translation>
+        <translation>Desinstalando do 3ds Max %1</translation>
     </message>
     <message>
         <source>stopped before it was cleared</source>
@@ -510,7 +510,7 @@
     </message>
     <message>
         <source>the folder %1 stays: it is not known to be this setup&apos;s own, so only the plug-in&apos;s base_*.db files were removed</source>
-        <translation>a pasta %1 permanece: não se sabe se pertence a esta instalação, por isso apenas os arquivos base_*.db do plug-in foram removidos</translation>
+        <translation>a pasta %1 permanece: não se sabe se pertence a este instalador, por isso apenas os arquivos base_*.db do plug-in foram removidos</translation>
     </message>
     <message>
         <source>the folder %1 was left as it is: it is a link, a system folder or not a plain full path</source>
@@ -540,7 +540,7 @@
     </message>
     <message>
         <source>Install all</source>
-        <translation>Instalar em todas</translation>
+        <translation>Instalar tudo</translation>
     </message>
     <message>
         <source>Install</source>
@@ -574,7 +574,7 @@
     </message>
     <message>
         <source>Next step</source>
-        <translation>Próxima etapa</translation>
+        <translation>Avançar</translation>
     </message>
     <message>
         <source>Uninstall</source>
@@ -593,7 +593,7 @@
     </message>
     <message>
         <source>Uninstall all</source>
-        <translation>Desinstalar de todas</translation>
+        <translation>Desinstalar tudo</translation>
     </message>
     <message>
         <source>Delete Brixelle libraries</source>

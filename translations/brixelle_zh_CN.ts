@@ -216,7 +216,7 @@
     </message>
     <message>
         <source>stopped after %1 of %2 files; the library is not recorded</source>
-        <translation>在 %2 个文件中处理了 %1 个后停止；库未登记</translation>
+        <translation>在 %2 个文件中处理了 %1 个后停止；库未记录</translation>
     </message>
     <message>
         <source>Unpacking the library: %L1 of %L2 files</source>
@@ -224,7 +224,7 @@
     </message>
     <message>
         <source>the library directory could not be recorded</source>
-        <translation>无法登记库文件夹</translation>
+        <translation>无法记录库文件夹</translation>
     </message>
     <message>
         <source>%1 of %2 files could not be unpacked</source>
@@ -248,7 +248,7 @@
     </message>
     <message>
         <source>the installation could not be recorded</source>
-        <translation>无法登记此次安装</translation>
+        <translation>无法记录此次安装</translation>
     </message>
 </context>
 <context>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>Removing from 3ds Max %1</source>
-        <translation>正在从 3ds Max %1 中删除</translation>
+        <translation>正在从 3ds Max %1 中卸载</translation>
     </message>
     <message>
         <source>stopped before it was cleared</source>
