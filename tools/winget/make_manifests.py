@@ -26,8 +26,10 @@ IDENTIFIER = "Vantorix.Brixelle"
 # The setup's exit codes (see the README) and what the package manager makes of them.
 RETURN_CODES = [
     (1, "invalidParameter"),
+    (2, "invalidParameter"),  # the licence was not accepted on the command line
     (3, "packageInUse"),  # 3ds Max is running
     (4, "missingDependency"),  # no 3ds Max on the machine
+    (5, "custom"),  # something failed; the log says what
     (6, "cancelledByUser"),
     (7, "installInProgress"),  # another setup is running
 ]
