@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
-install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth xdotool nginx-light openssl
+install_packages "${BUILD_PACKAGES[@]}" wine wine64 xvfb xauth xdotool x11-apps nginx-light openssl
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 out=${BRIXELLE_BUILD_DIR:-$root/build}/windows-app
 release=$out/release/brixelle-setup.exe
@@ -178,14 +178,23 @@ sleep 1
 DISPLAY=":$display" QT_QPA_PLATFORM=windows run_as_cmd "$(entry_value UninstallString)" \
     >/dev/null 2>&1 &
 window_run=$!
-for _ in $(seq 60); do
+# Enter is pressed whenever the window shows, until the window's own process ends: a loaded
+# machine may take long over a page, so the bound is generous and only there for a hang.
+deadline=$((SECONDS + 600))
+while kill -0 "$window_run" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 1
-    kill -0 "$window_run" 2>/dev/null || break
     window=$(DISPLAY=":$display" xdotool search --onlyvisible --name 'Brixelle' 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] || continue
     DISPLAY=":$display" xdotool windowfocus "$window" key Return 2>/dev/null || true
 done
-kill -0 "$window_run" 2>/dev/null && { echo "UninstallString: the window did not end" >&2; exit 1; }
+if kill -0 "$window_run" 2>/dev/null; then
+    mkdir -p "$shots"
+    python3 "$root/tools/demo/screen_png.py" ":$display" "$shots/uninstall-string-hang.png" ||
+        true
+    echo "UninstallString: the window did not end within 600 s; what it last showed:" \
+        "$shots/uninstall-string-hang.png" >&2
+    exit 1
+fi
 for version in 2019 2021; do
     [ ! -e "$drive_c/Autodesk/3ds Max $version/plugins/Brixelle_${version}x64.dlt" ] ||
         { echo "UninstallString: the module for $version stays" >&2; exit 1; }
