@@ -1,8 +1,8 @@
 #include "accountquestion.h"
 
-#include "brixellesetupdlg.h"
 #include "deploy/foreignaccount.h"
 #include "deploy/machinerecord.h"
+#include "pages/boxtitle.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ bool settleForeignAccount(bool &forAllUsers)
     const std::optional<ForeignAccount> foreign = foreignAccount();
     if (!foreign)
         return true;
-    QMessageBox box(QMessageBox::Warning, BrixelleSetupDlg::boxTitle(), foreign->problem().shown(),
+    QMessageBox box(QMessageBox::Warning, boxTitle(), foreign->problem().shown(),
                     QMessageBox::Yes | QMessageBox::Cancel);
     box.setInformativeText(
         QCoreApplication::translate("AccountQuestion",

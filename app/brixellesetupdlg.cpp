@@ -9,6 +9,7 @@
 #include "hostlaunch.h"
 #include "install/installpage.h"
 #include "install/installpipeline.h"
+#include "pages/boxtitle.h"
 #include "pages/endpage.h"
 #include "pages/pagelayout.h"
 #include "pages/startpage.h"
@@ -263,11 +264,6 @@ void BrixelleSetupDlg::endWork(QWidget *page, const SetupReport &report, const Q
     if (page && page == currentPage())
         page->setEnabled(true);
     showOutcome(report, picture);
-}
-
-QString BrixelleSetupDlg::boxTitle()
-{
-    return tr("Brixelle setup");
 }
 
 void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)

@@ -38,9 +38,6 @@ public:
     ~BrixelleSetupDlg() override;
     // The full size; on a shorter screen the window is shorter (see windowgeometry.h).
     static QSize windowSize() { return windowgeometry::fullSize(); }
-    // The title of every message box the setup shows beside its window.
-    static QString boxTitle();
-
     // Replaces the page shown. The old page is only scheduled for deletion, so a page may call
     // this from one of its own slots.
     void switchPage(int index);

@@ -1,6 +1,6 @@
 #include "singlesetup.h"
 
-#include "brixellesetupdlg.h"
+#include "pages/boxtitle.h"
 #include "platform/setuplock.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,7 @@ bool holdSetupLock(platform::SetupLock &lock, QWidget *parent)
             : QCoreApplication::translate(
                   "SingleSetup", "The setup cannot make sure that no other one is running: %1")
                   .arg(QString::fromStdU16String(lock.failure()));
-        QMessageBox box(QMessageBox::Warning, BrixelleSetupDlg::boxTitle(), text,
+        QMessageBox box(QMessageBox::Warning, boxTitle(), text,
                         QMessageBox::Retry | QMessageBox::Close, parent);
         box.setDefaultButton(QMessageBox::Retry);
         if (box.exec() != QMessageBox::Retry)

@@ -99,6 +99,7 @@ add_library(brixelle_setup STATIC
     cli/machinelisting.h cli/machinelisting.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     cli/progresswindow.h cli/progresswindow.cpp
+    pages/boxtitle.h pages/boxtitle.cpp
     pages/pagelayout.h pages/pagelayout.cpp
     pages/hostguard.h pages/hostguard.cpp
     pages/startpage.h pages/startpage.cpp

@@ -1,6 +1,5 @@
 #include "installpage.h"
 
-#include "app/brixellesetupdlg.h"
 #include "app/setupsession.h"
 #include "archive/archiveentry.h"
 #include "archive/portablename.h"
@@ -11,6 +10,7 @@
 #include "hosts/registrystrings.h"
 #include "installdefaults.h"
 #include "installpath.h"
+#include "pages/boxtitle.h"
 #include "pages/pagelayout.h"
 
 #include <QCheckBox>
@@ -141,7 +141,7 @@ void installPage::onDownload()
             continue;
         const Phrase problem = installdefaults::directoryProblem(row->label, row->pathEdit->text());
         if (!problem.isEmpty()) {
-            QMessageBox::warning(this, BrixelleSetupDlg::boxTitle(), problem.shown());
+            QMessageBox::warning(this, boxTitle(), problem.shown());
             return;
         }
         chosen.append(row);

@@ -1,6 +1,6 @@
 #include "hostguard.h"
 
-#include "app/brixellesetupdlg.h"
+#include "boxtitle.h"
 #include "platform/processes.h"
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@ bool ensureHostClosed(QWidget *parent)
 {
     while (platform::isProcessRunning(u"3dsmax.exe")) {
         QMessageBox box(
-            QMessageBox::Information, BrixelleSetupDlg::boxTitle(),
+            QMessageBox::Information, boxTitle(),
             QCoreApplication::translate(
                 "HostGuard", "Please close all 3ds max versions, before the installation"),
             QMessageBox::Ok | QMessageBox::Cancel, parent);
