@@ -2,7 +2,7 @@
 
 #include "deploy/deployment.h"
 #include "exitcode.h"
-#include "install/installdefaults.h"
+#include "hosts/pluginrecord.h"
 #include "platform/account.h"
 #include "platform/console.h"
 
@@ -15,7 +15,7 @@ CommandRun::CommandRun(const CommandLine &line, const HostTable &hosts, RunConso
 
 QStringList CommandRun::recordedVersions() const
 {
-    return installdefaults::recordedVersions(hosts);
+    return pluginrecord::versions(hosts);
 }
 
 bool CommandRun::forAllUsers() const

@@ -3,8 +3,8 @@
 #include "common/localpath.h"
 #include "deploy/machinerecord.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "install/installdefaults.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -21,7 +21,7 @@ QString machineListing(const HostTable &hosts, bool json)
     QStringList lines;
     for (auto host = hosts.cbegin(); host != hosts.cend(); ++host) {
         const QString label = host.key();
-        const QString pluginDir = installdefaults::recordedPluginDirectory(label);
+        const QString pluginDir = pluginrecord::pluginDirectory(label);
         const bool modulePresent = !pluginDir.isEmpty()
             && QFileInfo::exists(localPath(pluginDir + QLatin1Char('\\') + moduleName(label)));
         const QString directory = QDir::toNativeSeparators(host.value().absolutePath());

@@ -2,7 +2,7 @@
 
 #include "deploy/machinerecord.h"
 #include "exitcode.h"
-#include "install/installdefaults.h"
+#include "hosts/pluginrecord.h"
 #include "platform/console.h"
 #include "platform/processes.h"
 #include "uninstall/uninstallworker.h"
@@ -18,7 +18,7 @@ int UninstallRun::run()
         line.everything || line.brixelleLibraries || line.userLibraries || line.tempFiles;
     // Files that an installation cut short placed without recording them are removed too.
     if (versions.isEmpty() && !libraryOptions
-        && installdefaults::interruptedVersions(hosts).isEmpty()) {
+        && pluginrecord::interruptedVersions(hosts).isEmpty()) {
         if (line.versions.isEmpty())
             console.complain(
                 QStringLiteral("The plug-in is not installed for any 3ds Max version."));
@@ -32,7 +32,7 @@ int UninstallRun::run()
     UninstallChoice choice;
     for (const QString &label : recorded)
         choice.versions.append(
-            {label, versions.contains(label), installdefaults::recordedPluginDirectory(label)});
+            {label, versions.contains(label), pluginrecord::pluginDirectory(label)});
     choice.uninstallAll = line.everything;
     choice.pluginLibraries = line.brixelleLibraries;
     choice.userLibraries = line.userLibraries;

@@ -45,6 +45,7 @@ add_library(brixelle_workers STATIC
     common/threadstart.h common/threadstart.cpp
     hosts/pluginlayout.h hosts/pluginlayout.cpp
     hosts/registrystrings.h hosts/registrystrings.cpp
+    hosts/pluginrecord.h hosts/pluginrecord.cpp
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp
     download/downloaddirectory.h download/downloaddirectory.cpp
     download/runfolder.h download/runfolder.cpp

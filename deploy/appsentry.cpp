@@ -3,8 +3,8 @@
 #include "common/localpath.h"
 #include "common/setuplog.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "install/installdefaults.h"
 #include "machinerecord.h"
 #include "platform/files.h"
 #include "platform/keptcopy.h"
@@ -34,7 +34,7 @@ const Phrase kWhat = Phrase::translate("AppsEntry", "Apps & features");
 // For the current user, or for all users of the machine.
 QStringList recordedVersions(const HostTable &hosts)
 {
-    QStringList recorded = installdefaults::recordedVersions(hosts);
+    QStringList recorded = pluginrecord::versions(hosts);
     for (const QString &label : machinerecord::versions(hosts)) {
         if (!recorded.contains(label))
             recorded.append(label);
@@ -62,7 +62,7 @@ quint32 estimatedKilobytes(const HostTable &hosts, const QStringList &versions,
 {
     qint64 bytes = library.isEmpty() ? 0 : bytesBelow(localPath(library));
     for (const QString &label : versions) {
-        const QString pluginDir = installdefaults::recordedPluginDirectory(label);
+        const QString pluginDir = pluginrecord::pluginDirectory(label);
         bytes +=
             QFileInfo(localPath(pluginDir + QLatin1Char('\\') + pluginlayout::moduleName(label)))
                 .size();

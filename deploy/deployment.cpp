@@ -1,7 +1,7 @@
 #include "deployment.h"
 
 #include "appsentry.h"
-#include "install/installdefaults.h"
+#include "hosts/pluginrecord.h"
 #include "machinerecord.h"
 
 namespace deployment {
@@ -9,7 +9,7 @@ namespace deployment {
 void conclude(const HostTable &hosts, bool forAllUsers, SetupReport &report)
 {
     if (forAllUsers) {
-        if (installdefaults::recordedVersions(hosts).isEmpty())
+        if (pluginrecord::versions(hosts).isEmpty())
             machinerecord::remove(report);
         else
             machinerecord::record(hosts, report);

@@ -3,8 +3,8 @@
 #include "appsentry.h"
 #include "common/setuplog.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "install/installdefaults.h"
 #include "uservalues.h"
 
 #include <QDir>
@@ -76,7 +76,7 @@ void record(const HostTable &hosts, SetupReport &report)
         && copyUserValue(pluginKey(), hostPathValue());
     for (const QString &label : hosts.keys()) {
         const QString key = pluginVersionKey(label);
-        if (installdefaults::recordedPluginDirectory(label).isEmpty())
+        if (pluginrecord::pluginDirectory(label).isEmpty())
             written = deleteMachineTree(key) && written;
         else
             written = copyUserValue(key, installDirValue()) && copyUserValue(key, autoCheckValue())

@@ -5,6 +5,7 @@
 #include "common/localpath.h"
 #include "common/userhome.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
 #include "platform/account.h"
 
@@ -56,48 +57,9 @@ Phrase directoryProblem(const QString &label, const QString &text)
     return Phrase();
 }
 
-QString recordedPluginDirectory(const QString &label)
-{
-    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
-                         installDirValue());
-}
-
-QStringList recordedVersions(const HostTable &hosts)
-{
-    QStringList recorded;
-    for (const QString &label : hosts.keys()) {
-        if (!recordedPluginDirectory(label).isEmpty())
-            recorded.append(label);
-    }
-    return recorded;
-}
-
-QString interruptedPluginDirectory(const QString &label)
-{
-    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
-                         pendingInstallDirValue());
-}
-
-QStringList interruptedVersions(const HostTable &hosts)
-{
-    QStringList interrupted;
-    for (const QString &label : hosts.keys()) {
-        if (recordedPluginDirectory(label).isEmpty()
-            && !interruptedPluginDirectory(label).isEmpty())
-            interrupted.append(label);
-    }
-    return interrupted;
-}
-
-QString interruptedLibraryDirectory()
-{
-    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
-                         pendingLibraryDirValue());
-}
-
 QString pluginDirectory(const QString &label, const QDir &host)
 {
-    const QString recorded = recordedPluginDirectory(label);
+    const QString recorded = pluginrecord::pluginDirectory(label);
     if (!recorded.isEmpty())
         return recorded;
     return QDir(localPath(host.absolutePath() + QStringLiteral("\\plugins/"))).absolutePath();
@@ -105,8 +67,7 @@ QString pluginDirectory(const QString &label, const QDir &host)
 
 QString libraryDirectory(bool forAllUsers)
 {
-    const QString recorded =
-        readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
+    const QString recorded = pluginrecord::libraryDirectory();
     if (!recorded.isEmpty())
         return recorded;
     const QString base = forAllUsers

@@ -14,16 +14,6 @@ namespace installdefaults {
 // The download base address: the recorded one, or the built-in default, which is recorded.
 QString downloadBaseAddress();
 
-// The plug-in directory recorded for a version, or empty.
-QString recordedPluginDirectory(const QString &label);
-// The versions of `hosts` that the plug-in is recorded for, ascending.
-QStringList recordedVersions(const HostTable &hosts);
-// Where an installation cut short began to place a version's files without recording it, or
-// empty; and the versions of `hosts` that have such files and no record.
-QString interruptedPluginDirectory(const QString &label);
-QStringList interruptedVersions(const HostTable &hosts);
-// The library directory that an installation cut short began to unpack into, or empty.
-QString interruptedLibraryDirectory();
 // The recorded directory, or the installation's plugins folder.
 QString pluginDirectory(const QString &label, const QDir &host);
 // The recorded library directory, or Brixelle in the user's home; for all users, in the

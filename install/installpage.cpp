@@ -7,6 +7,7 @@
 #include "common/userhome.h"
 #include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
 #include "installdefaults.h"
 #include "installpath.h"
@@ -58,7 +59,7 @@ installPage::installPage(SetupSession &session, QWidget *parent)
         row->session = &session;
         connect(row, &installPath::onSetOff, this, &installPage::setAllOff);
         // Versions installed before are ticked again, into the same directory.
-        const bool recorded = !installdefaults::recordedPluginDirectory(label).isEmpty();
+        const bool recorded = !pluginrecord::pluginDirectory(label).isEmpty();
         row->pathEdit->setText(installdefaults::pluginDirectory(label, host.value()));
         row->checkBox->setChecked(recorded);
         session.installSelection[label] =

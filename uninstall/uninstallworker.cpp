@@ -6,8 +6,8 @@
 #include "download/downloaddirectory.h"
 #include "download/runfolder.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "install/installdefaults.h"
 #include "platform/files.h"
 #include "removalguard.h"
 
@@ -57,8 +57,8 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     }
     // What an installation cut short placed without recording it goes with every removal, told
     // only where it cannot.
-    for (const QString &label : installdefaults::interruptedVersions(hosts))
-        removeVersion({label, true, installdefaults::interruptedPluginDirectory(label)}, false);
+    for (const QString &label : pluginrecord::interruptedVersions(hosts))
+        removeVersion({label, true, pluginrecord::interruptedPluginDirectory(label)}, false);
     for (const UninstallChoice::Version &version : choice.versions) {
         if (stop && stop()) {
             report.interrupted = true;
@@ -83,7 +83,7 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
     QString libraryDir =
         readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
     if (libraryDir.isEmpty())
-        libraryDir = installdefaults::interruptedLibraryDirectory();
+        libraryDir = pluginrecord::interruptedLibraryDirectory();
     if (!libraryDir.isEmpty())
         clearLibrary(libraryDir, choice);
     if (choice.uninstallAll) {

@@ -10,8 +10,8 @@
 #include "download/downloadwidget.h"
 #include "download/proxylogindialog.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "install/installdefaults.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -64,7 +64,7 @@ struct Machine : SetupMachine
     bool installed(const QString &label) const
     {
         return readFile(module(label)) == "module " + label.toLatin1()
-            && installdefaults::recordedPluginDirectory(label) == plugins(label);
+            && pluginrecord::pluginDirectory(label) == plugins(label);
     }
 };
 

@@ -11,8 +11,8 @@
 #include "download/downloadbatch.h"
 #include "download/partialdownload.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "install/installdefaults.h"
 #include "platform/keptcopy.h"
 #include "platform/paths.h"
 #include "platform/setuplock.h"
@@ -78,7 +78,7 @@ struct Machine : SetupMachine
     bool installed(const QString &label) const
     {
         return readFile(module(label)) == moduleBody(label)
-            && installdefaults::recordedPluginDirectory(label) == plugins(label)
+            && pluginrecord::pluginDirectory(label) == plugins(label)
             && readFile(hostFile(label, "\\MacroScripts\\Macro_bx_lister.mcr"))
             == SignedServer::sampleLibrary().value("Macro_bx_lister.mcr");
     }
@@ -535,8 +535,7 @@ void CommandLineTest::rows_data()
                            << "outcome: exit code 5" << Check([](Machine &machine) {
                                   QVERIFY(machine.installed("2019"));
                                   QVERIFY(!QFile::exists(machine.module("2021")));
-                                  QVERIFY(
-                                      installdefaults::recordedPluginDirectory("2021").isEmpty());
+                                  QVERIFY(pluginrecord::pluginDirectory("2021").isEmpty());
                               });
     QTest::newRow("a bad signature")
         << Staging([](Machine &machine) {
@@ -592,7 +591,7 @@ void CommandLineTest::rows_data()
                QVERIFY(!log.filter(QRegularExpression("^failed: 2019: the module in .* could not "
                                                       "be removed$"))
                             .isEmpty());
-               QCOMPARE(installdefaults::recordedPluginDirectory("2019"), machine.plugins("2019"));
+               QCOMPARE(pluginrecord::pluginDirectory("2019"), machine.plugins("2019"));
                QVERIFY(!QFile::exists(machine.module("2021")));
            });
 }
@@ -952,7 +951,7 @@ void CommandLineTest::stopDuringTheDownloadsExitsSix()
                  "Downloading http");
     QCOMPARE(run.exitCode, 6);
     QVERIFY(machine.sandbox.logLines().contains("outcome: exit code 6"));
-    QVERIFY(installdefaults::recordedPluginDirectory("2021").isEmpty());
+    QVERIFY(pluginrecord::pluginDirectory("2021").isEmpty());
     QVERIFY(!QFile::exists(machine.module("2021")));
 }
 
@@ -1085,7 +1084,7 @@ void CommandLineTest::killedRunIsFinishedByTheNext()
     // whose files are partly gone: the next removal finishes it.
     if (run != "uninstall") {
         for (const char *label : {"2019", "2021"}) {
-            if (!installdefaults::recordedPluginDirectory(label).isEmpty())
+            if (!pluginrecord::pluginDirectory(label).isEmpty())
                 QVERIFY2(machine.installed(label), label);
         }
         if (!machine.recordedLibrary().isEmpty())

@@ -1,0 +1,53 @@
+#include "pluginrecord.h"
+
+#include "pluginlayout.h"
+#include "registrystrings.h"
+
+using namespace pluginlayout;
+
+namespace pluginrecord {
+
+QString pluginDirectory(const QString &label)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                         installDirValue());
+}
+
+QStringList versions(const HostTable &hosts)
+{
+    QStringList recorded;
+    for (const QString &label : hosts.keys()) {
+        if (!pluginDirectory(label).isEmpty())
+            recorded.append(label);
+    }
+    return recorded;
+}
+
+QString libraryDirectory()
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
+}
+
+QString interruptedPluginDirectory(const QString &label)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),
+                         pendingInstallDirValue());
+}
+
+QStringList interruptedVersions(const HostTable &hosts)
+{
+    QStringList interrupted;
+    for (const QString &label : hosts.keys()) {
+        if (pluginDirectory(label).isEmpty() && !interruptedPluginDirectory(label).isEmpty())
+            interrupted.append(label);
+    }
+    return interrupted;
+}
+
+QString interruptedLibraryDirectory()
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(),
+                         pendingLibraryDirValue());
+}
+
+} // namespace pluginrecord

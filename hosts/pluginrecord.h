@@ -1,0 +1,25 @@
+#pragma once
+
+#include "hostdiscovery.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the registry records of an installation, read for every part that needs it: the
+// installation itself, the removal, Windows' own records and the command line's listing.
+namespace pluginrecord {
+
+// The plug-in directory recorded for a version, or empty.
+QString pluginDirectory(const QString &label);
+// The versions of `hosts` that the plug-in is recorded for, ascending.
+QStringList versions(const HostTable &hosts);
+// The recorded library directory, or empty.
+QString libraryDirectory();
+// Where an installation cut short began to place a version's files without recording it, or
+// empty; and the versions of `hosts` that have such files and no record.
+QString interruptedPluginDirectory(const QString &label);
+QStringList interruptedVersions(const HostTable &hosts);
+// The library directory that an installation cut short began to unpack into, or empty.
+QString interruptedLibraryDirectory();
+
+} // namespace pluginrecord
