@@ -12,6 +12,7 @@
 #include "installdefaults.h"
 #include "installpath.h"
 #include "pages/pagelayout.h"
+#include "pages/stagepicture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ installPage::installPage(SetupSession &session, QWidget *parent)
     : QWidget(parent)
     , session(session)
 {
-    emit session.pictureRequested(QStringLiteral(":/rc/images/install.png"));
+    emit session.pictureRequested(stagepicture::path(QStringLiteral("install")));
 
     auto *layout = new QVBoxLayout(this);
     pagelayout::addTitle(layout, tr("Please select 3ds max versions to install"));
