@@ -16,6 +16,12 @@ void backgroundWidget::setPicture(const QString &path)
     update();
 }
 
+void backgroundWidget::setFollowsPalette(bool follows)
+{
+    followsPalette = follows;
+    update();
+}
+
 void backgroundWidget::paintEvent(QPaintEvent *)
 {
     if (picture.isNull())
@@ -23,6 +29,15 @@ void backgroundWidget::paintEvent(QPaintEvent *)
     QPainter painter(this);
     using namespace windowgeometry;
     const int cut = kHeight - height();
+    if (followsPalette) {
+        const int header = kPageBandTop - qMax(0, cut);
+        const qreal scale = qreal(picture.height()) / kHeight;
+        painter.drawPixmap(QRectF(0, 0, width(), header), picture,
+                           QRectF(0, 0, picture.width(), header * scale));
+        painter.fillRect(QRect(0, header, width(), height() - header),
+                         palette().color(QPalette::Window));
+        return;
+    }
     if (cut <= 0) {
         painter.drawPixmap(QRectF(0, 0, width(), height()), picture, QRectF());
         return;

@@ -12,6 +12,9 @@ public:
     explicit backgroundWidget(QWidget *parent = nullptr);
 
     void setPicture(const QString &path);
+    // In high contrast the pages stand on the palette's window colour, not on the picture,
+    // which keeps only its header.
+    void setFollowsPalette(bool follows);
     const QPixmap &currentPicture() const { return picture; }
 
 protected:
@@ -22,5 +25,6 @@ protected:
 
 private:
     QPixmap picture;
+    bool followsPalette = false;
     QPoint grabbedAt; // where the window was grabbed, from its top left
 };

@@ -6,13 +6,16 @@
 #include "common/setupreport.h"
 #include "common/threadstart.h"
 #include "deploy/deployment.h"
+#include "highcontrast.h"
 #include "hostlaunch.h"
 #include "install/installpage.h"
 #include "install/installpipeline.h"
 #include "pages/boxtitle.h"
 #include "pages/endpage.h"
 #include "pages/pagelayout.h"
+#include "pages/stagepicture.h"
 #include "pages/startpage.h"
+#include "palettesheet.h"
 #include "uninstall/uninstallpage.h"
 
 #include <QFile>
@@ -30,6 +33,7 @@
 static void registerResources()
 {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(artwork);
 }
 
 namespace {
@@ -55,14 +59,19 @@ BrixelleSetupDlg::BrixelleSetupDlg()
     useBundledFont();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 
+    // In high contrast the sheet keeps its layout and gives up its colours for the system's.
+    highContrast = HighContrast::wanted();
     QFile styleSheet(QStringLiteral(":/rc/images/style.qss"));
-    if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text))
-        setStyleSheet(QTextStream(&styleSheet).readAll());
+    if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QString own = QTextStream(&styleSheet).readAll();
+        setStyleSheet(highContrast ? PaletteSheet::from(own) : own);
+    }
 
     // A screen shorter than the window takes its height from the picture above the pages.
     using namespace windowgeometry;
     const int fitted = fittedHeight(QGuiApplication::primaryScreen()->availableGeometry().height());
     background = new backgroundWidget(this);
+    background->setFollowsPalette(highContrast);
     auto *outer = new QVBoxLayout;
     outer->setContentsMargins(5, kPageBandTop - (kHeight - fitted), 5, kPageBandBottomMargin);
     pageLayout = new QVBoxLayout;
@@ -158,7 +167,8 @@ void BrixelleSetupDlg::startInstallation()
     connect(pipeline.get(), &InstallPipeline::finished, this,
             [this, page](const SetupReport &report) {
                 pipeline.release()->deleteLater();
-                endWork(page, report, QStringLiteral(":/rc/images/install_finish.png"));
+                endWork(page, report,
+                        stagepicture::endPicture(stagepicture::Work::Installation, report));
             });
 }
 
@@ -195,11 +205,11 @@ void BrixelleSetupDlg::removeAsChosen(const UninstallChoice &choice)
         [table, choice](const ProgressReport &progress) {
             return UninstallWorker(table).run(choice, progress);
         },
-        QStringLiteral(":/rc/images/uninstall_finish.png"), 500);
+        stagepicture::Work::Removal, 500);
 }
 
 void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
-                                 const QString &picture, int quietMs)
+                                 stagepicture::Work kind, int quietMs)
 {
     if (isWorking())
         return;
@@ -216,10 +226,10 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
         deployment::conclude(table, forAllUsers, *report);
     };
     worker = QThread::create(job);
-    connect(worker, &QThread::finished, this, [this, report, picture, page] {
+    connect(worker, &QThread::finished, this, [this, report, kind, page] {
         worker->deleteLater();
         worker = nullptr;
-        endWork(page, *report, picture);
+        endWork(page, *report, stagepicture::endPicture(kind, *report));
     });
     if (startThread(worker))
         return;
@@ -228,7 +238,7 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
     worker = nullptr;
     delete unstarted;
     job();
-    endWork(page, *report, picture);
+    endWork(page, *report, stagepicture::endPicture(kind, *report));
 }
 
 QWidget *BrixelleSetupDlg::beginWork(int quietMs)
@@ -240,9 +250,10 @@ QWidget *BrixelleSetupDlg::beginWork(int quietMs)
         status = new QLabel(background);
         status->setObjectName(QStringLiteral("STATUSLINE"));
         status->setAlignment(Qt::AlignCenter);
-        status->setStyleSheet(
+        const QString sheet =
             QStringLiteral("QLabel { background-color: rgba(30, 30, 30, 200); color: silver; "
-                           "font-size: 14px; padding: 6px; }"));
+                           "font-size: 14px; padding: 6px; }");
+        status->setStyleSheet(highContrast ? PaletteSheet::from(sheet) : sheet);
     }
     status->setGeometry(5, height() - windowgeometry::kPageBandBottomMargin - 40, width() - 10, 34);
     status->setText(QString());

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include "common/setupreport.h"
+#include "pages/stagepicture.h"
 
 #include <functional>
 #include <memory>
@@ -46,9 +47,10 @@ public:
     // with the given picture.
     void showOutcome(const SetupReport &report, const QString &picture);
     // Runs an installation or a removal on a thread of its own, the page disabled and what is
-    // being done shown in the band (after quietMs), then shows its outcome.
+    // being done shown in the band (after quietMs), then shows its outcome with the end picture
+    // of that kind of work.
     void runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
-                   const QString &picture, int quietMs = 0);
+                   stagepicture::Work kind, int quietMs = 0);
     bool isWorking() const { return worker != nullptr || pipeline != nullptr; }
     QLabel *statusLine() const { return status; }
 
@@ -81,6 +83,7 @@ private:
 
     QThread *worker = nullptr;
     QLabel *status = nullptr;
+    bool highContrast = false; // the window follows the system's colours
     // The installation, from the library's arrival (or the downloads' end) to its outcome.
     std::unique_ptr<InstallPipeline> pipeline;
 };

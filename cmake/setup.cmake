@@ -32,6 +32,7 @@ add_custom_command(OUTPUT ${user_values_resource}
 set_source_files_properties(${user_values_resource} PROPERTIES SKIP_AUTOGEN ON)
 
 include(cmake/translations.cmake)
+include(cmake/artwork.cmake)
 
 # The installation and removal workers with what they use: no window, no widgets.
 add_library(brixelle_workers STATIC
@@ -79,6 +80,8 @@ add_library(brixelle_setup STATIC
     app/setupsession.h
     app/brixellesetupdlg.h app/brixellesetupdlg.cpp
     app/backgroundwidget.h app/backgroundwidget.cpp
+    app/highcontrast.h app/highcontrast.cpp
+    app/palettesheet.h app/palettesheet.cpp
     app/hostlaunch.h app/hostlaunch.cpp
     app/bundledfont.h app/bundledfont.cpp
     app/screenfit.h app/screenfit.cpp
@@ -105,6 +108,7 @@ add_library(brixelle_setup STATIC
     pages/hostguard.h pages/hostguard.cpp
     pages/startpage.h pages/startpage.cpp
     pages/endpage.h pages/endpage.cpp
+    pages/stagepicture.h pages/stagepicture.cpp
     download/downloadprocesswidget.h download/downloadprocesswidget.cpp
     download/bodywriter.h download/bodywriter.cpp
     download/downloadtask.h download/downloadtask.cpp
@@ -121,6 +125,7 @@ add_library(brixelle_setup STATIC
     uninstall/uninstallpage.h uninstall/uninstallpage.cpp
     rc/resources.qrc
     ${translations_resource}
+    ${artwork_resource}
 )
 target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_setup

@@ -13,6 +13,7 @@
 #include "installpath.h"
 #include "pages/boxtitle.h"
 #include "pages/pagelayout.h"
+#include "pages/stagepicture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ installPage::installPage(SetupSession &session, QWidget *parent)
     : QWidget(parent)
     , session(session)
 {
-    emit session.pictureRequested(QStringLiteral(":/rc/images/install.png"));
+    emit session.pictureRequested(stagepicture::path(QStringLiteral("install")));
 
     auto *layout = new QVBoxLayout(this);
     pagelayout::addTitle(layout, tr("Please select 3ds max versions to install"));

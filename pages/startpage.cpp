@@ -4,6 +4,7 @@
 #include "common/licencetext.h"
 #include "hostguard.h"
 #include "pagelayout.h"
+#include "stagepicture.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -20,7 +21,7 @@ startPage::startPage(SetupSession &session, QWidget *parent)
     : QWidget(parent)
     , session(session)
 {
-    emit session.pictureRequested(QStringLiteral(":/rc/images/agree.png"));
+    emit session.pictureRequested(stagepicture::path(QStringLiteral("agree")));
 
     auto *layout = new QVBoxLayout;
     pagelayout::addTitle(layout,

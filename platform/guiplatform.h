@@ -8,4 +8,8 @@ namespace platform {
 // Called before the application object is made. Elsewhere Qt's own platforms are all at hand.
 void keepOwnGuiPlatform();
 
+// Whether the user has asked the system for high contrast (Windows' high-contrast mode). Where
+// the system has no such setting, false: the window's palette tells it there.
+bool highContrastOn();
+
 } // namespace platform

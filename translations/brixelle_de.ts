@@ -380,6 +380,45 @@
     </message>
 </context>
 <context>
+    <name>StagePicture</name>
+    <message>
+        <source>Welcome to the installation
+of the Brixelle plug-in</source>
+        <translation>Willkommen bei der Installation
+des Brixelle-Plug-ins</translation>
+    </message>
+    <message>
+        <source>The installation
+is complete</source>
+        <translation>Die Installation
+ist abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be installed</source>
+        <translation>Nicht alles konnte
+installiert werden</translation>
+    </message>
+    <message>
+        <source>We are sorry
+to see you go</source>
+        <translation>Schade, dass Sie
+uns verlassen</translation>
+    </message>
+    <message>
+        <source>The uninstallation
+is complete</source>
+        <translation>Die Deinstallation
+ist abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be removed</source>
+        <translation>Nicht alles konnte
+deinstalliert werden</translation>
+    </message>
+</context>
+<context>
     <name>TransferProblem</name>
     <message>
         <source>the certificate of %1 has expired</source>

@@ -380,6 +380,45 @@
     </message>
 </context>
 <context>
+    <name>StagePicture</name>
+    <message>
+        <source>Welcome to the installation
+of the Brixelle plug-in</source>
+        <translation>Bienvenue dans l'installation
+du plug-in Brixelle</translation>
+    </message>
+    <message>
+        <source>The installation
+is complete</source>
+        <translation>L'installation
+est terminée</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be installed</source>
+        <translation>Tout n'a pas pu
+être installé</translation>
+    </message>
+    <message>
+        <source>We are sorry
+to see you go</source>
+        <translation>Nous sommes désolés
+de vous voir partir</translation>
+    </message>
+    <message>
+        <source>The uninstallation
+is complete</source>
+        <translation>La désinstallation
+est terminée</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be removed</source>
+        <translation>Tout n'a pas pu
+être désinstallé</translation>
+    </message>
+</context>
+<context>
     <name>TransferProblem</name>
     <message>
         <source>the certificate of %1 has expired</source>

@@ -380,6 +380,40 @@
     </message>
 </context>
 <context>
+    <name>StagePicture</name>
+    <message>
+        <source>Welcome to the installation
+of the Brixelle plug-in</source>
+        <translation>Brixelle プラグインの
+インストールへようこそ</translation>
+    </message>
+    <message>
+        <source>The installation
+is complete</source>
+        <translation>インストールが完了しました</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be installed</source>
+        <translation>一部をインストールできませんでした</translation>
+    </message>
+    <message>
+        <source>We are sorry
+to see you go</source>
+        <translation>ご利用いただきありがとうございました</translation>
+    </message>
+    <message>
+        <source>The uninstallation
+is complete</source>
+        <translation>アンインストールが完了しました</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be removed</source>
+        <translation>一部をアンインストールできませんでした</translation>
+    </message>
+</context>
+<context>
     <name>TransferProblem</name>
     <message>
         <source>the certificate of %1 has expired</source>

@@ -380,6 +380,39 @@
     </message>
 </context>
 <context>
+    <name>StagePicture</name>
+    <message>
+        <source>Welcome to the installation
+of the Brixelle plug-in</source>
+        <translation>Brixelle 플러그인 설치를 시작합니다</translation>
+    </message>
+    <message>
+        <source>The installation
+is complete</source>
+        <translation>설치가 완료되었습니다</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be installed</source>
+        <translation>일부 항목을 설치하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>We are sorry
+to see you go</source>
+        <translation>떠나신다니 아쉽습니다</translation>
+    </message>
+    <message>
+        <source>The uninstallation
+is complete</source>
+        <translation>제거가 완료되었습니다</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be removed</source>
+        <translation>일부 항목을 제거하지 못했습니다</translation>
+    </message>
+</context>
+<context>
     <name>TransferProblem</name>
     <message>
         <source>the certificate of %1 has expired</source>

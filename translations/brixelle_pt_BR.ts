@@ -380,6 +380,45 @@
     </message>
 </context>
 <context>
+    <name>StagePicture</name>
+    <message>
+        <source>Welcome to the installation
+of the Brixelle plug-in</source>
+        <translation>Bem-vindo à instalação
+do plug-in Brixelle</translation>
+    </message>
+    <message>
+        <source>The installation
+is complete</source>
+        <translation>A instalação
+foi concluída</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be installed</source>
+        <translation>Nem tudo pôde
+ser instalado</translation>
+    </message>
+    <message>
+        <source>We are sorry
+to see you go</source>
+        <translation>Que pena que você
+está indo embora</translation>
+    </message>
+    <message>
+        <source>The uninstallation
+is complete</source>
+        <translation>A desinstalação
+foi concluída</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be removed</source>
+        <translation>Nem tudo pôde
+ser desinstalado</translation>
+    </message>
+</context>
+<context>
     <name>TransferProblem</name>
     <message>
         <source>the certificate of %1 has expired</source>

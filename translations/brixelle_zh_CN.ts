@@ -380,6 +380,39 @@
     </message>
 </context>
 <context>
+    <name>StagePicture</name>
+    <message>
+        <source>Welcome to the installation
+of the Brixelle plug-in</source>
+        <translation>欢迎安装 Brixelle 插件</translation>
+    </message>
+    <message>
+        <source>The installation
+is complete</source>
+        <translation>安装已完成</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be installed</source>
+        <translation>部分内容未能安装</translation>
+    </message>
+    <message>
+        <source>We are sorry
+to see you go</source>
+        <translation>很遗憾您要离开了</translation>
+    </message>
+    <message>
+        <source>The uninstallation
+is complete</source>
+        <translation>卸载已完成</translation>
+    </message>
+    <message>
+        <source>Not everything
+could be removed</source>
+        <translation>部分内容未能卸载</translation>
+    </message>
+</context>
+<context>
     <name>TransferProblem</name>
     <message>
         <source>the certificate of %1 has expired</source>

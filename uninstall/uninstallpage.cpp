@@ -4,6 +4,7 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "pages/pagelayout.h"
+#include "pages/stagepicture.h"
 #include "uninstallpath.h"
 #include "uninstallworker.h"
 
@@ -32,7 +33,7 @@ unInstallPage::unInstallPage(SetupSession &session, QWidget *parent)
     : QWidget(parent)
     , session(session)
 {
-    emit session.pictureRequested(QStringLiteral(":/rc/images/uninstall.png"));
+    emit session.pictureRequested(stagepicture::path(QStringLiteral("uninstall")));
 
     auto *layout = new QVBoxLayout(this);
     pagelayout::addTitle(layout, tr("Please select versions to uninstall"));

@@ -4,4 +4,9 @@ namespace platform {
 
 void keepOwnGuiPlatform() { }
 
+bool highContrastOn()
+{
+    return false;
+}
+
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "../guiplatform.h"
 
+#include <windows.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +15,15 @@ void keepOwnGuiPlatform()
         return;
     const std::string setting = std::string("QT_QPA_PLATFORM=") + asked + ";windows";
     _putenv(setting.c_str());
+}
+
+bool highContrastOn()
+{
+    HIGHCONTRASTW setting {};
+    setting.cbSize = sizeof(setting);
+    if (!SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(setting), &setting, 0))
+        return false;
+    return (setting.dwFlags & HCF_HIGHCONTRASTON) != 0;
 }
 
 } // namespace platform

@@ -330,6 +330,9 @@ void InstallTest::requestOrderAndPlainPrefix()
     QCOMPARE(answers.texts.size(), 4);
     QCOMPARE(answers.texts.last(), QString("Not everything could be done:"));
     QCOMPARE(window.page, int(BrixelleSetupDlg::EndPage)); // failed downloads still end there
+    // Its picture does not say the installation is complete.
+    const QImage shown = window.background->currentPicture().toImage();
+    QCOMPARE(shown, QImage(":/rc/images/install_failed.png").convertToFormat(shown.format()));
 }
 
 void InstallTest::installsTickedVersions()
