@@ -167,8 +167,7 @@ void BrixelleSetupDlg::startInstallation()
     connect(pipeline.get(), &InstallPipeline::finished, this,
             [this, page](const SetupReport &report) {
                 pipeline.release()->deleteLater();
-                endWork(page, report,
-                        stagepicture::endPicture(stagepicture::Work::Installation, report));
+                endWork(page, report, stagepicture::Work::Installation);
             });
 }
 
@@ -229,7 +228,7 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
     connect(worker, &QThread::finished, this, [this, report, kind, page] {
         worker->deleteLater();
         worker = nullptr;
-        endWork(page, *report, stagepicture::endPicture(kind, *report));
+        endWork(page, *report, kind);
     });
     if (startThread(worker))
         return;
@@ -238,7 +237,7 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
     worker = nullptr;
     delete unstarted;
     job();
-    endWork(page, *report, stagepicture::endPicture(kind, *report));
+    endWork(page, *report, kind);
 }
 
 QWidget *BrixelleSetupDlg::beginWork(int quietMs)
@@ -268,16 +267,16 @@ QWidget *BrixelleSetupDlg::beginWork(int quietMs)
     return page;
 }
 
-void BrixelleSetupDlg::endWork(QWidget *page, const SetupReport &report, const QString &picture)
+void BrixelleSetupDlg::endWork(QWidget *page, const SetupReport &report, stagepicture::Work kind)
 {
     session.setWorking(false);
     status->hide();
     if (page && page == currentPage())
         page->setEnabled(true);
-    showOutcome(report, picture);
+    showOutcome(report, kind);
 }
 
-void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &picture)
+void BrixelleSetupDlg::showOutcome(const SetupReport &report, stagepicture::Work kind)
 {
     setuplog::write(QStringLiteral("outcome: %1")
                         .arg(report.stopped        ? QStringLiteral("stopped")
@@ -300,11 +299,8 @@ void BrixelleSetupDlg::showOutcome(const SetupReport &report, const QString &pic
     }
     if (report.stopped)
         return;
-    session.outcome =
-        OutcomeWords::of(report,
-                         picture.contains(QLatin1String("uninstall")) ? OutcomeWords::Removal
-                                                                      : OutcomeWords::Installation);
-    background->setPicture(picture);
+    session.outcome = OutcomeWords::of(report, kind);
+    background->setPicture(stagepicture::endPicture(kind, report));
     switchPage(EndPage);
 }
 

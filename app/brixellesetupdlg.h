@@ -45,7 +45,7 @@ public:
     QWidget *currentPage() const;
     // Ends an installation or a removal: what failed is told first, then the end page shows
     // with the given picture.
-    void showOutcome(const SetupReport &report, const QString &picture);
+    void showOutcome(const SetupReport &report, stagepicture::Work kind);
     // Runs an installation or a removal on a thread of its own, the page disabled and what is
     // being done shown in the band (after quietMs), then shows its outcome with the end picture
     // of that kind of work.
@@ -79,7 +79,7 @@ private:
     void startInstallation();
     // The page disabled, the status line ready (shown after quietMs), Back withdrawn.
     QWidget *beginWork(int quietMs);
-    void endWork(QWidget *page, const SetupReport &report, const QString &picture);
+    void endWork(QWidget *page, const SetupReport &report, stagepicture::Work kind);
 
     QThread *worker = nullptr;
     QLabel *status = nullptr;

@@ -4,10 +4,10 @@
 
 namespace {
 
-QString headlineOf(const SetupReport &report, OutcomeWords::Work work)
+QString headlineOf(const SetupReport &report, stagepicture::Work work)
 {
-    const bool removal = work == OutcomeWords::Removal;
-    if (report.failed() || report.interrupted) {
+    const bool removal = work == stagepicture::Work::Removal;
+    if (!report.allDone()) {
         if (report.done.isEmpty())
             return removal ? OutcomeWords::tr("Brixelle could not be removed.")
                            : OutcomeWords::tr("Brixelle could not be installed.");
@@ -20,12 +20,12 @@ QString headlineOf(const SetupReport &report, OutcomeWords::Work work)
 
 } // namespace
 
-OutcomeWords OutcomeWords::of(const SetupReport &report, Work work)
+OutcomeWords OutcomeWords::of(const SetupReport &report, stagepicture::Work work)
 {
     OutcomeWords words;
     words.headline = headlineOf(report, work);
     QStringList details;
-    if ((report.failed() || report.interrupted) && !report.done.isEmpty())
+    if (!report.allDone() && !report.done.isEmpty())
         details.append(OutcomeWords::tr("Done: %1.").arg(report.done.join(QStringLiteral(", "))));
     if (report.failed()) {
         QStringList failures;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/stagepicture.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -13,11 +15,9 @@ struct OutcomeWords
     Q_DECLARE_TR_FUNCTIONS(OutcomeWords)
 
 public:
-    enum Work { Installation, Removal };
-
     QString headline;
     QString details;
 
-    static OutcomeWords of(const SetupReport &report, Work work);
+    static OutcomeWords of(const SetupReport &report, stagepicture::Work work);
     QString spoken() const;
 };

@@ -28,6 +28,8 @@ struct SetupReport
     void fail(const Phrase &what, const Phrase &why);
     void note(const Phrase &what, const Phrase &why);
     bool failed() const { return !failures.isEmpty(); }
+    // Everything asked for was done: nothing failed and the run was not told to stop.
+    bool allDone() const { return !failed() && !interrupted; }
     // The failures, then the notes, a line each in the window's language; empty when there is
     // nothing to tell.
     QString summary() const;

@@ -37,7 +37,7 @@ QString path(const QString &stage)
 QString endPicture(Work work, const SetupReport &report)
 {
     const bool removal = work == Work::Removal;
-    if (report.failed())
+    if (!report.allDone())
         return path(removal ? QStringLiteral("uninstall_failed")
                             : QStringLiteral("install_failed"));
     return path(removal ? QStringLiteral("uninstall_finish") : QStringLiteral("install_finish"));

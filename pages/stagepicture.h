@@ -13,7 +13,7 @@ QString path(const QString &stage);
 
 enum class Work { Installation, Removal };
 
-// The end page's picture: it says the work is complete only when nothing failed.
+// The end page's picture: it says the work is complete only when all of it was done.
 QString endPicture(Work work, const SetupReport &report);
 
 } // namespace stagepicture
