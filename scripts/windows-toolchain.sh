@@ -44,7 +44,7 @@ openssl_key=$(printf '%s\n' "${OPENSSL_CONFIGURE_OPTIONS[@]}" "${OPENSSL_DIRECTO
     sha256sum | cut -c1-12)
 # Qt keeps its own key: those OpenSSL options take away only what Qt never calls, so Qt built
 # against another build of the same OpenSSL version links with this one unchanged. The
-# program's build puts this OpenSSL's folder first (see cmake/mingw-w64.cmake).
+# program's build finds OpenSSL for Qt among its prefixes, where only this one is.
 QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-openssl-$OPENSSL_VERSION-$options_key
 DEPS_PREFIX=$toolchain_cache/deps-minizip-$MINIZIP_VERSION-sodium-$SODIUM_VERSION
 OPENSSL_PREFIX=$toolchain_cache/openssl-$OPENSSL_VERSION-$openssl_key
