@@ -10,6 +10,7 @@
 #include "cli/progresswindow.h"
 #include "cli/unattendedsetup.h"
 #include "deploy/appsentry.h"
+#include "download/tlstrust.h"
 #include "hosts/hostdiscovery.h"
 #include "platform/console.h"
 #include "platform/guiplatform.h"
@@ -23,6 +24,7 @@
 int main(int argc, char *argv[])
 {
     platform::keepOwnGuiPlatform();
+    keepTlsToSystemTrust();
     // Before anything reads the arguments: the window's own options come after it.
     const QString askedLanguage = WindowLanguage::takeOption(argc, argv);
     // Started by the kept copy of the setup to remove it once it has ended.

@@ -119,6 +119,7 @@ add_library(brixelle_setup STATIC
     download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp
     download/downloadmanager.h download/downloadmanager.cpp
+    download/tlstrust.h download/tlstrust.cpp
     install/installpath.h install/installpath.cpp
     install/installpage.h install/installpage.cpp
     uninstall/uninstallpath.h uninstall/uninstallpath.cpp
@@ -129,7 +130,7 @@ add_library(brixelle_setup STATIC
 )
 target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(brixelle_setup
-    PUBLIC brixelle_workers Qt5::Widgets Qt5::Network)
+    PUBLIC brixelle_workers Qt5::Widgets Qt5::Network PRIVATE OpenSSL::Crypto)
 target_compile_definitions(brixelle_setup
     PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
             BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
@@ -139,7 +140,10 @@ target_compile_definitions(brixelle_setup
 add_executable(brixelle-setup WIN32 app/main.cpp)
 target_link_libraries(brixelle-setup PRIVATE brixelle_setup)
 if(WIN32)
-    target_sources(brixelle-setup PRIVATE $<TARGET_OBJECTS:brixelle_winres>)
+    # Qt reads a qt.conf from the resources before one beside the program, which on Windows sits
+    # in whatever folder the setup was started from. In the executable itself, not in a library,
+    # so that it is registered before main.
+    target_sources(brixelle-setup PRIVATE $<TARGET_OBJECTS:brixelle_winres> rc/qtconf.qrc)
     if(MSVC)
         target_link_options(brixelle-setup PRIVATE /MANIFEST:NO) # ours is in the resources
     endif()

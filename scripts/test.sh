@@ -84,7 +84,7 @@ step "What Windows loads: only DLLs that every Windows ships, and the rights eac
 # executables themselves, before anything runs under Wine.
 python3 "$root/tools/windows/check_executables.py" \
     --level brixelle-setup.exe=requireAdministrator --level brixelle-user-values.exe=asInvoker \
-    "$out/windows-app"
+    --no-unix-paths brixelle-setup.exe --no-unix-paths brixelle-user-values.exe "$out/windows-app"
 
 step "Windows suites under Wine"
 # Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's
@@ -117,6 +117,9 @@ step "Every page placed as on Linux under Wine"
 
 step "The demo's journey with the Windows program under Wine"
 "$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"
+
+step "What the release reads at run time: planted configuration, roots and qt.conf under Wine"
+"$root/scripts/windows-paths-canary.sh" "$out/windows-app/release/brixelle-setup.exe"
 
 step "Fuzzing the archive layer"
 cmake -S "$root" -B "$out/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -27,11 +27,27 @@ QT_CONFIGURE_OPTIONS=(-xplatform win32-g++ -device-option CROSS_COMPILE=$MINGW_T
     -no-feature-concurrent -no-direct2d -no-feature-printer -no-feature-bearermanagement
     -no-feature-imageformatplugin)
 
+# Libraries only, static, as Qt links them into the program. Nothing that reads a file or loads
+# a library at run time by itself: no configuration loaded unless asked (the program never asks),
+# no engines, no loading of shared objects. Its folders, which it would otherwise take from the
+# prefix in this cache (a Unix path, that Windows reads as a folder of the same name on the
+# current drive, where any user may make one), are the setup's own under Program Files, which
+# only administrators can write; set when it is compiled, as they are written into libcrypto.
+OPENSSL_CONFIGURE_OPTIONS=(no-shared no-tests no-module no-autoload-config no-engine no-dso)
+OPENSSL_DIRECTORIES=(OPENSSLDIR="C:/Program Files/Vantorix/Brixelle Setup/openssl/ssl"
+    ENGINESDIR="C:/Program Files/Vantorix/Brixelle Setup/openssl/engines-3"
+    MODULESDIR="C:/Program Files/Vantorix/Brixelle Setup/openssl/ossl-modules")
+
 toolchain_cache=${BRIXELLE_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brixelle-setup/toolchain}
 options_key=$(printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
+openssl_key=$(printf '%s\n' "${OPENSSL_CONFIGURE_OPTIONS[@]}" "${OPENSSL_DIRECTORIES[@]}" |
+    sha256sum | cut -c1-12)
+# Qt keeps its own key: those OpenSSL options take away only what Qt never calls, so Qt built
+# against another build of the same OpenSSL version links with this one unchanged. The
+# program's build finds OpenSSL for Qt among its prefixes, where only this one is.
 QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-openssl-$OPENSSL_VERSION-$options_key
 DEPS_PREFIX=$toolchain_cache/deps-minizip-$MINIZIP_VERSION-sodium-$SODIUM_VERSION
-OPENSSL_PREFIX=$toolchain_cache/openssl-$OPENSSL_VERSION
+OPENSSL_PREFIX=$toolchain_cache/openssl-$OPENSSL_VERSION-$openssl_key
 
 # Debian's source package $1 into the current directory, without touching the system's lists.
 fetch_debian_source() {
@@ -155,11 +171,12 @@ openssl_steps() {
     tar -xf "$(ls openssl_"$OPENSSL_VERSION".*.orig.tar.* | grep -v "\.asc$")"
     cd openssl-"$OPENSSL_VERSION".*/
     rm -rf "$OPENSSL_PREFIX"
-    # Libraries only, static: Qt links them into the program.
     PATH="$(cross_tool_dir):$PATH" ./Configure mingw64 --cross-compile-prefix=$MINGW_TRIPLE- \
-        --prefix="$OPENSSL_PREFIX" --libdir=lib no-shared no-tests no-module \
+        --prefix="$OPENSSL_PREFIX" --libdir=lib "${OPENSSL_CONFIGURE_OPTIONS[@]}" \
         >"$work/configure.log"
-    PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" build_libs >"$work/make.log"
+    # Configure takes only Unix paths for its folders; the make variables take Windows' own.
+    PATH="$(cross_tool_dir):$PATH" make -j"$(nproc)" "${OPENSSL_DIRECTORIES[@]}" build_libs \
+        >"$work/make.log"
     make install_dev >"$work/install.log"
 }
 

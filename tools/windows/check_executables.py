@@ -6,16 +6,21 @@ elevation prompt, so a program can run under Wine and still not start on Windows
 prompt in front of a standard user. This reads each executable itself:
   - its import and delay-load tables: every DLL must be on the allow-list below, of DLLs that
     every supported Windows (10 and 11, x64) has in System32;
-  - its manifest's requested execution level, where one is expected (--level NAME=LEVEL).
+  - its manifest's requested execution level, where one is expected (--level NAME=LEVEL);
+  - the Unix paths it holds, where asked (--no-unix-paths NAME): each must be explained in
+    unix_paths.py, as one that is never opened on Windows.
 
-Usage: check_executables.py [--level NAME=LEVEL ...] EXE-OR-FOLDER ...
-A folder is searched for *.exe. Exits 1 on any DLL outside the list or a wrong level.
+Usage: check_executables.py [--level NAME=LEVEL ...] [--no-unix-paths NAME ...] EXE-OR-FOLDER ...
+A folder is searched for *.exe. Exits 1 on any DLL outside the list, a wrong level or a Unix
+path that is not explained.
 """
 import argparse
 import pathlib
 import re
 import struct
 import sys
+
+from unix_paths import ALLOWED as EXPLAINED_UNIX_PATHS, unexplained
 
 # Each of these is part of every Windows 10 and 11 (x64) in System32, and why we use it.
 ALLOWED = {
@@ -128,6 +133,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--level", action="append", default=[],
                         help="NAME=LEVEL: the executable NAME must ask for LEVEL")
+    parser.add_argument("--no-unix-paths", action="append", default=[], metavar="NAME",
+                        help="the executable NAME may hold only the explained Unix paths")
     parser.add_argument("paths", nargs="+", type=pathlib.Path)
     arguments = parser.parse_args()
     levels = dict(item.split("=", 1) for item in arguments.level)
@@ -144,7 +151,7 @@ def main():
         return 1
 
     faults = []
-    seen_levels = set()
+    seen = set()
     for exe in executables:
         pe = PeFile(exe)
         imported = pe.imports()
@@ -155,14 +162,23 @@ def main():
         if unknown:
             faults.append(f"{exe}: imports {', '.join(unknown)}, which Windows does not ship")
         if exe.name in levels:
-            seen_levels.add(exe.name)
+            seen.add(exe.name)
             asked = [LEVEL.search(m) for m in pe.manifests()]
             asked = [m.group(1).decode() for m in asked if m]
             print(f"{exe}: manifest asks for {', '.join(asked) or 'nothing'}")
             if asked != [levels[exe.name]]:
                 faults.append(f"{exe}: its manifest must ask for {levels[exe.name]}, "
                               f"not {', '.join(asked) or 'nothing'}")
-    for name in sorted(set(levels) - seen_levels):
+        if exe.name in arguments.no_unix_paths:
+            seen.add(exe.name)
+            stray = unexplained(pe.data)
+            for path in stray:
+                faults.append(f"{exe}: holds the Unix path {path}, which Windows would read as a "
+                              "folder on the current drive that any user may make")
+            if not stray:
+                print(f"{exe}: no Unix paths but the explained ones "
+                      f"({len(EXPLAINED_UNIX_PATHS)} allowed)")
+    for name in sorted((set(levels) | set(arguments.no_unix_paths)) - seen):
         faults.append(f"{name}: not among the executables read")
     for fault in faults:
         print(fault, file=sys.stderr)

@@ -1,0 +1,10 @@
+#include "../tlstrust.h"
+
+namespace platform {
+
+bool tlsTrustsOnlyRootsGivenAtStart()
+{
+    return false;
+}
+
+} // namespace platform
