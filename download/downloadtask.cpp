@@ -3,6 +3,7 @@
 #include "common/setuplog.h"
 #include "downloaddirectory.h"
 #include "partialdownload.h"
+#include "redirectstep.h"
 #include "transferproblem.h"
 
 #include <QDir>
@@ -21,9 +22,6 @@ constexpr qint64 kReadBufferBytes = 4 << 20;
 // ends otherwise.
 constexpr qint64 kMinBytesPerPeriod = 1024;
 
-// Redirects in the same scheme or from http to https are followed, never from https to http.
-constexpr int kMaxRedirects = 5;
-
 QString partPath(const QString &target)
 {
     return target + QStringLiteral(".part");
@@ -32,9 +30,9 @@ QString partPath(const QString &target)
 QNetworkRequest requestFor(const QUrl &url)
 {
     QNetworkRequest request(url);
+    // Followed here, one reply per answer (see RedirectStep).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+                         QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
 
@@ -123,8 +121,18 @@ QString DownloadTask::bodyPath() const
 void DownloadTask::requestSignature()
 {
     signatureText.clear();
-    signatureReply = network.get(requestFor(signatureAddress()));
+    redirectSteps = 0;
+    sendSignatureRequest(requestFor(signatureAddress()));
+    bytesThisPeriod = 0;
+    stallTimer.start();
+}
+
+void DownloadTask::sendSignatureRequest(const QNetworkRequest &request)
+{
+    signatureReply = network.get(request);
     watchCertificate(signatureReply);
+    connect(signatureReply, &QNetworkReply::metaDataChanged, this,
+            [this] { followRedirect(signatureReply); });
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
         const qint64 before = signatureText.size();
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
@@ -135,8 +143,33 @@ void DownloadTask::requestSignature()
             signatureReply->abort();
         }
     });
-    bytesThisPeriod = 0;
-    stallTimer.start();
+}
+
+bool DownloadTask::followRedirect(QPointer<QNetworkReply> &reply)
+{
+    QNetworkReply *answered = reply;
+    if (!answered || !RedirectStep::isRedirect(*answered))
+        return false;
+    const bool forSignature = &reply == &signatureReply;
+    const RedirectStep step = RedirectStep::from(*answered, redirectSteps,
+                                                 forSignature ? signatureAddress() : address, name);
+    // The same request (a Range and all) goes on to the next address.
+    QNetworkRequest next = answered->request();
+    // Nothing more of the redirect's answer is read, and its connection is not used again.
+    answered->disconnect(this);
+    reply = nullptr;
+    answered->abort();
+    if (!step.refusal().isEmpty()) {
+        fail(step.refusal());
+        return true;
+    }
+    ++redirectSteps;
+    next.setUrl(step.target());
+    if (forSignature)
+        sendSignatureRequest(next);
+    else
+        sendBodyRequest(next);
+    return true;
 }
 
 void DownloadTask::cancel()
@@ -207,19 +240,27 @@ void DownloadTask::requestBody()
         if (partial && !partial->validator().isEmpty())
             request.setRawHeader("If-Range", partial->validator());
     }
+    redirectSteps = 0;
+    sendBodyRequest(request);
+    bytesThisPeriod = 0;
+    stallTimer.start();
+}
+
+void DownloadTask::sendBodyRequest(const QNetworkRequest &request)
+{
     bodyReply = network.get(request);
     bodyReply->setReadBufferSize(kReadBufferBytes);
     watchCertificate(bodyReply);
     connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
     connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
-    bytesThisPeriod = 0;
-    stallTimer.start();
 }
 
 void DownloadTask::checkHeaders()
 {
+    if (followRedirect(bodyReply))
+        return;
     const int status = bodyReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // A redirect's own headers may come first: its length is not the body's, and Qt follows it.
+    // Any other 3xx has no body of the file: its length is not the file's.
     if (status >= 300 && status < 400)
         return;
     const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()

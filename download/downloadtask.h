@@ -17,6 +17,7 @@
 class ProxyRoutes;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // Limits that keep a download from hanging or growing without end, whatever the server does.
 struct DownloadLimits
@@ -59,7 +60,12 @@ private:
     // Keeps what is wrong with the reply's certificate, if anything, for the message.
     void watchCertificate(QNetworkReply *reply);
     void requestSignature();
+    void sendSignatureRequest(const QNetworkRequest &request);
     void requestBody();
+    void sendBodyRequest(const QNetworkRequest &request);
+    // Sends a request whose reply answered with a redirect on to the redirect's target, or
+    // ends the task where it may not go; false when the reply is no redirect.
+    bool followRedirect(QPointer<QNetworkReply> &reply);
     // Whether a transfer that ended with this error is tried again; counts the try.
     bool retryAfter(QNetworkReply::NetworkError error);
     // Moves what the reply holds to the writer, as far as it has room.
@@ -99,6 +105,7 @@ private:
     qint64 total = -1; // the whole body's size, when the server says
     qint64 bytesThisPeriod = 0;
     int retriesLeft = 0;
+    int redirectSteps = 0; // of the request on its way now
     bool running = false;
     bool cancelled = false;
     bool timedOut = false;

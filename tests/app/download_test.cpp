@@ -24,6 +24,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -80,6 +81,8 @@ private slots:
     void faults();
     void realServers_data();
     void realServers();
+    void redirectsOfFilesAtOnce_data();
+    void redirectsOfFilesAtOnce();
     void windowAsksForAProxysPasswordOncePerRun();
     void cancel_data();
     void cancel();
@@ -490,6 +493,63 @@ void DownloadTest::realServers()
     QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
     QVERIFY(!QFile::exists(saved));
     QVERIFY(!QFile::exists(saved + ".part"));
+}
+
+void DownloadTest::redirectsOfFilesAtOnce_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("answeredBy");
+    QTest::newRow("301 from http to https") << "http"
+                                            << "to-https/"
+                                            << "https";
+    QTest::newRow("relative 302, its page with a length") << "http"
+                                                          << "302/"
+                                                          << "http";
+    QTest::newRow("relative 302, its page in chunks") << "http"
+                                                      << "chunked-302/"
+                                                      << "http";
+    QTest::newRow("relative 301 over https") << "https"
+                                             << "301/"
+                                             << "https";
+}
+
+// nginx keeps the connection of a redirect open for the next request, which may be another
+// file's: each file is the final answer's bytes, whatever went over the connection before.
+// Sizes on both sides of what Qt holds in one buffer of its own, and one of a single read.
+void DownloadTest::redirectsOfFilesAtOnce()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, via);
+    QFETCH(QString, answeredBy);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QMap<QString, QByteArray> files {{"small.bin", payload(70000, 's')},
+                                           {"middle.bin", payload(300000, 'm')},
+                                           {"large.bin", payload(3 * 1024 * 1024 + 5, 'l')}};
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        site.publish(file.key(), file.value());
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr, int(files.size()));
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    for (const QString &name : files.keys())
+        dialog.requestDownload(QUrl(site.address(server, via) + name));
+    waitForFinished(finished);
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(" | ")));
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        QCOMPARE(readFile(downloadedFilePath(file.key())), file.value());
+        const QString said = sandbox.logLines()
+                                 .filter("downloaded " + site.address(server, via) + file.key())
+                                 .join('\n');
+        QVERIFY2(said.contains(" (answered by " + site.address(answeredBy) + file.key() + ")"),
+                 qPrintable(sandbox.logLines().join('\n')));
+        // Asked once where it was named and once where it was sent: nothing asked again.
+        const QStringList asked = site.transfers().filter("/homedir/" + file.key() + " ");
+        QVERIFY2(asked.size() == 2 && asked.filter(QRegularExpression(" 30\\d ")).size() == 1,
+                 qPrintable(asked.join('\n')));
+    }
 }
 
 // The system's proxy asks who the downloads are: the window asks the user once, for every
