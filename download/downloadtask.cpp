@@ -1,6 +1,7 @@
 #include "downloadtask.h"
 
 #include "common/setuplog.h"
+#include "common/threadstart.h"
 #include "downloaddirectory.h"
 #include "partialdownload.h"
 #include "redirectstep.h"
@@ -38,7 +39,7 @@ QNetworkRequest requestFor(const QUrl &url)
 
 } // namespace
 
-DownloadTask::DownloadTask(QNetworkAccessManager &network, const ProxyRoutes &routes,
+DownloadTask::DownloadTask(QNetworkAccessManager *network, const ProxyRoutes &routes,
                            const QUrl &url, const DownloadLimits &limits, QObject *parent)
     : QObject(parent)
     , network(network)
@@ -102,6 +103,14 @@ void DownloadTask::start()
         });
         return;
     }
+    if (!network) {
+        QTimer::singleShot(0, this, [this] {
+            fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                     .arg(name)
+                     .arg(noThreadReason()));
+        });
+        return;
+    }
     if (target.isEmpty() || name.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
             fail(Phrase::translate("DownloadTask", "There is no safe place to save %1.").arg(name));
@@ -129,8 +138,9 @@ void DownloadTask::requestSignature()
 
 void DownloadTask::sendSignatureRequest(const QNetworkRequest &request)
 {
-    signatureReply = network.get(request);
+    signatureReply = network->get(request);
     watchCertificate(signatureReply);
+    noteAnswers(signatureReply);
     connect(signatureReply, &QNetworkReply::metaDataChanged, this,
             [this] { followRedirect(signatureReply); });
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
@@ -248,9 +258,10 @@ void DownloadTask::requestBody()
 
 void DownloadTask::sendBodyRequest(const QNetworkRequest &request)
 {
-    bodyReply = network.get(request);
+    bodyReply = network->get(request);
     bodyReply->setReadBufferSize(kReadBufferBytes);
     watchCertificate(bodyReply);
+    noteAnswers(bodyReply);
     connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
     connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
 }
@@ -359,6 +370,13 @@ void DownloadTask::watchCertificate(QNetworkReply *reply)
     });
 }
 
+void DownloadTask::noteAnswers(QNetworkReply *reply)
+{
+    const auto answered = [this] { serverAnswered = true; };
+    connect(reply, &QNetworkReply::metaDataChanged, this, answered);
+    connect(reply, &QNetworkReply::encrypted, this, answered);
+}
+
 bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
 {
     const bool retriable = error == QNetworkReply::RemoteHostClosedError
@@ -375,6 +393,12 @@ bool DownloadTask::stoppedHere()
 {
     if (cancelled)
         finishWith(false, QString());
+    // Qt's own thread may never have started, and then no request went out: the server is
+    // blamed only where it answered, or where a thread could have been had.
+    else if (timedOut && !serverAnswered && !threadsCanBeHad(1))
+        fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                 .arg(name)
+                 .arg(noThreadReason()));
     else if (timedOut)
         fail(Phrase::translate("DownloadTask",
                                "The download of %1 stalled: %2 sent almost nothing for %3 s.")

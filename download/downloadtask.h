@@ -35,7 +35,8 @@ class DownloadTask : public QObject
     Q_OBJECT
 
 public:
-    DownloadTask(QNetworkAccessManager &network, const ProxyRoutes &routes, const QUrl &url,
+    // Without a network (no thread for it could be had) the task ends as soon as it starts.
+    DownloadTask(QNetworkAccessManager *network, const ProxyRoutes &routes, const QUrl &url,
                  const DownloadLimits &limits, QObject *parent = nullptr);
     ~DownloadTask() override;
 
@@ -59,6 +60,8 @@ private:
     QUrl signatureAddress() const;
     // Keeps what is wrong with the reply's certificate, if anything, for the message.
     void watchCertificate(QNetworkReply *reply);
+    // Notes that the server answered the reply: its headers, or a TLS handshake.
+    void noteAnswers(QNetworkReply *reply);
     void requestSignature();
     void sendSignatureRequest(const QNetworkRequest &request);
     void requestBody();
@@ -89,7 +92,7 @@ private:
     void finishWith(bool saved, const Phrase &outcome);
     void discardPart();
 
-    QNetworkAccessManager &network;
+    QNetworkAccessManager *network;
     const ProxyRoutes &routes;
     const QUrl address;
     const QString name;
@@ -109,6 +112,7 @@ private:
     bool running = false;
     bool cancelled = false;
     bool timedOut = false;
+    bool serverAnswered = false;
     bool replyEnded = false; // the body's reply has finished; what it holds is still read
     Phrase stopReason; // why the task itself aborted the body
     Phrase certificateFault; // in words, when a server's certificate failed its checks

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     for (const QString &argument : arguments.mid(1)) {
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         expected.insert(name, argument.section(QLatin1Char('='), 1).toLatin1());
-        tasks.push_back(std::make_unique<DownloadTask>(network, directly,
+        tasks.push_back(std::make_unique<DownloadTask>(&network, directly,
                                                        QUrl(arguments.first() + name), limits));
         DownloadTask *task = tasks.back().get();
         QObject::connect(task, &DownloadTask::saved, [&, name](const QString &path) {
