@@ -13,8 +13,9 @@
 namespace {
 constexpr unsigned long long kReusedBufferBytes = 32ULL << 20;
 constexpr int kDaysPartialsAreKept = 7;
-// Qt's HTTP thread and a body's writer: what a download needs beside the program's own thread.
-constexpr int kThreadsPerDownload = 2;
+// What the first download needs beside the program's own thread: the thread Qt's manager of
+// network configurations starts, Qt's HTTP thread and a body's writer.
+constexpr int kThreadsPerDownload = 3;
 
 // Qt's first network manager in a process makes its manager of network configurations, which
 // loads the system's bearer plug-ins then, once. They bring threads of their own that nobody

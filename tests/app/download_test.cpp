@@ -11,6 +11,7 @@
 #include "download/partialdownload.h"
 #include "download/proxylogindialog.h"
 #include "download/runfolder.h"
+#include "platform/paths.h"
 #include "platform/processes.h"
 #include "tests/support/links.h"
 #include "tests/support/systemproxy.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,8 +28,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,6 +93,8 @@ private slots:
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
     void dialogGoneWhileDownloading();
     void setupsAtOnceKeepTheirOwnDownloads();
+    void dialogUnderAProcessLimit_data();
+    void dialogUnderAProcessLimit();
     void endedRunsLeaveNoFolder();
     void endedRunThatIsALinkIsNotFollowed();
     void locksThatNobodyHoldsAreEnded();
@@ -699,6 +705,65 @@ QStringList runEntries()
         .entryList({"brixelle-run-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 } // namespace
+
+void DownloadTest::dialogUnderAProcessLimit_data()
+{
+    QTest::addColumn<int>("processes");
+    for (int processes = 1; processes <= 6; ++processes)
+        QTest::addRow("--nproc=%d", processes) << processes;
+}
+
+// The window's download dialog under a limit on processes (prlimit --nproc, a container's pids
+// limit), run as a user other than root, whom the limit holds: it ends well before the test's
+// time-out, with its files saved or a box telling of the thread shortage, never of a stall.
+// Linux alone: Windows has no such limit.
+void DownloadTest::dialogUnderAProcessLimit()
+{
+    QFETCH(int, processes);
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    QTemporaryFile probe;
+    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
+    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
+        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    Sandbox sandbox;
+    TestHttpServer server;
+    QStringList files;
+    for (const char *name : {"home.zip", "Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt"}) {
+        const QByteArray body = payload(300000, name[0]);
+        serveSigned(server, QString("/") + name, body);
+        files << QString("%1=%2").arg(
+            name, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+    }
+    // Nobody may not reach a build under /root.
+    const QString program = sandbox.path("download_run");
+    QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_DOWNLOAD_RUN), program));
+    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", sandbox.root()}), 0);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(setpriv,
+              QStringList {"--reuid=65534", "--regid=65534", "--clear-groups", prlimit,
+                           QString("--nproc=%1:%1").arg(processes), program, "--dialog",
+                           server.baseUrl()}
+                  + files);
+    QElapsedTimer took;
+    took.start();
+    // The server answers on this thread.
+    QTRY_VERIFY_WITH_TIMEOUT(run.state() == QProcess::NotRunning, 120000);
+    const QString said =
+        QString("after %1 s, exit code %2\n").arg(took.elapsed() / 1000.0).arg(run.exitCode())
+        + QString::fromLocal8Bit(run.readAll());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(!said.contains("stalled"), qPrintable(said));
+    const QStringList boxes = said.split('\n').filter(QRegularExpression("^box: "));
+    if (run.exitCode() == 0) {
+        QVERIFY2(boxes.isEmpty(), qPrintable(said));
+        return;
+    }
+    QVERIFY2(!boxes.isEmpty(), qPrintable(said));
+    for (const QString &box : boxes)
+        QVERIFY2(box.contains("the system gave no thread to run it on"), qPrintable(said));
+}
 
 // Two setups fetch the same files at the same time: neither deletes, renames or cuts the
 // other's, and each leaves nothing behind when it ends.
