@@ -113,6 +113,7 @@ add_library(brixelle_setup STATIC
     download/bodywriter.h download/bodywriter.cpp
     download/downloadtask.h download/downloadtask.cpp
     download/transferproblem.h download/transferproblem.cpp
+    download/redirectstep.h download/redirectstep.cpp
     download/proxyroutes.h download/proxyroutes.cpp
     download/partialdownload.h download/partialdownload.cpp
     download/proxylogindialog.h download/proxylogindialog.cpp

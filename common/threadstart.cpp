@@ -1,11 +1,30 @@
 #include "threadstart.h"
 
+#include <QSemaphore>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 bool startThread(QThread *thread)
 {
     thread->start();
     return thread->isRunning() || thread->isFinished();
+}
+
+bool threadsCanBeHad(int count)
+{
+    QSemaphore allStarted;
+    std::vector<std::unique_ptr<QThread>> threads;
+    bool started = true;
+    while (started && int(threads.size()) < count) {
+        threads.emplace_back(QThread::create([&allStarted] { allStarted.acquire(); }));
+        started = startThread(threads.back().get());
+    }
+    allStarted.release(count);
+    for (const auto &thread : threads)
+        thread->wait();
+    return started;
 }
 
 QString noThreadReason()

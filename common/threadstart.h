@@ -9,5 +9,9 @@ class QThread;
 // runs and its finished() never comes, so every caller must take another way.
 bool startThread(QThread *thread);
 
+// Whether `count` threads can be had at once now: each is started and held until all are.
+// Checked before handing work to code that starts threads without telling whether it could.
+bool threadsCanBeHad(int count);
+
 // Why work that needed a thread of its own was not done, in a report's words.
 QString noThreadReason();

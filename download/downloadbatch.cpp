@@ -4,6 +4,7 @@
 #include "platform/processes.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QNetworkReply>
 
 #include <algorithm>
@@ -12,11 +13,28 @@
 namespace {
 constexpr unsigned long long kReusedBufferBytes = 32ULL << 20;
 constexpr int kDaysPartialsAreKept = 7;
+// What the first download needs beside the program's own thread: the thread Qt's manager of
+// network configurations starts, Qt's HTTP thread and a body's writer.
+constexpr int kThreadsPerDownload = 3;
+
+// Qt's first network manager in a process makes its manager of network configurations, which
+// loads the system's bearer plug-ins then, once. They bring threads of their own that nobody
+// checks (connman's waits for ever for a D-Bus thread that a process limit never gives), and
+// nothing here uses what they know: the manager is made where no plug-in is to be found.
+std::unique_ptr<QNetworkAccessManager> networkWithoutBearerPlugins()
+{
+    const QStringList paths = QCoreApplication::libraryPaths();
+    QCoreApplication::setLibraryPaths({});
+    auto network = std::make_unique<QNetworkAccessManager>();
+    QCoreApplication::setLibraryPaths(paths);
+    return network;
+}
 } // namespace
 
 DownloadBatch::DownloadBatch(int processors, QObject *parent)
     : QObject(parent)
-    , routes(new ProxyRoutes)
+    , unusedRoutes(std::make_unique<ProxyRoutes>())
+    , routes(unusedRoutes.get())
     , maxParallel(std::max(1, std::min(processors, 10)))
 {
     limits.maxBytes = BRIXELLE_MAX_DOWNLOAD_BYTES;
@@ -24,12 +42,24 @@ DownloadBatch::DownloadBatch(int processors, QObject *parent)
     // The network stack passes every body through buffers of a few hundred kilobytes: kept for
     // use again, they halve the time a transfer takes.
     platform::reuseFreedBuffersUpTo(kReusedBufferBytes);
-    network.setProxyFactory(routes);
     // Bodies cut short a week ago or more are not worth resuming.
     PartialDownload::removeOlderThan(kDaysPartialsAreKept);
-    connect(&network, &QNetworkAccessManager::finished, this, &DownloadBatch::route);
-    connect(&network, &QNetworkAccessManager::proxyAuthenticationRequired, this,
+}
+
+QNetworkAccessManager *DownloadBatch::networkForDownloads()
+{
+    if (network)
+        return network.get();
+    // Qt starts its threads without telling whether it could: without them a request is never
+    // sent, and the download would wait for a server that was never asked.
+    if (!threadsCanBeHad(kThreadsPerDownload))
+        return nullptr;
+    network = networkWithoutBearerPlugins();
+    network->setProxyFactory(unusedRoutes.release());
+    connect(network.get(), &QNetworkAccessManager::finished, this, &DownloadBatch::route);
+    connect(network.get(), &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &DownloadBatch::answerProxy);
+    return network.get();
 }
 
 DownloadBatch::~DownloadBatch()
@@ -125,7 +155,8 @@ void DownloadBatch::cancelAll()
 
 void DownloadBatch::start(const QUrl &url)
 {
-    auto *task = new DownloadTask(network, *routes, url, limits, this);
+    QNetworkAccessManager *reachable = networkForDownloads();
+    auto *task = new DownloadTask(reachable, *routes, url, limits, this);
     connect(task, &DownloadTask::saved, this, [this, task](const QString &path) {
         emit saved(path);
         ended(task);

@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAuthenticator;
@@ -75,11 +76,15 @@ private:
     // Starts what waits, in order and as far as the limit allows, once its proxy is known.
     void startWaiting();
     void start(const QUrl &url);
+    // The network, made when the first download starts and only where the threads it needs
+    // can be had; null when they cannot.
+    QNetworkAccessManager *networkForDownloads();
     void route(QNetworkReply *reply);
     void ended(DownloadTask *task);
 
-    QNetworkAccessManager network;
-    ProxyRoutes *routes; // owned by the network
+    std::unique_ptr<QNetworkAccessManager> network;
+    std::unique_ptr<ProxyRoutes> unusedRoutes; // until the network, which takes them, is made
+    ProxyRoutes *routes;
     QHash<QString, QThread *> proxyLookups; // by ProxyRoutes::keyOf
     std::optional<ProxyCredentials> credentials;
     bool credentialsAsked = false;

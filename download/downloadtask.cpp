@@ -1,8 +1,10 @@
 #include "downloadtask.h"
 
 #include "common/setuplog.h"
+#include "common/threadstart.h"
 #include "downloaddirectory.h"
 #include "partialdownload.h"
+#include "redirectstep.h"
 #include "transferproblem.h"
 
 #include <QDir>
@@ -21,9 +23,6 @@ constexpr qint64 kReadBufferBytes = 4 << 20;
 // ends otherwise.
 constexpr qint64 kMinBytesPerPeriod = 1024;
 
-// Redirects in the same scheme or from http to https are followed, never from https to http.
-constexpr int kMaxRedirects = 5;
-
 QString partPath(const QString &target)
 {
     return target + QStringLiteral(".part");
@@ -32,15 +31,15 @@ QString partPath(const QString &target)
 QNetworkRequest requestFor(const QUrl &url)
 {
     QNetworkRequest request(url);
+    // Followed here, one reply per answer (see RedirectStep).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+                         QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
 
 } // namespace
 
-DownloadTask::DownloadTask(QNetworkAccessManager &network, const ProxyRoutes &routes,
+DownloadTask::DownloadTask(QNetworkAccessManager *network, const ProxyRoutes &routes,
                            const QUrl &url, const DownloadLimits &limits, QObject *parent)
     : QObject(parent)
     , network(network)
@@ -104,6 +103,14 @@ void DownloadTask::start()
         });
         return;
     }
+    if (!network) {
+        QTimer::singleShot(0, this, [this] {
+            fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                     .arg(name)
+                     .arg(noThreadReason()));
+        });
+        return;
+    }
     if (target.isEmpty() || name.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
             fail(Phrase::translate("DownloadTask", "There is no safe place to save %1.").arg(name));
@@ -123,8 +130,19 @@ QString DownloadTask::bodyPath() const
 void DownloadTask::requestSignature()
 {
     signatureText.clear();
-    signatureReply = network.get(requestFor(signatureAddress()));
+    redirectSteps = 0;
+    sendSignatureRequest(requestFor(signatureAddress()));
+    bytesThisPeriod = 0;
+    stallTimer.start();
+}
+
+void DownloadTask::sendSignatureRequest(const QNetworkRequest &request)
+{
+    signatureReply = network->get(request);
     watchCertificate(signatureReply);
+    noteAnswers(signatureReply);
+    connect(signatureReply, &QNetworkReply::metaDataChanged, this,
+            [this] { followRedirect(signatureReply); });
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
         const qint64 before = signatureText.size();
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
@@ -135,8 +153,33 @@ void DownloadTask::requestSignature()
             signatureReply->abort();
         }
     });
-    bytesThisPeriod = 0;
-    stallTimer.start();
+}
+
+bool DownloadTask::followRedirect(QPointer<QNetworkReply> &reply)
+{
+    QNetworkReply *answered = reply;
+    if (!answered || !RedirectStep::isRedirect(*answered))
+        return false;
+    const bool forSignature = &reply == &signatureReply;
+    const RedirectStep step = RedirectStep::from(*answered, redirectSteps,
+                                                 forSignature ? signatureAddress() : address, name);
+    // The same request (a Range and all) goes on to the next address.
+    QNetworkRequest next = answered->request();
+    // Nothing more of the redirect's answer is read, and its connection is not used again.
+    answered->disconnect(this);
+    reply = nullptr;
+    answered->abort();
+    if (!step.refusal().isEmpty()) {
+        fail(step.refusal());
+        return true;
+    }
+    ++redirectSteps;
+    next.setUrl(step.target());
+    if (forSignature)
+        sendSignatureRequest(next);
+    else
+        sendBodyRequest(next);
+    return true;
 }
 
 void DownloadTask::cancel()
@@ -207,19 +250,28 @@ void DownloadTask::requestBody()
         if (partial && !partial->validator().isEmpty())
             request.setRawHeader("If-Range", partial->validator());
     }
-    bodyReply = network.get(request);
-    bodyReply->setReadBufferSize(kReadBufferBytes);
-    watchCertificate(bodyReply);
-    connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
-    connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
+    redirectSteps = 0;
+    sendBodyRequest(request);
     bytesThisPeriod = 0;
     stallTimer.start();
 }
 
+void DownloadTask::sendBodyRequest(const QNetworkRequest &request)
+{
+    bodyReply = network->get(request);
+    bodyReply->setReadBufferSize(kReadBufferBytes);
+    watchCertificate(bodyReply);
+    noteAnswers(bodyReply);
+    connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
+    connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
+}
+
 void DownloadTask::checkHeaders()
 {
+    if (followRedirect(bodyReply))
+        return;
     const int status = bodyReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    // A redirect's own headers may come first: its length is not the body's, and Qt follows it.
+    // Any other 3xx has no body of the file: its length is not the file's.
     if (status >= 300 && status < 400)
         return;
     const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()
@@ -318,6 +370,13 @@ void DownloadTask::watchCertificate(QNetworkReply *reply)
     });
 }
 
+void DownloadTask::noteAnswers(QNetworkReply *reply)
+{
+    const auto answered = [this] { serverAnswered = true; };
+    connect(reply, &QNetworkReply::metaDataChanged, this, answered);
+    connect(reply, &QNetworkReply::encrypted, this, answered);
+}
+
 bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
 {
     const bool retriable = error == QNetworkReply::RemoteHostClosedError
@@ -334,6 +393,12 @@ bool DownloadTask::stoppedHere()
 {
     if (cancelled)
         finishWith(false, QString());
+    // Qt's own thread may never have started, and then no request went out: the server is
+    // blamed only where it answered, or where a thread could have been had.
+    else if (timedOut && !serverAnswered && !threadsCanBeHad(1))
+        fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                 .arg(name)
+                 .arg(noThreadReason()));
     else if (timedOut)
         fail(Phrase::translate("DownloadTask",
                                "The download of %1 stalled: %2 sent almost nothing for %3 s.")

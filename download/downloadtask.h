@@ -17,6 +17,7 @@
 class ProxyRoutes;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 // Limits that keep a download from hanging or growing without end, whatever the server does.
 struct DownloadLimits
@@ -34,7 +35,8 @@ class DownloadTask : public QObject
     Q_OBJECT
 
 public:
-    DownloadTask(QNetworkAccessManager &network, const ProxyRoutes &routes, const QUrl &url,
+    // Without a network (no thread for it could be had) the task ends as soon as it starts.
+    DownloadTask(QNetworkAccessManager *network, const ProxyRoutes &routes, const QUrl &url,
                  const DownloadLimits &limits, QObject *parent = nullptr);
     ~DownloadTask() override;
 
@@ -58,8 +60,15 @@ private:
     QUrl signatureAddress() const;
     // Keeps what is wrong with the reply's certificate, if anything, for the message.
     void watchCertificate(QNetworkReply *reply);
+    // Notes that the server answered the reply: its headers, or a TLS handshake.
+    void noteAnswers(QNetworkReply *reply);
     void requestSignature();
+    void sendSignatureRequest(const QNetworkRequest &request);
     void requestBody();
+    void sendBodyRequest(const QNetworkRequest &request);
+    // Sends a request whose reply answered with a redirect on to the redirect's target, or
+    // ends the task where it may not go; false when the reply is no redirect.
+    bool followRedirect(QPointer<QNetworkReply> &reply);
     // Whether a transfer that ended with this error is tried again; counts the try.
     bool retryAfter(QNetworkReply::NetworkError error);
     // Moves what the reply holds to the writer, as far as it has room.
@@ -83,7 +92,7 @@ private:
     void finishWith(bool saved, const Phrase &outcome);
     void discardPart();
 
-    QNetworkAccessManager &network;
+    QNetworkAccessManager *network;
     const ProxyRoutes &routes;
     const QUrl address;
     const QString name;
@@ -99,9 +108,11 @@ private:
     qint64 total = -1; // the whole body's size, when the server says
     qint64 bytesThisPeriod = 0;
     int retriesLeft = 0;
+    int redirectSteps = 0; // of the request on its way now
     bool running = false;
     bool cancelled = false;
     bool timedOut = false;
+    bool serverAnswered = false;
     bool replyEnded = false; // the body's reply has finished; what it holds is still read
     Phrase stopReason; // why the task itself aborted the body
     Phrase certificateFault; // in words, when a server's certificate failed its checks

@@ -22,6 +22,7 @@
 
 #include <QDate>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -269,6 +270,8 @@ private slots:
     void installationForAllUsersReachesEachAtLogon();
     void makersFolderAndKeyStayWhileTheyHoldAnythingElse();
     void installationAndRemovalWithoutThreads();
+    void downloadsUnderAProcessLimit_data();
+    void downloadsUnderAProcessLimit();
     void elevationByAnotherAccountIsToldBeforeAnythingIsWritten();
     void outputAndLogAreTheSameInEveryLanguage();
 };
@@ -1459,6 +1462,55 @@ void CommandLineTest::installationAndRemovalWithoutThreads()
     for (const QString &label : {QString("2019"), QString("2021")})
         QVERIFY(!QFileInfo::exists(machine.module(label)));
     QVERIFY(!QFileInfo::exists(machine.library()));
+}
+
+void CommandLineTest::downloadsUnderAProcessLimit_data()
+{
+    QTest::addColumn<int>("processes");
+    for (int processes = 1; processes <= 6; ++processes)
+        QTest::addRow("--nproc=%d", processes) << processes;
+}
+
+// Downloads under a limit on processes, at every limit from none to spare to a few: each run
+// ends well before the runs' time-out, with the files installed or with the thread shortage
+// said, never with a stall blamed on a server that was never asked. Linux alone, as above.
+void CommandLineTest::downloadsUnderAProcessLimit()
+{
+    QFETCH(int, processes);
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    QTemporaryFile probe;
+    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
+    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
+        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    Machine machine;
+    const QString program = machine.sandbox.path("brixelle-setup");
+    QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_SETUP_PROGRAM), program));
+    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", machine.sandbox.root()}), 0);
+    machine.program = setpriv;
+    const QString limit = QString("--nproc=%1:%1").arg(processes);
+    QElapsedTimer took;
+    took.start();
+    const Run run = runSetup(machine,
+                             {"--reuid=65534", "--regid=65534", "--clear-groups", prlimit, limit,
+                              program, "--install", "--accept-licence", "--all-versions",
+                              "--source", machine.server.baseAddress(), "--quiet"});
+    const QString said = QString("after %1 s, exit code %2\n%3%4")
+                             .arg(took.elapsed() / 1000.0)
+                             .arg(run.exitCode)
+                             .arg(run.out, run.err);
+    QVERIFY2(run.exitCode != -1, qPrintable("killed: " + said));
+    QVERIFY2(!run.err.contains("stalled"), qPrintable(said));
+    if (run.exitCode == 0) {
+        for (const QString &label : {QString("2019"), QString("2021")})
+            QVERIFY2(machine.installed(label), qPrintable(label + '\n' + said));
+        return;
+    }
+    QVERIFY2(run.err.contains("the system gave no thread to run it on"), qPrintable(said));
+    // What did arrive may be installed; what did not is named.
+    for (const QString &label : {QString("2019"), QString("2021")})
+        QVERIFY2(machine.installed(label) || run.err.contains(label),
+                 qPrintable(label + '\n' + said));
 }
 
 // A user who reads German or Japanese, by the system's settings and by --language, gets the

@@ -11,6 +11,7 @@
 #include "download/partialdownload.h"
 #include "download/proxylogindialog.h"
 #include "download/runfolder.h"
+#include "platform/paths.h"
 #include "platform/processes.h"
 #include "tests/support/links.h"
 #include "tests/support/systemproxy.h"
@@ -18,15 +19,19 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,12 +85,16 @@ private slots:
     void faults();
     void realServers_data();
     void realServers();
+    void redirectsOfFilesAtOnce_data();
+    void redirectsOfFilesAtOnce();
     void windowAsksForAProxysPasswordOncePerRun();
     void cancel_data();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
     void dialogGoneWhileDownloading();
     void setupsAtOnceKeepTheirOwnDownloads();
+    void dialogUnderAProcessLimit_data();
+    void dialogUnderAProcessLimit();
     void endedRunsLeaveNoFolder();
     void endedRunThatIsALinkIsNotFollowed();
     void locksThatNobodyHoldsAreEnded();
@@ -492,6 +501,63 @@ void DownloadTest::realServers()
     QVERIFY(!QFile::exists(saved + ".part"));
 }
 
+void DownloadTest::redirectsOfFilesAtOnce_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("answeredBy");
+    QTest::newRow("301 from http to https") << "http"
+                                            << "to-https/"
+                                            << "https";
+    QTest::newRow("relative 302, its page with a length") << "http"
+                                                          << "302/"
+                                                          << "http";
+    QTest::newRow("relative 302, its page in chunks") << "http"
+                                                      << "chunked-302/"
+                                                      << "http";
+    QTest::newRow("relative 301 over https") << "https"
+                                             << "301/"
+                                             << "https";
+}
+
+// nginx keeps the connection of a redirect open for the next request, which may be another
+// file's: each file is the final answer's bytes, whatever went over the connection before.
+// Sizes on both sides of what Qt holds in one buffer of its own, and one of a single read.
+void DownloadTest::redirectsOfFilesAtOnce()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, via);
+    QFETCH(QString, answeredBy);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QMap<QString, QByteArray> files {{"small.bin", payload(70000, 's')},
+                                           {"middle.bin", payload(300000, 'm')},
+                                           {"large.bin", payload(3 * 1024 * 1024 + 5, 'l')}};
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        site.publish(file.key(), file.value());
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr, int(files.size()));
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    for (const QString &name : files.keys())
+        dialog.requestDownload(QUrl(site.address(server, via) + name));
+    waitForFinished(finished);
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(" | ")));
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        QCOMPARE(readFile(downloadedFilePath(file.key())), file.value());
+        const QString said = sandbox.logLines()
+                                 .filter("downloaded " + site.address(server, via) + file.key())
+                                 .join('\n');
+        QVERIFY2(said.contains(" (answered by " + site.address(answeredBy) + file.key() + ")"),
+                 qPrintable(sandbox.logLines().join('\n')));
+        // Asked once where it was named and once where it was sent: nothing asked again.
+        const QStringList asked = site.transfers().filter("/homedir/" + file.key() + " ");
+        QVERIFY2(asked.size() == 2 && asked.filter(QRegularExpression(" 30\\d ")).size() == 1,
+                 qPrintable(asked.join('\n')));
+    }
+}
+
 // The system's proxy asks who the downloads are: the window asks the user once, for every
 // download of every round of the run, by keyboard.
 void DownloadTest::windowAsksForAProxysPasswordOncePerRun()
@@ -639,6 +705,65 @@ QStringList runEntries()
         .entryList({"brixelle-run-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 } // namespace
+
+void DownloadTest::dialogUnderAProcessLimit_data()
+{
+    QTest::addColumn<int>("processes");
+    for (int processes = 1; processes <= 6; ++processes)
+        QTest::addRow("--nproc=%d", processes) << processes;
+}
+
+// The window's download dialog under a limit on processes (prlimit --nproc, a container's pids
+// limit), run as a user other than root, whom the limit holds: it ends well before the test's
+// time-out, with its files saved or a box telling of the thread shortage, never of a stall.
+// Linux alone: Windows has no such limit.
+void DownloadTest::dialogUnderAProcessLimit()
+{
+    QFETCH(int, processes);
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    const QString prlimit = QStandardPaths::findExecutable("prlimit");
+    QTemporaryFile probe;
+    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
+    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
+        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    Sandbox sandbox;
+    TestHttpServer server;
+    QStringList files;
+    for (const char *name : {"home.zip", "Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt"}) {
+        const QByteArray body = payload(300000, name[0]);
+        serveSigned(server, QString("/") + name, body);
+        files << QString("%1=%2").arg(
+            name, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
+    }
+    // Nobody may not reach a build under /root.
+    const QString program = sandbox.path("download_run");
+    QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_DOWNLOAD_RUN), program));
+    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", sandbox.root()}), 0);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(setpriv,
+              QStringList {"--reuid=65534", "--regid=65534", "--clear-groups", prlimit,
+                           QString("--nproc=%1:%1").arg(processes), program, "--dialog",
+                           server.baseUrl()}
+                  + files);
+    QElapsedTimer took;
+    took.start();
+    // The server answers on this thread.
+    QTRY_VERIFY_WITH_TIMEOUT(run.state() == QProcess::NotRunning, 120000);
+    const QString said =
+        QString("after %1 s, exit code %2\n").arg(took.elapsed() / 1000.0).arg(run.exitCode())
+        + QString::fromLocal8Bit(run.readAll());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(!said.contains("stalled"), qPrintable(said));
+    const QStringList boxes = said.split('\n').filter(QRegularExpression("^box: "));
+    if (run.exitCode() == 0) {
+        QVERIFY2(boxes.isEmpty(), qPrintable(said));
+        return;
+    }
+    QVERIFY2(!boxes.isEmpty(), qPrintable(said));
+    for (const QString &box : boxes)
+        QVERIFY2(box.contains("the system gave no thread to run it on"), qPrintable(said));
+}
 
 // Two setups fetch the same files at the same time: neither deletes, renames or cuts the
 // other's, and each leaves nothing behind when it ends.

@@ -2,23 +2,83 @@
 // with its signature into this run's download folder, then checks each file's SHA-256.
 // Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic.
 // Or: download_run --hold-lock FILE ; holds the lock file as a running setup's until killed.
+// Or: download_run --dialog BASE NAME=SHA256... ; the same through the window's download dialog,
+// which tells each failure in a box: the box's text is written out, and the box closed.
+#include "download/downloadmanager.h"
 #include "download/downloadtask.h"
 #include "download/proxyroutes.h"
 #include "platform/filelock.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextStream>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
 
+namespace {
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+int throughTheDialog(QApplication &application, const QString &base, const QStringList &files)
+{
+    QTextStream out(stdout);
+    DownloadManager dialog(nullptr, 2);
+    bool whole = true;
+    int saved = 0;
+    QHash<QString, QByteArray> expected;
+    for (const QString &file : files)
+        expected.insert(file.section(QLatin1Char('='), 0, 0),
+                        file.section(QLatin1Char('='), 1).toLatin1());
+    QObject::connect(&dialog, &DownloadManager::downloaded, [&](const QString &path) {
+        const bool right = sha256Of(path) == expected.value(QFileInfo(path).fileName());
+        whole = whole && right;
+        ++saved;
+        out << "saved " << path << (right ? "" : " (wrong bytes)") << '\n';
+    });
+    bool ended = false;
+    QObject::connect(&dialog, &DownloadManager::finished, [&] { ended = true; });
+    // Every box is read and closed before the run ends: one may come while another is open.
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            out << "box: " << box->text() << '\n';
+            out.flush();
+            box->accept();
+        } else if (ended) {
+            application.quit();
+        }
+    });
+    boxes.start(20);
+    for (auto file = expected.cbegin(); file != expected.cend(); ++file)
+        dialog.requestDownload(QUrl(base + file.key()));
+    application.exec();
+    out.flush();
+    return whole && saved == expected.size() ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (argc > 2 && qstrcmp(argv[1], "--dialog") == 0) {
+        QApplication application(argc, argv);
+        const QStringList arguments = application.arguments().mid(2);
+        return throughTheDialog(application, arguments.first(), arguments.mid(1));
+    }
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
     if (arguments.size() < 2)
@@ -44,14 +104,11 @@ int main(int argc, char **argv)
     for (const QString &argument : arguments.mid(1)) {
         const QString name = argument.section(QLatin1Char('='), 0, 0);
         expected.insert(name, argument.section(QLatin1Char('='), 1).toLatin1());
-        tasks.push_back(std::make_unique<DownloadTask>(network, directly,
+        tasks.push_back(std::make_unique<DownloadTask>(&network, directly,
                                                        QUrl(arguments.first() + name), limits));
         DownloadTask *task = tasks.back().get();
         QObject::connect(task, &DownloadTask::saved, [&, name](const QString &path) {
-            QFile file(path);
-            file.open(QIODevice::ReadOnly);
-            const QByteArray sum =
-                QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+            const QByteArray sum = sha256Of(path);
             whole = whole && sum == expected.value(name);
             out << "saved " << path << (sum == expected.value(name) ? "" : " (wrong bytes)")
                 << '\n';

@@ -78,13 +78,21 @@ declare -A port
 for i in "${!names[@]}"; do port[${names[$i]}]=${ports[$i]}; done
 
 # Redirects under each server: /to-https/X and /to-http/X send X to the other scheme,
-# /CODE/X answers X with that status and a relative address, /loop/X sends X to itself, and
-# /slow/X sends X at 6 MB/s, for a run to be killed in the middle of it.
+# /CODE/X answers X with that status and a relative address, /chunked-302/X too but with its
+# page sent in chunks instead of with a length, /loop/X sends X to itself, and /slow/X sends X
+# at 6 MB/s, for a run to be killed in the middle of it. Every redirect keeps its connection
+# open, with the page nginx writes for it as its body.
 redirects() {
     cat <<EOF
         location /to-https/ { rewrite ^/to-https/(.*)\$ https://127.0.0.1:${port[https]}/\$1 permanent; }
         location /to-http/ { rewrite ^/to-http/(.*)\$ http://127.0.0.1:${port[http]}/\$1 redirect; }
         location /loop/ { rewrite ^/loop/(.*)\$ /loop/\$1 redirect; }
+        location /chunked-302/ {
+            absolute_redirect off;
+            # A filter that may change the page's length takes it away: nginx sends it chunked.
+            sub_filter '</html>' '</html>\n';
+            rewrite ^/chunked-302/(.*)\$ /\$1 redirect;
+        }
         location /slow/ { rewrite ^/slow/(.*)\$ /\$1 break; limit_rate 6m; }
 EOF
     for code in 301 302 303 307 308; do
