@@ -84,6 +84,7 @@ public:
         return m_fed <= m_size + 16;
     }
     std::uint64_t peek() const { return m_buffer; }
+    unsigned held() const { return m_count; }
     void drop(unsigned bits)
     {
         m_buffer >>= bits;
@@ -300,41 +301,45 @@ bool passSymbols(BitStream &bits, const BlockCodes &codes)
 {
     constexpr std::uint64_t kLiteralMask = (1u << kLiteralTableBits) - 1;
     constexpr std::uint64_t kDistanceMask = (1u << kDistanceTableBits) - 1;
+    // The longest length and distance with their extra bits.
+    constexpr unsigned kMostSymbolBits = 48;
     for (;;) {
-        // 56 bits hold the longest length and distance with their extra bits.
         if (!bits.refill())
             return false;
-        std::uint16_t found = codes.literalTable[bits.peek() & kLiteralMask];
-        const unsigned kind = found >> kKindShift;
-        if (kind == Literal) {
-            bits.drop(found & kBitsMask);
-            continue;
-        }
-        if (kind == EndOfBlock) {
-            bits.drop(found & kBitsMask);
-            return true;
-        }
-        if (kind == Length) {
-            bits.drop(found & kBitsMask);
-        } else {
-            const int symbol = codes.literals.decodeSlowly(bits);
-            if (symbol < 0 || symbol >= static_cast<int>(kLengthSymbols))
-                return false;
-            if (symbol < static_cast<int>(kEndOfBlock))
+        // Several symbols to a refill: most are short literals.
+        while (bits.held() >= kMostSymbolBits) {
+            std::uint16_t found = codes.literalTable[bits.peek() & kLiteralMask];
+            const unsigned kind = found >> kKindShift;
+            if (kind == Literal) {
+                bits.drop(found & kBitsMask);
                 continue;
-            if (symbol == static_cast<int>(kEndOfBlock))
+            }
+            if (kind == EndOfBlock) {
+                bits.drop(found & kBitsMask);
                 return true;
-            bits.drop(kLengthExtraBits[symbol - kFirstLength]);
+            }
+            if (kind == Length) {
+                bits.drop(found & kBitsMask);
+            } else {
+                const int symbol = codes.literals.decodeSlowly(bits);
+                if (symbol < 0 || symbol >= static_cast<int>(kLengthSymbols))
+                    return false;
+                if (symbol < static_cast<int>(kEndOfBlock))
+                    continue;
+                if (symbol == static_cast<int>(kEndOfBlock))
+                    return true;
+                bits.drop(kLengthExtraBits[symbol - kFirstLength]);
+            }
+            found = codes.distanceTable[bits.peek() & kDistanceMask];
+            if (found >> kKindShift != Slow) {
+                bits.drop(found & kBitsMask);
+                continue;
+            }
+            const int symbol = codes.distances.decodeSlowly(bits);
+            if (symbol < 0 || symbol >= static_cast<int>(kDistanceSymbols))
+                return false;
+            bits.drop(kDistanceExtraBits[symbol]);
         }
-        found = codes.distanceTable[bits.peek() & kDistanceMask];
-        if (found >> kKindShift != Slow) {
-            bits.drop(found & kBitsMask);
-            continue;
-        }
-        const int symbol = codes.distances.decodeSlowly(bits);
-        if (symbol < 0 || symbol >= static_cast<int>(kDistanceSymbols))
-            return false;
-        bits.drop(kDistanceExtraBits[symbol]);
     }
 }
 
