@@ -1,6 +1,7 @@
 #include "entrystream.h"
 
 #include "archiveinput.h"
+#include "deflaterules.h"
 #include "littleendian.h"
 #include "zipcrypto.h"
 #include "zipdirectory.h"
@@ -221,7 +222,8 @@ ArchiveResult inflateWhole(EntryData &data, EntryBuffers &buffers, EntryOutput &
     const libdeflate_result result =
         libdeflate_deflate_decompress_ex(buffers.decompressor.get(), input, inputSize, block,
                                          static_cast<std::size_t>(declared), nullptr, &produced);
-    if (result != LIBDEFLATE_SUCCESS || produced != declared) {
+    // libdeflate lets pass some streams that zlib refuses; zlib then has the last word.
+    if (result != LIBDEFLATE_SUCCESS || produced != declared || !keepsZlibRules(input, inputSize)) {
         sink.put(block, 0);
         return ArchiveResult::InflateFailed;
     }

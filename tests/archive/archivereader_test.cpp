@@ -401,6 +401,39 @@ TEST_F(Extraction, EntriesAreWholeOrReportedAsFailed)
     EXPECT_EQ(infoOf(base + "/empty.bin").modified, 1600000000) << "the entry's own time";
 }
 
+// Streams that zlib's inflate refuses are refused whatever the entry's size, also where a
+// decoder other than zlib's inflates the entry; their bytes match the declared CRC-32.
+TEST_F(Extraction, StreamsZlibRefusesAreRefusedAtEverySize)
+{
+    const struct
+    {
+        int index;
+        const char *file;
+    } cases[] = {
+        {0, "length_286_small.bin"}, // length symbols 286 and 287 have no meaning
+        {1, "length_286_large.bin"},
+        {2, "distance_30_small.bin"}, // nor distance codes 30 and 31
+        {3, "distance_30_large.bin"},
+        {4, "repeat_past_end_small.bin"}, // a code length repeated past HLIT + HDIST
+        {5, "repeat_past_end_large.bin"},
+        {6, "too_many_lengths_small.bin"}, // HLIT above 286
+        {7, "too_many_lengths_large.bin"},
+        {8, "too_many_distances_small.bin"}, // HDIST above 30
+        {9, "too_many_distances_large.bin"},
+        {10, "unused_code_word_small.bin"}, // the code word a one-symbol code leaves out
+        {11, "unused_code_word_large.bin"},
+        {12, "no_distance_code_small.bin"}, // a match in a block without distance codes
+        {13, "no_distance_code_large.bin"},
+    };
+    ASSERT_TRUE(open("lenient.zip"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(nameOf(describe(c.index)), u16(c.file));
+        EXPECT_EQ(extract(c.index), ArchiveResult::InflateFailed);
+        EXPECT_FALSE(exists(base + "/" + c.file));
+    }
+}
+
 TEST_F(Extraction, Zip64RecordsAndPrefixedArchivesAreRead)
 {
     std::string second;

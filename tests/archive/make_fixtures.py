@@ -60,6 +60,204 @@ def compressed(entry):
     return entry.data
 
 
+class BitWriter:
+    """Deflate's bits, least significant first; a Huffman code word goes in from its top bit."""
+
+    def __init__(self):
+        self.out, self.pending, self.count = bytearray(), 0, 0
+
+    def bits(self, value, count):
+        self.pending |= value << self.count
+        self.count += count
+        while self.count >= 8:
+            self.out.append(self.pending & 0xFF)
+            self.pending >>= 8
+            self.count -= 8
+
+    def code(self, word):
+        value, length = word
+        self.bits(int(format(value, f"0{length}b")[::-1], 2), length)
+
+    def stored(self, data, last=False):
+        for at in range(0, len(data), 65535):
+            chunk = data[at:at + 65535]
+            self.bits(1 if last and at + 65535 >= len(data) else 0, 1)
+            self.bits(0, 2)
+            if self.count:
+                self.bits(0, 8 - self.count)
+            self.out += struct.pack("<HH", len(chunk), len(chunk) ^ 0xFFFF) + chunk
+
+    def finish(self):
+        if self.count:
+            self.bits(0, 8 - self.count)
+        return bytes(self.out)
+
+
+def canonical(lengths):
+    """Code words of a canonical Huffman code, from {symbol: length}."""
+    words, value = {}, 0
+    for length in range(1, 16):
+        for symbol in sorted(s for s, n in lengths.items() if n == length):
+            words[symbol] = (value, length)
+            value += 1
+        value <<= 1
+    return words
+
+
+def fixed_literal(symbol):
+    if symbol < 144:
+        return (0x30 + symbol, 8)
+    if symbol < 256:
+        return (0x190 + symbol - 144, 9)
+    if symbol < 280:
+        return (symbol - 256, 7)
+    return (0xC0 + symbol - 280, 8)
+
+
+CODE_LENGTH_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15]
+
+
+def code_length_steps(lengths):
+    """(code length symbol, extra bits, extra value) that send the lengths, zeros in runs."""
+    steps, at = [], 0
+    while at < len(lengths):
+        run = 1
+        while at + run < len(lengths) and lengths[at + run] == 0 == lengths[at] and run < 138:
+            run += 1
+        if run >= 11:
+            steps.append((18, 7, run - 11))
+        elif run >= 3:
+            steps.append((17, 3, run - 3))
+        else:
+            run = 1
+            steps.append((lengths[at], 0, 0))
+        at += run
+    return steps
+
+
+def dynamic_header(writer, literals, distances, lengths, extra_steps=()):
+    """A final dynamic block's header: HLIT and HDIST as given, even where deflate forbids them;
+    extra_steps are sent after the lengths."""
+    steps = code_length_steps(lengths) + list(extra_steps)
+    used = sorted({symbol for symbol, _, _ in steps})
+    # A complete code over the symbols used: 1, 2, ..., k-1, k-1 bits.
+    code_lengths = {s: min(i + 1, len(used) - 1) for i, s in enumerate(used)}
+    sent = max(4, max(CODE_LENGTH_ORDER.index(s) for s in used) + 1)
+    writer.bits(1, 1)
+    writer.bits(2, 2)
+    writer.bits(literals - 257, 5)
+    writer.bits(distances - 1, 5)
+    writer.bits(sent - 4, 4)
+    for symbol in CODE_LENGTH_ORDER[:sent]:
+        writer.bits(code_lengths.get(symbol, 0), 3)
+    words = canonical(code_lengths)
+    for symbol, count, value in steps:
+        writer.code(words[symbol])
+        writer.bits(value, count)
+
+
+def lenient_stream(kind, prefix):
+    """A raw deflate stream that libdeflate decodes and zlib's inflate refuses, after `prefix` in
+    stored blocks, and the bytes libdeflate makes of it."""
+    w = BitWriter()
+    w.stored(prefix)
+    if kind in ("length_286", "distance_30"):
+        w.bits(1, 1)
+        w.bits(1, 2)
+        if kind == "length_286":
+            # Taken for a length of 258 at distance 1.
+            w.code(fixed_literal(ord("x")))
+            w.code(fixed_literal(286))
+            w.code((0, 5))
+            data = prefix + b"x" * 259
+        else:
+            # A length of 3 at distance 24577, as if 30 were one more distance code.
+            w.code(fixed_literal(257))
+            w.code((30, 5))
+            w.bits(0, 13)
+            data = prefix + prefix[-24577:-24574]
+        w.code(fixed_literal(256))
+        return w.finish(), data
+    # "a" and the end of block, one bit each; two one-bit distance codes, never used.
+    literals, distances = 257, 2
+    literal_lengths = {ord("a"): 1, 256: 1}
+    distance_lengths = [1, 1]
+    extra_steps = ()
+    if kind == "too_many_lengths":
+        literals = 288
+    elif kind == "too_many_distances":
+        distances, distance_lengths = 32, [1, 1] + [0] * 30
+    elif kind == "repeat_past_end":
+        # The second distance length comes as the last one repeated three times.
+        distance_lengths = [1]
+        extra_steps = ((16, 2, 0),)
+    elif kind == "unused_code_word":
+        # The end of block alone in a one-bit code, sent as the code word the code leaves out.
+        literal_lengths, distance_lengths = {256: 1}, [0]
+        distances = 1
+    elif kind == "no_distance_code":
+        # A match although the block has no distance code.
+        literal_lengths, distance_lengths = {ord("a"): 2, 256: 2, 257: 1}, [0]
+        literals, distances = 258, 1
+    lengths = [literal_lengths.get(s, 0) for s in range(literals)] + distance_lengths
+    dynamic_header(w, literals, distances, lengths, extra_steps)
+    words = canonical(literal_lengths)
+    if kind == "unused_code_word":
+        w.bits(1, 1)
+        return w.finish(), prefix
+    if kind == "no_distance_code":
+        w.code(words[ord("a")])
+        w.code(words[257])
+        w.bits(0, 1)  # what libdeflate takes for distance 1
+        w.code(words[256])
+        return w.finish(), prefix + b"aaaa"
+    for _ in range(1000):
+        w.code(words[ord("a")])
+    w.code(words[256])
+    return w.finish(), prefix + b"a" * 1000
+
+
+LENIENT_KINDS = ["length_286", "distance_30", "repeat_past_end", "too_many_lengths",
+                 "too_many_distances", "unused_code_word", "no_distance_code"]
+
+
+def lenient_entries():
+    """Each stream in an entry that is inflated whole and in one that is streamed."""
+    small = bytes(range(256)) * 120
+    large = bytes((i * 7) & 0xFF for i in range(270000))
+    entries = []
+    for kind in LENIENT_KINDS:
+        for size, prefix in (("small", small), ("large", large)):
+            raw, data = lenient_stream(kind, prefix)
+            assert (len(data) <= 262144) == (size == "small"), (kind, size, len(data))
+            try:
+                zlib.decompressobj(-15).decompress(raw)
+            except zlib.error:
+                pass
+            else:
+                raise AssertionError(f"zlib reads the {kind} stream")
+            entries.append(Entry(f"{kind}_{size}.bin", data, method=8, raw=raw))
+    return entries
+
+
+def seed_streams(directory):
+    """Raw streams for the deflate fuzzer: each block type as zlib writes it, and the streams
+    zlib refuses, short."""
+    os.makedirs(directory, exist_ok=True)
+    text = b"".join(b"brick %d wall %d; " % (i, i * i % 97) for i in range(3000))
+    strategies = [zlib.Z_DEFAULT_STRATEGY, zlib.Z_FIXED, zlib.Z_HUFFMAN_ONLY, zlib.Z_RLE]
+    for level in (0, 1, 6, 9):
+        for strategy in strategies:
+            c = zlib.compressobj(level, zlib.DEFLATED, -15, 9, strategy)
+            name = f"zlib_{level}_{strategy}.raw"
+            with open(os.path.join(directory, name), "wb") as f:
+                f.write(c.compress(text[:20000]) + c.flush())
+    for kind in LENIENT_KINDS:
+        raw, _ = lenient_stream(kind, bytes(range(256)) * 100 if kind == "distance_30" else b"ab")
+        with open(os.path.join(directory, kind + ".raw"), "wb") as f:
+            f.write(raw)
+
+
 def build(entries, count=None, damage_central=None, zip64=False, prefix=b"", pad_central=0,
           saturated_disks=False, shared_offsets=None, overlap=None):
     """zip64 saturates every size and offset and gives them in zip64 extras and end records;
@@ -224,6 +422,8 @@ BUILT = {
     # The first entry's data claims the second entry's header as its own.
     "overlapping.zip": lambda: build([Entry("first.txt", b"first"), Entry("second.txt", b"second")],
                                      overlap=0),
+    # Streams that libdeflate decodes and zlib refuses, below and above the whole-entry size.
+    "lenient.zip": lambda: build(lenient_entries()),
 }
 
 
@@ -236,4 +436,7 @@ def main(directory):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--streams":
+        seed_streams(sys.argv[2])
+    else:
+        main(sys.argv[1])

@@ -1,6 +1,7 @@
 // Opens, describes and extracts arbitrary bytes as an archive in a scratch directory, and stops
 // at the first file or directory that appears anywhere but under the base directory, and at the
-// first entry reported whole whose bytes differ from what minizip over zlib's inflate reads.
+// first entry reported whole whose bytes differ from what minizip over zlib's inflate reads, or
+// whose stream zlib's raw inflate refuses.
 #include "archive/archivereader.h"
 #include "platform/textcodec.h"
 #include "tests/support/scratch.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <string>
@@ -92,6 +94,58 @@ bool referenceOf(const std::string &archive, int index, Reference &reference)
     return described;
 }
 
+// Where the layer reports a deflated entry whole, zlib's raw inflate of its stream (read raw by
+// minizip, decrypted where the empty password opens it) must not refuse it, nor give other bytes
+// than were written: the layer's verdicts are zlib's whichever decoder inflates the entry, also
+// where the reference above refuses the entry for a reason of its own.
+void checkAgainstZlib(const std::string &archive, int index, const std::string &written)
+{
+    unzFile zip = unzOpen64(archive.c_str());
+    if (!zip)
+        return;
+    bool found = unzGoToFirstFile(zip) == UNZ_OK;
+    for (int i = 0; found && i < index; ++i)
+        found = unzGoToNextFile(zip) == UNZ_OK;
+    unz_file_info64 info {};
+    int method = 0;
+    int level = 0;
+    std::string stream;
+    if (found && unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK
+        && unzOpenCurrentFile3(zip, &method, &level, 1, (info.flag & 1) ? "" : nullptr) == UNZ_OK) {
+        std::vector<char> chunk(65536);
+        int got = 0;
+        while ((got = unzReadCurrentFile(zip, chunk.data(), static_cast<unsigned>(chunk.size())))
+               > 0)
+            stream.append(chunk.data(), static_cast<std::size_t>(got));
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    if (method != Z_DEFLATED || stream.empty())
+        return;
+    z_stream inflater {};
+    if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
+        std::abort();
+    // One byte more than was written shows a stream that goes on.
+    std::vector<unsigned char> out(written.size() + 1);
+    inflater.next_in = reinterpret_cast<Bytef *>(stream.data());
+    inflater.avail_in = static_cast<uInt>(stream.size());
+    inflater.next_out = out.data();
+    inflater.avail_out = static_cast<uInt>(out.size());
+    int status = Z_OK;
+    while (status == Z_OK && inflater.avail_out > 0)
+        status = inflate(&inflater, Z_NO_FLUSH);
+    const std::size_t produced = out.size() - inflater.avail_out;
+    inflateEnd(&inflater);
+    const bool refused = status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR;
+    if (refused || produced > written.size()
+        || std::memcmp(out.data(), written.data(), produced) != 0) {
+        std::fprintf(
+            stderr, "entry %d: reported whole, but zlib's raw inflate %s (%zu bytes of %zu)\n",
+            index, refused ? "refuses its stream" : "reads other bytes", produced, written.size());
+        std::abort();
+    }
+}
+
 // minizip takes the last end-record signature even when the file ends within the record, and
 // reads the fields that are cut off as zeros; this layer passes over such a record to the last
 // whole one. The two then read different directories, and their entries cannot be compared.
@@ -113,6 +167,7 @@ void checkAgainstReference(const std::string &archive, int index, const std::str
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     const std::string written = readFile(path);
+    checkAgainstZlib(archive, index, written);
     Reference reference;
     if (endRecordCutShort(archive) || !referenceOf(archive, index, reference))
         return;
