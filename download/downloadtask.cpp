@@ -35,7 +35,16 @@ QNetworkRequest requestFor(const QUrl &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // Asked for, because Qt otherwise asks for gzip itself and inflates without any bound; and
+    // the signature covers the bytes as the server holds them.
+    request.setRawHeader("Accept-Encoding", "identity");
     return request;
+}
+
+bool isRedirect(const QNetworkReply &reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 300 && status < 400;
 }
 
 } // namespace
@@ -124,7 +133,29 @@ void DownloadTask::requestSignature()
 {
     signatureText.clear();
     signatureReply = network.get(requestFor(signatureAddress()));
+    // Qt holds no more of it than the largest signature, whatever the server sends.
+    signatureReply->setReadBufferSize(kMaxSignatureBytes + 1);
     watchCertificate(signatureReply);
+    connect(signatureReply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (isRedirect(*signatureReply))
+            return;
+        const QVariant length = signatureReply->header(QNetworkRequest::ContentLengthHeader);
+        if (refuseEncoding(*signatureReply, signatureAddress())) {
+            signatureReply->abort();
+        } else if (length.isValid() && length.toLongLong() > kMaxSignatureBytes) {
+            stopReason =
+                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
+            signatureReply->abort();
+        }
+    });
+    // Counted as it comes off the network, not as Qt hands it over.
+    connect(signatureReply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes) {
+        if (bytes > kMaxSignatureBytes && stopReason.isEmpty()) {
+            stopReason =
+                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
+            signatureReply->abort();
+        }
+    });
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
         const qint64 before = signatureText.size();
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
@@ -220,8 +251,12 @@ void DownloadTask::checkHeaders()
 {
     const int status = bodyReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // A redirect's own headers may come first: its length is not the body's, and Qt follows it.
-    if (status >= 300 && status < 400)
+    if (isRedirect(*bodyReply))
         return;
+    if (refuseEncoding(*bodyReply, address)) {
+        bodyReply->abort();
+        return;
+    }
     const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()
         ? bodyReply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
         : -1;
@@ -315,7 +350,22 @@ void DownloadTask::watchCertificate(QNetworkReply *reply)
     // Qt refuses a certificate that fails its checks; this only keeps the reason in words.
     connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
         certificateFault = transferproblem::certificate(errors, reply->url().host());
+        transferproblem::rememberCertificate(reply->url(), certificateFault);
     });
+}
+
+bool DownloadTask::refuseEncoding(const QNetworkReply &reply, const QUrl &asked)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    if (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)
+        return false;
+    stopReason = Phrase::translate("DownloadTask",
+                                   "%1 cannot be downloaded: %2 sent it encoded as \"%3\" although "
+                                   "only the file as it is signed was asked for.")
+                     .arg(name)
+                     .arg(asked.toDisplayString())
+                     .arg(QString::fromLatin1(encoding.left(40)));
+    return true;
 }
 
 bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)

@@ -60,6 +60,8 @@ private:
     void watchCertificate(QNetworkReply *reply);
     void requestSignature();
     void requestBody();
+    // Sets why the reply is refused when the server sent it other than as it is stored.
+    bool refuseEncoding(const QNetworkReply &reply, const QUrl &asked);
     // Whether a transfer that ended with this error is tried again; counts the try.
     bool retryAfter(QNetworkReply::NetworkError error);
     // Moves what the reply holds to the writer, as far as it has room.

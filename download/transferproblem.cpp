@@ -2,10 +2,40 @@
 
 #include "proxyroutes.h"
 
+#include <QHash>
 #include <QNetworkReply>
 #include <QUrl>
 
 namespace transferproblem {
+
+namespace {
+QString serverKey(const QUrl &url)
+{
+    return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(443));
+}
+
+QHash<QString, Phrase> &certificateFaults()
+{
+    static QHash<QString, Phrase> faults;
+    return faults;
+}
+
+// A redirect's target as the server wrote it, else where Qt says the reply went.
+QString redirectTarget(const QNetworkReply &reply)
+{
+    const QByteArray location = reply.rawHeader("Location");
+    const QUrl target = location.isEmpty()
+        ? reply.url()
+        : reply.url().resolved(QUrl::fromEncoded(location.left(200)));
+    return target.toDisplayString();
+}
+} // namespace
+
+void rememberCertificate(const QUrl &server, const Phrase &fault)
+{
+    if (!fault.isEmpty())
+        certificateFaults().insert(serverKey(server), fault);
+}
 
 Phrase certificate(const QList<QSslError> &errors, const QString &host)
 {
@@ -97,19 +127,38 @@ Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &ask
             .arg(reply.errorString());
     }
     switch (reply.error()) {
-    case QNetworkReply::SslHandshakeFailedError:
-        if (!certificateFault.isEmpty())
+    case QNetworkReply::SslHandshakeFailedError: {
+        const Phrase fault = !certificateFault.isEmpty()
+            ? certificateFault
+            : certificateFaults().value(serverKey(reply.url()));
+        if (!fault.isEmpty())
             return Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
                 .arg(name)
-                .arg(certificateFault);
-        break;
+                .arg(fault);
+        // Without a word on the certificate, the server and the setup found no protocol or
+        // cipher they both accept.
+        return Phrase::translate("TransferProblem",
+                                 "%1 cannot be downloaded: %2 offers no encryption that is safe "
+                                 "today (an outdated TLS version or cipher), so no secure "
+                                 "connection was made.")
+            .arg(name)
+            .arg(reply.url().host());
+    }
     case QNetworkReply::InsecureRedirectError:
+        // Qt has already moved the reply's address on to the unencrypted one.
         return Phrase::translate("TransferProblem",
                                  "%1 cannot be downloaded: %2 sends it on to %3, which is not "
                                  "encrypted.")
             .arg(name)
-            .arg(reply.url().toDisplayString())
-            .arg(QString::fromLatin1(reply.rawHeader("Location")));
+            .arg(asked.toDisplayString())
+            .arg(redirectTarget(reply));
+    case QNetworkReply::ProtocolUnknownError:
+        return Phrase::translate("TransferProblem",
+                                 "%1 cannot be downloaded: %2 sends it on to %3, which is not an "
+                                 "http or https address.")
+            .arg(name)
+            .arg(asked.toDisplayString())
+            .arg(redirectTarget(reply));
     case QNetworkReply::TooManyRedirectsError:
         return Phrase::translate("TransferProblem",
                                  "%1 cannot be downloaded: the redirects from %2 do not end.")

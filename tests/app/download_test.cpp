@@ -24,6 +24,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -80,6 +81,10 @@ private slots:
     void faults();
     void realServers_data();
     void realServers();
+    void everyRowOfABadCertificateSaysWhy_data();
+    void everyRowOfABadCertificateSaysWhy();
+    void compressedResponsesRefusedWithBoundedMemory_data();
+    void compressedResponsesRefusedWithBoundedMemory();
     void windowAsksForAProxysPasswordOncePerRun();
     void cancel_data();
     void cancel();
@@ -436,10 +441,35 @@ void DownloadTest::realServers_data()
                                            << "to-https/"
                                            << ""
                                            << "https";
-    QTest::newRow("https sent back to http is refused") << "https"
-                                                        << "to-http/"
-                                                        << "which is not encrypted"
-                                                        << "";
+    // The refusals of redirects name each address once: {SERVER,VIA} stands for its address.
+    QTest::newRow("https sent back to http is refused")
+        << "https"
+        << "to-http/"
+        << "file.bin cannot be downloaded: {https,to-http/}file.bin.minisig sends it on to "
+           "{http,}file.bin.minisig, which is not encrypted."
+        << "";
+    QTest::newRow("a server that offers only TLS 1.0")
+        << "tls1"
+        << ""
+        << "file.bin cannot be downloaded: 127.0.0.1 offers no encryption that is safe today"
+        << "";
+    QTest::newRow("sent on to a file: address")
+        << "http"
+        << "to-file/"
+        << "file.bin cannot be downloaded: {http,to-file/}file.bin.minisig sends it on to "
+           "file:///etc/hostname, which is not an http or https address."
+        << "";
+    QTest::newRow("sent on to an ftp: address")
+        << "http"
+        << "to-ftp/"
+        << "file.bin cannot be downloaded: {http,to-ftp/}file.bin.minisig sends it on to "
+           "ftp://127.0.0.1/file.bin, which is not an http or https address."
+        << "";
+    QTest::newRow("sent on to a data: address")
+        << "http"
+        << "to-data/"
+        << "file.bin cannot be downloaded: {http,to-data/}file.bin.minisig sends it on to data:"
+        << "";
     QTest::newRow("a redirect loop") << "http"
                                      << "loop/"
                                      << "do not end"
@@ -486,10 +516,101 @@ void DownloadTest::realServers()
                      qPrintable(said));
         return;
     }
+    static const QRegularExpression placeholder("\\{(\\w+),([^}]*)\\}");
+    for (QRegularExpressionMatch found = placeholder.match(message); found.hasMatch();
+         found = placeholder.match(message))
+        message.replace(found.captured(0), site.address(found.captured(1), found.captured(2)));
     QCOMPARE(answers.texts.size(), 1);
-    QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
+    QVERIFY2(answers.texts.first().contains(message),
+             qPrintable(answers.texts.first() + "\nexpected: " + message));
     QVERIFY(!QFile::exists(saved));
     QVERIFY(!QFile::exists(saved + ".part"));
+}
+
+void DownloadTest::everyRowOfABadCertificateSaysWhy_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("authority unknown") << "untrusted"
+                                       << "the certificate of 127.0.0.1 is not trusted.";
+    QTest::newRow("expired") << "expired"
+                             << "the certificate of 127.0.0.1 has expired.";
+    QTest::newRow("for another host") << "elsewhere"
+                                      << "the certificate of 127.0.0.1 is for another host.";
+}
+
+// Files at once from a server whose certificate fails: Qt tells the certificate's errors to one
+// of the transfers that share a handshake, and each row still says what is wrong.
+void DownloadTest::everyRowOfABadCertificateSaysWhy()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, reason);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QStringList names {"home.zip", "Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt"};
+    for (const QString &name : names)
+        site.publish(name, payload(100000, name.at(0).toLatin1()));
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    for (const QString &name : names)
+        dialog.requestDownload(QUrl(site.address(server) + name));
+    waitForFinished(finished);
+    QStringList expected;
+    for (const QString &name : names)
+        expected << name + " cannot be downloaded: " + reason;
+    QStringList told = answers.texts;
+    told.sort();
+    expected.sort();
+    QCOMPARE(told, expected);
+}
+
+void DownloadTest::compressedResponsesRefusedWithBoundedMemory_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<bool>("bombedSignature");
+    QTest::addColumn<QString>("refused"); // the file the message names as sent compressed
+    QTest::newRow("the body") << "gzip-body/" << false << "file.bin";
+    QTest::newRow("the signature") << "gzip/" << true << "file.bin.minisig";
+}
+
+// A server that sends a body gzip-compressed whatever was asked, 2 MB that inflate to 2 GiB:
+// refused as it is, never inflated, in a process of its own whose peak memory is all its own.
+void DownloadTest::compressedResponsesRefusedWithBoundedMemory()
+{
+    QFETCH(QString, via);
+    QFETCH(bool, bombedSignature);
+    QFETCH(QString, refused);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QByteArray bomb = site.shared("bomb.gz");
+    QVERIFY(bomb.size() > (1 << 20));
+    if (bombedSignature) {
+        site.publish("file.bin", payload(1000, 'b'));
+        writeFile(site.homedir() + "/file.bin.minisig", bomb);
+    } else {
+        site.publish("file.bin", bomb);
+    }
+    const QString base = site.address("http", via);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(BRIXELLE_DOWNLOAD_RUN, {base, "file.bin=0"});
+    QVERIFY(run.waitForFinished(120000));
+    const QString said = QString::fromLocal8Bit(run.readAll());
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(said.contains("failed file.bin: file.bin cannot be downloaded: " + base + refused
+                           + " sent it encoded as \"gzip\""),
+             qPrintable(said));
+    QVERIFY2(!said.contains("saved "), qPrintable(said));
+    const QRegularExpressionMatch peak = QRegularExpression("peak (\\d+)").match(said);
+    QVERIFY2(peak.hasMatch(), qPrintable(said));
+    QVERIFY2(peak.captured(1).toULongLong() < (100ULL << 20),
+             qPrintable(QString::number(peak.captured(1).toULongLong() >> 20) + " MB"));
+    QVERIFY(!QFileInfo::exists(PartialDownload::bodyPathFor(QUrl(base + "file.bin"))));
 }
 
 // The system's proxy asks who the downloads are: the window asks the user once, for every

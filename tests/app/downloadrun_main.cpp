@@ -1,10 +1,12 @@
 // A setup's downloads alone, as a process of its own: fetches each file under the base address
 // with its signature into this run's download folder, then checks each file's SHA-256.
-// Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic.
+// Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic,
+// and says its peak memory last ("peak BYTES").
 // Or: download_run --hold-lock FILE ; holds the lock file as a running setup's until killed.
 #include "download/downloadtask.h"
 #include "download/proxyroutes.h"
 #include "platform/filelock.h"
+#include "platform/processes.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -77,6 +79,7 @@ int main(int argc, char **argv)
         task->start();
     }
     application.exec();
+    out << "peak " << platform::peakResidentBytes() << '\n';
     out.flush();
     return whole ? 0 : 1;
 }
