@@ -25,8 +25,9 @@ DownloadBatch::DownloadBatch(int processors, QObject *parent)
     // use again, they halve the time a transfer takes.
     platform::reuseFreedBuffersUpTo(kReusedBufferBytes);
     network.setProxyFactory(routes);
-    // Bodies cut short a week ago or more are not worth resuming.
-    PartialDownload::removeOlderThan(kDaysPartialsAreKept);
+    // Bodies that cannot be resumed, or were cut short a week ago or more, are not worth
+    // keeping.
+    PartialDownload::removeUnresumable(kDaysPartialsAreKept);
     connect(&network, &QNetworkAccessManager::finished, this, &DownloadBatch::route);
     connect(&network, &QNetworkAccessManager::proxyAuthenticationRequired, this,
             &DownloadBatch::answerProxy);

@@ -81,8 +81,11 @@ DownloadTask::~DownloadTask()
             reply->deleteLater();
         }
     }
-    // A body cut short by the window going is kept for the next run, as after a kill.
+    // A body cut short by the window going is kept for the next run, as after a kill, where
+    // that run can resume it.
     part.close();
+    if (partial && !partial->resumable())
+        partial->discard();
     if (!partial && !target.isEmpty())
         QFile::remove(partPath(target));
 }
@@ -220,11 +223,11 @@ void DownloadTask::signatureArrived()
         return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
                         .arg(name)
                         .arg(part.errorString()));
-    received = kept;
-    resumedFromEarlierRun = kept > 0;
+    received = part.keptBytes(); // none where what was kept is no file of ours
+    resumedFromEarlierRun = received > 0;
     if (resumedFromEarlierRun)
         setuplog::write(QStringLiteral("resuming %1 at byte %2, kept from an earlier run")
-                            .arg(address.toDisplayString(), setuplog::number(kept)));
+                            .arg(address.toDisplayString(), setuplog::number(received)));
     requestBody();
 }
 
@@ -499,7 +502,8 @@ void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)
             reply->abort();
         }
     }
-    if (!wasSaved && !(keepPartial && partial))
+    // A body kept for the next run is one it can resume; any other goes now.
+    if (!wasSaved && !(keepPartial && partial && partial->resumable()))
         discardPart();
     else
         part.close();

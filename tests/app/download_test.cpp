@@ -90,6 +90,11 @@ private slots:
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
     void dialogGoneWhileDownloading();
+    void nothingPlantedInThePartialStoreIsWrittenThrough_data();
+    void nothingPlantedInThePartialStoreIsWrittenThrough();
+    void bodiesThatCannotBeResumedAreNotKept();
+    void keptBodiesThatCannotBeResumedGoAtTheNextRun_data();
+    void keptBodiesThatCannotBeResumedGoAtTheNextRun();
     void setupsAtOnceKeepTheirOwnDownloads();
     void endedRunsLeaveNoFolder();
     void endedRunThatIsALinkIsNotFollowed();
@@ -741,6 +746,135 @@ void DownloadTest::dialogGoneWhileDownloading()
     QTest::qWait(100);
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+}
+
+namespace {
+QString metaPathOf(const QString &bodyPath)
+{
+    return bodyPath.chopped(5) + ".meta";
+}
+} // namespace
+
+void DownloadTest::nothingPlantedInThePartialStoreIsWrittenThrough_data()
+{
+    QTest::addColumn<QString>("planted"); // what stands in the kept files' place
+    QTest::newRow("a link in the body's place") << "link at body";
+    QTest::newRow("a link in the description's place") << "link at description";
+    QTest::newRow("a second name of a file in the body's place") << "second name at body";
+    QTest::newRow("a folder in the body's place") << "folder at body";
+}
+
+// What another process planted where a body is kept, beside a description that makes it look
+// resumable, goes as itself: the download arrives whole and what it pointed at stays as it was.
+void DownloadTest::nothingPlantedInThePartialStoreIsWrittenThrough()
+{
+    QFETCH(QString, planted);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QByteArray body = payload(300000, 'p');
+    site.publish("file.bin", body);
+    const QUrl address(site.address("http") + "file.bin");
+    const QString kept = PartialDownload::bodyPathFor(address);
+    QVERIFY(!kept.isEmpty());
+    const QString meta = metaPathOf(kept);
+    const QString target = sandbox.path("elsewhere/precious.txt");
+    const QByteArray precious = "what another program keeps here";
+    writeFile(target, precious);
+    const QByteArray description =
+        "\"an etag of the server's\"\n" + QByteArray::number(body.size()) + "\n";
+    if (planted == "link at body") {
+        writeFile(meta, description);
+        if (!links::makeLink(kept.toStdString(), target.toStdString(), false))
+            QSKIP("this system makes no link to a file here");
+    } else if (planted == "link at description") {
+        writeFile(kept, body.left(1000));
+        if (!links::makeLink(meta.toStdString(), target.toStdString(), false))
+            QSKIP("this system makes no link to a file here");
+    } else if (planted == "second name at body") {
+        writeFile(meta, description);
+        QVERIFY(links::makeSecondName(kept.toStdString(), target.toStdString()));
+    } else {
+        writeFile(meta, description);
+        writeFile(kept + "/inside.txt", "inside");
+    }
+
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(address);
+    waitForFinished(finished);
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(" | ")));
+    QCOMPARE(readFile(downloadedFilePath("file.bin")), body);
+    QCOMPARE(readFile(target), precious);
+    QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+    QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!links::isLink(kept.toStdString()));
+}
+
+// A server that gives neither an ETag nor a Last-Modified: what arrived before the network
+// failed cannot be resumed, so it does not stay.
+void DownloadTest::bodiesThatCannotBeResumedAreNotKept()
+{
+    Sandbox sandbox;
+    TestHttpServer server;
+    const QByteArray body = payload(200000, 'n');
+    server.route("/file.bin", {200, body, Fault::ResetMidBody, {}});
+    server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", body));
+    const QString kept = PartialDownload::bodyPathFor(QUrl(server.baseUrl() + "file.bin"));
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    dialog.limits.stallMs = 10000;
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(QUrl(server.baseUrl() + "file.bin"));
+    waitForFinished(finished);
+    if (runsUnderWine() && answers.texts.value(0).contains("stalled"))
+        QSKIP(qPrintable("Wine did not tell of a reset the server sent: "
+                         + server.resets.join(", ")));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().contains("closed"), qPrintable(answers.texts.first()));
+    QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!QFileInfo::exists(metaPathOf(kept)));
+}
+
+void DownloadTest::keptBodiesThatCannotBeResumedGoAtTheNextRun_data()
+{
+    QTest::addColumn<QByteArray>("description"); // the .meta's bytes; "none": no .meta at all
+    QTest::addColumn<int>("daysOld");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("described, an hour old") << QByteArray("\"e\"\n5000\n") << 0 << true;
+    QTest::newRow("described, eight days old") << QByteArray("\"e\"\n5000\n") << 8 << false;
+    QTest::newRow("no description (a run killed)") << QByteArray("none") << 0 << false;
+    QTest::newRow("no validator") << QByteArray("\n5000\n") << 0 << false;
+    QTest::newRow("no length") << QByteArray("\"e\"\n-1\n") << 0 << false;
+    QTest::newRow("a description cut short") << QByteArray("\"e\"") << 0 << false;
+}
+
+// What a run killed in the middle of a body left: the next run's downloads keep only a body that
+// can be resumed and is less than a week old.
+void DownloadTest::keptBodiesThatCannotBeResumedGoAtTheNextRun()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(int, daysOld);
+    QFETCH(bool, stays);
+    Sandbox sandbox;
+    const QString kept = PartialDownload::bodyPathFor(QUrl("http://127.0.0.1:1/home.zip"));
+    QVERIFY(!kept.isEmpty());
+    writeFile(kept, payload(3000, 'k'));
+    if (description != "none")
+        writeFile(metaPathOf(kept), description);
+    writeFile(kept.chopped(5) + ".lock", "");
+    QFile body(kept);
+    QVERIFY(body.open(QIODevice::ReadWrite));
+    QVERIFY(body.setFileTime(QDateTime::currentDateTimeUtc().addDays(-daysOld).addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    body.close();
+    {
+        DownloadManager dialog(nullptr);
+    }
+    QCOMPARE(QFileInfo::exists(kept), stays);
+    QCOMPARE(QFileInfo::exists(metaPathOf(kept)), stays && description != "none");
 }
 
 namespace {
