@@ -613,6 +613,7 @@ void DownloadTest::compressedResponsesRefusedWithBoundedMemory()
     QVERIFY2(!said.contains("saved "), qPrintable(said));
     const QRegularExpressionMatch peak = QRegularExpression("peak (\\d+)").match(said);
     QVERIFY2(peak.hasMatch(), qPrintable(said));
+    qInfo("peak memory of the run: %llu MB", peak.captured(1).toULongLong() >> 20);
     QVERIFY2(peak.captured(1).toULongLong() < (100ULL << 20),
              qPrintable(QString::number(peak.captured(1).toULongLong() >> 20) + " MB"));
     QVERIFY(!QFileInfo::exists(PartialDownload::bodyPathFor(QUrl(base + "file.bin"))));
