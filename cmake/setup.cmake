@@ -50,6 +50,7 @@ add_library(brixelle_workers STATIC
     hosts/hostdiscovery.h hosts/hostdiscovery.cpp
     download/downloaddirectory.h download/downloaddirectory.cpp
     download/runfolder.h download/runfolder.cpp
+    download/partialdownload.h download/partialdownload.cpp
     install/installselection.h
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
@@ -115,7 +116,6 @@ add_library(brixelle_setup STATIC
     download/transferproblem.h download/transferproblem.cpp
     download/redirectstep.h download/redirectstep.cpp
     download/proxyroutes.h download/proxyroutes.cpp
-    download/partialdownload.h download/partialdownload.cpp
     download/proxylogindialog.h download/proxylogindialog.cpp
     download/downloadbatch.h download/downloadbatch.cpp
     download/downloadwidget.h download/downloadwidget.cpp

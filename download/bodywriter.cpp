@@ -3,6 +3,10 @@
 #include "common/threadstart.h"
 #include "verify/signaturecheck.h"
 
+#include "platform/systemerror.h"
+
+#include <QDir>
+
 #include <algorithm>
 #include <system_error>
 
@@ -16,19 +20,46 @@ BodyWriter::~BodyWriter()
     close();
 }
 
-bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck, qint64 kept)
+namespace {
+constexpr platform::SeekOrigin Begin = platform::SeekOrigin::Begin;
+
+QString systemReason()
 {
-    close();
-    file.setFileName(path);
-    const QIODevice::OpenMode mode = kept > 0
-        ? QIODevice::ReadWrite | QIODevice::Unbuffered
-        : QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered;
-    if (!file.open(mode)) {
-        error = file.errorString();
+    return QString::fromStdU16String(platform::lastErrorText());
+}
+} // namespace
+
+bool BodyWriter::openOwn(const QString &path, bool keep)
+{
+    const std::u16string native = QDir::toNativeSeparators(path).toStdU16String();
+    std::u16string why;
+    file = platform::File::openOwnFile(
+        native, keep ? platform::File::WriteMode::Keep : platform::File::WriteMode::Replace, why);
+    if (file.isOpen())
+        return true;
+    // Whatever stands in the file's place goes as itself, never through, and a new file of ours
+    // takes it.
+    if (!platform::removeFile(native) && platform::removeTree(native) != 0) {
+        error = QString::fromStdU16String(why);
         return false;
     }
-    if (kept > 0 && (file.size() < kept || !file.resize(kept) || !file.seek(kept))) {
-        error = file.errorString();
+    file = platform::File::openOwnFile(native, platform::File::WriteMode::Replace, why);
+    if (!file.isOpen()) {
+        error = QString::fromStdU16String(why);
+        return false;
+    }
+    kept = 0;
+    return true;
+}
+
+bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck, qint64 keep)
+{
+    close();
+    kept = keep;
+    if (!openOwn(path, keep > 0))
+        return false;
+    if (kept > 0 && (file.size() < kept || !file.resize(kept) || !file.seek(kept, Begin))) {
+        error = systemReason();
         file.close();
         return false;
     }
@@ -50,6 +81,7 @@ bool BodyWriter::open(const QString &path, verify::StreamingCheck *bodyCheck, qi
         worker = std::thread(&BodyWriter::run, this);
     } catch (const std::system_error &) {
         error = noThreadReason();
+        file.close();
         return false;
     }
     return true;
@@ -112,8 +144,7 @@ void BodyWriter::close()
         changed.notify_all();
         worker.join();
     }
-    if (file.isOpen())
-        file.close();
+    file.close();
 }
 
 void BodyWriter::run()
@@ -142,21 +173,14 @@ void BodyWriter::run()
         } else if (!item.buffer && item.size > 0) {
             failure = checkKeptBytes(item.size);
         } else if (!item.buffer) {
-            if (!file.resize(0) || !file.seek(0))
-                failure = file.errorString();
+            if (!file.resize(0) || !file.seek(0, Begin))
+                failure = systemReason();
             check->restart();
         } else if (item.size > 0) {
             // A write cut short (a disk that has just filled up) says nothing of why; the next
             // one fails with the system's reason.
-            qint64 written = 0;
-            while (written < qint64(item.size)) {
-                const qint64 put = file.write(item.buffer + written, qint64(item.size) - written);
-                if (put <= 0)
-                    break;
-                written += put;
-            }
-            if (written != qint64(item.size))
-                failure = file.errorString();
+            if (!file.write(item.buffer, item.size))
+                failure = systemReason();
             else
                 check->update(reinterpret_cast<const unsigned char *>(item.buffer), item.size);
         }
@@ -181,15 +205,17 @@ void BodyWriter::run()
 QString BodyWriter::checkKeptBytes(std::size_t size)
 {
     std::vector<char> chunk(kBufferBytes);
-    if (!file.seek(0))
-        return file.errorString();
+    if (!file.seek(0, Begin))
+        return systemReason();
     std::size_t done = 0;
     while (done < size) {
-        const qint64 got = file.read(chunk.data(), qint64(std::min(chunk.size(), size - done)));
-        if (got <= 0)
-            return file.errorString();
+        const long long got = file.read(chunk.data(), std::min(chunk.size(), size - done));
+        if (got < 0)
+            return systemReason();
+        if (got == 0)
+            return QStringLiteral("the kept part of the file is shorter than it was");
         check->update(reinterpret_cast<const unsigned char *>(chunk.data()), std::size_t(got));
         done += std::size_t(got);
     }
-    return file.seek(qint64(size)) ? QString() : file.errorString();
+    return file.seek(qint64(size), Begin) ? QString() : systemReason();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "platform/files.h"
+
 #include <QString>
 
 #include <condition_variable>
@@ -35,8 +36,11 @@ public:
 
     // Creates or empties the file; the check is fed from then until finish(). With `kept`, the
     // file's first `kept` bytes stay (a body cut short earlier): the check reads them first, and
-    // what is written goes after them.
+    // what is written goes after them. A link, or anything but a regular file of this user's, in
+    // the file's place is removed as itself and the file made anew, with nothing kept.
     bool open(const QString &path, verify::StreamingCheck *check, qint64 kept = 0);
+    // The bytes that open() kept.
+    qint64 keptBytes() const { return kept; }
     // A free buffer of kBufferBytes; nullptr while all are in flight.
     char *nextBuffer();
     // Queues the first `size` bytes of a buffer that nextBuffer() gave (0 gives it back).
@@ -65,7 +69,11 @@ private:
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<char *> free;
     std::deque<Item> queue;
-    QFile file; // used by the writer's thread while it runs
+    // Opens the file at `path` as the writer's own, replacing what is there when it is not.
+    bool openOwn(const QString &path, bool keep);
+
+    platform::File file; // used by the writer's thread while it runs
+    qint64 kept = 0;
     verify::StreamingCheck *check = nullptr;
     mutable std::mutex mutex;
     std::condition_variable changed;

@@ -42,8 +42,9 @@ DownloadBatch::DownloadBatch(int processors, QObject *parent)
     // The network stack passes every body through buffers of a few hundred kilobytes: kept for
     // use again, they halve the time a transfer takes.
     platform::reuseFreedBuffersUpTo(kReusedBufferBytes);
-    // Bodies cut short a week ago or more are not worth resuming.
-    PartialDownload::removeOlderThan(kDaysPartialsAreKept);
+    // Bodies that cannot be resumed, or were cut short a week ago or more, are not worth
+    // keeping.
+    PartialDownload::removeUnresumable(kDaysPartialsAreKept);
 }
 
 QNetworkAccessManager *DownloadBatch::networkForDownloads()

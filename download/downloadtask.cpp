@@ -34,6 +34,9 @@ QNetworkRequest requestFor(const QUrl &url)
     // Followed here, one reply per answer (see RedirectStep).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    // Asked for, because Qt otherwise asks for gzip itself and inflates without any bound; and
+    // the signature covers the bytes as the server holds them.
+    request.setRawHeader("Accept-Encoding", "identity");
     return request;
 }
 
@@ -71,8 +74,11 @@ DownloadTask::~DownloadTask()
             reply->deleteLater();
         }
     }
-    // A body cut short by the window going is kept for the next run, as after a kill.
+    // A body cut short by the window going is kept for the next run, as after a kill, where
+    // that run can resume it.
     part.close();
+    if (partial && !partial->resumable())
+        partial->discard();
     if (!partial && !target.isEmpty())
         QFile::remove(partPath(target));
 }
@@ -139,10 +145,30 @@ void DownloadTask::requestSignature()
 void DownloadTask::sendSignatureRequest(const QNetworkRequest &request)
 {
     signatureReply = network->get(request);
+    // Qt holds no more of it than the largest signature, whatever the server sends.
+    signatureReply->setReadBufferSize(kMaxSignatureBytes + 1);
     watchCertificate(signatureReply);
     noteAnswers(signatureReply);
-    connect(signatureReply, &QNetworkReply::metaDataChanged, this,
-            [this] { followRedirect(signatureReply); });
+    connect(signatureReply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (followRedirect(signatureReply))
+            return;
+        const QVariant length = signatureReply->header(QNetworkRequest::ContentLengthHeader);
+        if (refuseEncoding(*signatureReply, signatureReply->url())) {
+            signatureReply->abort();
+        } else if (length.isValid() && length.toLongLong() > kMaxSignatureBytes) {
+            stopReason =
+                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
+            signatureReply->abort();
+        }
+    });
+    // Counted as it comes off the network, not as Qt hands it over.
+    connect(signatureReply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes) {
+        if (bytes > kMaxSignatureBytes && stopReason.isEmpty()) {
+            stopReason =
+                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
+            signatureReply->abort();
+        }
+    });
     connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
         const qint64 before = signatureText.size();
         signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
@@ -220,8 +246,7 @@ void DownloadTask::signatureArrived()
     if (retryAfter(reply->error()))
         return requestSignature();
     if (reply->error() != QNetworkReply::NoError)
-        return fail(
-            transferproblem::describe(*reply, name, signatureAddress(), certificateFault, routes));
+        return fail(transferproblem::describe(*reply, name, certificateFault, routes));
     signatureText += reply->readAll();
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
@@ -232,11 +257,11 @@ void DownloadTask::signatureArrived()
         return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
                         .arg(name)
                         .arg(part.errorString()));
-    received = kept;
-    resumedFromEarlierRun = kept > 0;
+    received = part.keptBytes(); // none where what was kept is no file of ours
+    resumedFromEarlierRun = received > 0;
     if (resumedFromEarlierRun)
         setuplog::write(QStringLiteral("resuming %1 at byte %2, kept from an earlier run")
-                            .arg(address.toDisplayString(), setuplog::number(kept)));
+                            .arg(address.toDisplayString(), setuplog::number(received)));
     requestBody();
 }
 
@@ -274,6 +299,10 @@ void DownloadTask::checkHeaders()
     // Any other 3xx has no body of the file: its length is not the file's.
     if (status >= 300 && status < 400)
         return;
+    if (refuseEncoding(*bodyReply, bodyReply->url())) {
+        bodyReply->abort();
+        return;
+    }
     const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()
         ? bodyReply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
         : -1;
@@ -367,6 +396,7 @@ void DownloadTask::watchCertificate(QNetworkReply *reply)
     // Qt refuses a certificate that fails its checks; this only keeps the reason in words.
     connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
         certificateFault = transferproblem::certificate(errors, reply->url().host());
+        transferproblem::rememberCertificate(reply->url(), certificateFault);
     });
 }
 
@@ -375,6 +405,20 @@ void DownloadTask::noteAnswers(QNetworkReply *reply)
     const auto answered = [this] { serverAnswered = true; };
     connect(reply, &QNetworkReply::metaDataChanged, this, answered);
     connect(reply, &QNetworkReply::encrypted, this, answered);
+}
+
+bool DownloadTask::refuseEncoding(const QNetworkReply &reply, const QUrl &asked)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    if (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)
+        return false;
+    stopReason = Phrase::translate("DownloadTask",
+                                   "%1 cannot be downloaded: %2 sent it encoded as \"%3\" although "
+                                   "only the file as it is signed was asked for.")
+                     .arg(name)
+                     .arg(asked.toDisplayString())
+                     .arg(QString::fromLatin1(encoding.left(40)));
+    return true;
 }
 
 bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
@@ -441,7 +485,7 @@ void DownloadTask::bodyHandedOver()
     // What arrived of a body that the network cut short waits for the next run.
     keepPartial = reply->error() != QNetworkReply::OperationCanceledError;
     if (reply->error() != QNetworkReply::NoError)
-        return fail(transferproblem::describe(*reply, name, address, certificateFault, routes));
+        return fail(transferproblem::describe(*reply, name, certificateFault, routes));
     keepPartial = false;
     answeredBy = reply->url();
     if (total >= 0 && received != total)
@@ -514,7 +558,8 @@ void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)
             reply->abort();
         }
     }
-    if (!wasSaved && !(keepPartial && partial))
+    // A body kept for the next run is one it can resume; any other goes now.
+    if (!wasSaved && !(keepPartial && partial && partial->resumable()))
         discardPart();
     else
         part.close();

@@ -69,6 +69,8 @@ private:
     // Sends a request whose reply answered with a redirect on to the redirect's target, or
     // ends the task where it may not go; false when the reply is no redirect.
     bool followRedirect(QPointer<QNetworkReply> &reply);
+    // Sets why the reply is refused when the server sent it other than as it is stored.
+    bool refuseEncoding(const QNetworkReply &reply, const QUrl &asked);
     // Whether a transfer that ended with this error is tried again; counts the try.
     bool retryAfter(QNetworkReply::NetworkError error);
     // Moves what the reply holds to the writer, as far as it has room.

@@ -1,6 +1,7 @@
 #include "partialdownload.h"
 
 #include "downloaddirectory.h"
+#include "platform/files.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -8,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -42,23 +46,62 @@ QString baseFor(const QUrl &address)
     return directory + QLatin1Char('/') + QString::fromLatin1(key);
 }
 
+// What the ".meta" file says of its body: the server's validator and the whole length. False,
+// with both left alone, when it says nothing that a resume could rely on.
+bool readDescription(const QString &metaPath, QByteArray &validator, qint64 &total)
+{
+    QFile meta(metaPath);
+    if (!meta.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = meta.read(4096).split('\n');
+    if (lines.size() < 2 || lines.at(0).isEmpty())
+        return false;
+    bool number = false;
+    const qint64 length = lines.at(1).toLongLong(&number);
+    if (!number || length < 0)
+        return false;
+    validator = lines.at(0);
+    total = length;
+    return true;
+}
+
+const QString kBody = QStringLiteral(".part");
+const QString kMeta = QStringLiteral(".meta");
+const QString kLock = QStringLiteral(".lock");
+
+// Removes the kept files of every address whose body nobody holds and `unwanted` says goes.
+void removeWhere(const std::function<bool(const QString &base)> &unwanted)
+{
+    const QString directory = folder();
+    if (directory.isEmpty())
+        return;
+    QSet<QString> bases;
+    const QFileInfoList entries = QDir(directory).entryInfoList(
+        {QLatin1Char('*') + kBody, QLatin1Char('*') + kMeta, QLatin1Char('*') + kLock},
+        QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QFileInfo &entry : entries)
+        bases.insert(entry.absoluteFilePath().chopped(5));
+    for (const QString &base : qAsConst(bases)) {
+        if (!unwanted(base))
+            continue;
+        const platform::FileLock held = platform::FileLock::tryHold(nativePath(base + kLock));
+        if (!held.held())
+            continue;
+        // As themselves: a link in a file's place is never followed.
+        for (const QString &suffix : {kBody, kMeta, kLock})
+            platform::removeFile(nativePath(base + suffix));
+    }
+}
+
 } // namespace
 
 PartialDownload::PartialDownload(const QString &base, platform::FileLock lock)
     : base(base)
     , lock(std::move(lock))
 {
-    QFile meta(metaPath());
-    if (!meta.open(QIODevice::ReadOnly))
-        return;
-    const QList<QByteArray> lines = meta.readAll().split('\n');
-    if (lines.size() >= 2) {
-        keptValidator = lines.at(0);
-        bool number = false;
-        keptTotal = lines.at(1).toLongLong(&number);
-        if (!number)
-            keptValidator.clear();
-    }
+    // A body that cannot be resumed is of no use to anyone.
+    if (!readDescription(metaPath(), keptValidator, keptTotal))
+        platform::removeFile(nativePath(bodyPath()));
 }
 
 QString PartialDownload::bodyPathFor(const QUrl &address)
@@ -95,8 +138,11 @@ void PartialDownload::describe(const QByteArray &validator, qint64 total)
 {
     keptValidator = validator;
     keptTotal = total;
+    // QSaveFile writes to what a link points at: a link here goes first.
+    if (QFileInfo(metaPath()).isSymLink())
+        platform::removeFile(nativePath(metaPath()));
     QSaveFile meta(metaPath());
-    if (validator.isEmpty() || !meta.open(QIODevice::WriteOnly)) {
+    if (!resumable() || !meta.open(QIODevice::WriteOnly)) {
         QFile::remove(metaPath());
         return;
     }
@@ -112,25 +158,19 @@ void PartialDownload::discard()
     QFile::remove(bodyPath());
 }
 
-void PartialDownload::removeOlderThan(int days)
+void PartialDownload::removeUnresumable(int days)
 {
-    const QString directory = folder();
-    if (directory.isEmpty())
-        return;
     const QDateTime before = QDateTime::currentDateTimeUtc().addDays(-days);
-    const QFileInfoList locks =
-        QDir(directory).entryInfoList({QStringLiteral("*.lock")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo &lockFile : locks) {
-        const QString base = lockFile.absoluteFilePath().chopped(5);
-        const QFileInfo body(base + QStringLiteral(".part"));
-        if (body.exists() && body.lastModified().toUTC() >= before)
-            continue;
-        const platform::FileLock held =
-            platform::FileLock::tryHold(nativePath(lockFile.absoluteFilePath()));
-        if (!held.held())
-            continue;
-        QFile::remove(base + QStringLiteral(".part"));
-        QFile::remove(base + QStringLiteral(".meta"));
-        QFile::remove(lockFile.absoluteFilePath());
-    }
+    removeWhere([&before](const QString &base) {
+        QByteArray validator;
+        qint64 total = -1;
+        const QFileInfo body(base + kBody);
+        return !body.exists() || body.lastModified().toUTC() < before
+            || !readDescription(base + kMeta, validator, total);
+    });
+}
+
+void PartialDownload::removeAll()
+{
+    removeWhere([](const QString &) { return true; });
 }

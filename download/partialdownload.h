@@ -19,14 +19,20 @@ public:
     static std::unique_ptr<PartialDownload> claim(const QUrl &address);
     // Where the body of this address is kept; empty where there is no private directory.
     static QString bodyPathFor(const QUrl &address);
-    // Removes what nobody holds and nobody has written to for this many days.
-    static void removeOlderThan(int days);
+    // Removes what nobody holds and that is not worth keeping: a body that cannot be resumed
+    // (nothing beside it says what the server called it and how long it is), or one nobody has
+    // written to for this many days.
+    static void removeUnresumable(int days);
+    // Removes every kept body that nobody holds.
+    static void removeAll();
 
     QString bodyPath() const { return base + QStringLiteral(".part"); }
     // The bytes kept, and the server's word for them; 0 and empty when nothing can be resumed.
     qint64 keptBytes() const;
     QByteArray validator() const { return keptValidator; }
     qint64 total() const { return keptTotal; }
+    // Whether the body arriving now could be resumed by a later run.
+    bool resumable() const { return !keptValidator.isEmpty() && keptTotal >= 0; }
 
     // What the server says of the body now arriving: written before its bytes are.
     void describe(const QByteArray &validator, qint64 total);

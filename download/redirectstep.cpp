@@ -34,7 +34,11 @@ RedirectStep RedirectStep::from(const QNetworkReply &reply, int stepsTaken, cons
                        .arg(asked.toDisplayString());
     } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
         step.why =
-            Phrase::translate("DownloadTask", "Only http and https addresses can be downloaded: %1")
+            Phrase::translate("TransferProblem",
+                              "%1 cannot be downloaded: %2 sends it on to %3, which is not an "
+                              "http or https address.")
+                .arg(name)
+                .arg(here.toDisplayString())
                 .arg(there.toDisplayString());
     } else if (here.scheme().toLower() == QLatin1String("https")
                && scheme == QLatin1String("http")) {

@@ -2,10 +2,30 @@
 
 #include "proxyroutes.h"
 
+#include <QHash>
 #include <QNetworkReply>
 #include <QUrl>
 
 namespace transferproblem {
+
+namespace {
+QString serverKey(const QUrl &url)
+{
+    return url.host().toLower() + QLatin1Char(':') + QString::number(url.port(443));
+}
+
+QHash<QString, Phrase> &certificateFaults()
+{
+    static QHash<QString, Phrase> faults;
+    return faults;
+}
+} // namespace
+
+void rememberCertificate(const QUrl &server, const Phrase &fault)
+{
+    if (!fault.isEmpty())
+        certificateFaults().insert(serverKey(server), fault);
+}
 
 Phrase certificate(const QList<QSslError> &errors, const QString &host)
 {
@@ -63,8 +83,8 @@ bool atTheProxy(QNetworkReply::NetworkError error)
 }
 } // namespace
 
-Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
-                const Phrase &certificateFault, const ProxyRoutes &routes)
+Phrase describe(const QNetworkReply &reply, const QString &name, const Phrase &certificateFault,
+                const ProxyRoutes &routes)
 {
     const QNetworkProxy proxy = routes.proxyFor(reply.url());
     const bool throughProxy =
@@ -97,24 +117,23 @@ Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &ask
             .arg(reply.errorString());
     }
     switch (reply.error()) {
-    case QNetworkReply::SslHandshakeFailedError:
-        if (!certificateFault.isEmpty())
+    case QNetworkReply::SslHandshakeFailedError: {
+        const Phrase fault = !certificateFault.isEmpty()
+            ? certificateFault
+            : certificateFaults().value(serverKey(reply.url()));
+        if (!fault.isEmpty())
             return Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
                 .arg(name)
-                .arg(certificateFault);
-        break;
-    case QNetworkReply::InsecureRedirectError:
+                .arg(fault);
+        // Without a word on the certificate, the server and the setup found no protocol or
+        // cipher they both accept.
         return Phrase::translate("TransferProblem",
-                                 "%1 cannot be downloaded: %2 sends it on to %3, which is not "
-                                 "encrypted.")
+                                 "%1 cannot be downloaded: %2 offers no encryption that is safe "
+                                 "today (an outdated TLS version or cipher), so no secure "
+                                 "connection was made.")
             .arg(name)
-            .arg(reply.url().toDisplayString())
-            .arg(QString::fromLatin1(reply.rawHeader("Location")));
-    case QNetworkReply::TooManyRedirectsError:
-        return Phrase::translate("TransferProblem",
-                                 "%1 cannot be downloaded: the redirects from %2 do not end.")
-            .arg(name)
-            .arg(asked.toDisplayString());
+            .arg(reply.url().host());
+    }
     default:
         break;
     }

@@ -19,11 +19,15 @@ namespace transferproblem {
 // when the errors say nothing of the certificate.
 Phrase certificate(const QList<QSslError> &errors, const QString &host);
 
-// Why the reply to `asked` ended, for a file named `name`; `certificateFault` is what
+// What certificate() said of a server, kept for the other transfers to it: Qt tells the
+// certificate's errors to only one of the transfers that share its handshake.
+void rememberCertificate(const QUrl &server, const Phrase &fault);
+
+// Why the reply ended, for a file named `name`; `certificateFault` is what
 // certificate() said of the reply's handshake, if anything. A failure on the way through a
 // proxy names the proxy, not the server.
-Phrase describe(const QNetworkReply &reply, const QString &name, const QUrl &asked,
-                const Phrase &certificateFault, const ProxyRoutes &routes);
+Phrase describe(const QNetworkReply &reply, const QString &name, const Phrase &certificateFault,
+                const ProxyRoutes &routes);
 
 // Why a file or its signature is not trusted, from the check's verdict on them.
 Phrase untrusted(verify::Verdict verdict);

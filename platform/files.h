@@ -40,10 +40,11 @@ public:
     // Creates the file or replaces an existing one, which must be writable: an existing
     // read-only file is refused and stays as it was.
     static File create(const std::u16string &path, std::uint32_t attributes);
-    // A file the program writes on the user's behalf, such as its log: opened to append to, or
-    // emptied first, and created when missing. Never opened through a link (a dangling one
-    // included), and never anything but a regular file: those are refused with why set.
-    enum class WriteMode { Append, Replace };
+    // A file the program writes on the user's behalf, such as its log: opened to append to,
+    // emptied first, or read and written with its bytes kept; created when missing. Never opened
+    // through a link (a dangling one included, or a second name of a file), and never anything
+    // but a regular file of this user's: those are refused with why set.
+    enum class WriteMode { Append, Replace, Keep };
     static File openOwnFile(const std::u16string &path, WriteMode mode, std::u16string &why);
 
     bool isOpen() const;
@@ -53,6 +54,9 @@ public:
     bool write(const void *buffer, std::size_t size);
     bool seek(long long offset, SeekOrigin origin);
     long long tell() const;
+    // The file's size, -1 when it cannot be read; and a new size, cutting or extending it.
+    long long size() const;
+    bool resize(long long size);
     bool setTimes(FileTime creation, FileTime access, FileTime modification);
     // Hands what the system still holds of the file to the disk, so that a power cut after this
     // cannot leave it empty.

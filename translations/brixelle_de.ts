@@ -127,6 +127,10 @@
         <source>%1 arrived incomplete.</source>
         <translation>%1 ist unvollständig angekommen.</translation>
     </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
+        <translation>%1 kann nicht heruntergeladen werden: %2 hat die Datei als „%3“ codiert gesendet, obwohl nur die Datei so angefordert wurde, wie sie signiert ist.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -507,6 +511,14 @@ deinstalliert werden</translation>
     <message>
         <source>the cryptography library failed</source>
         <translation>in der Kryptografie-Bibliothek ist ein Fehler aufgetreten</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 offers no encryption that is safe today (an outdated TLS version or cipher), so no secure connection was made.</source>
+        <translation>%1 kann nicht heruntergeladen werden: %2 bietet keine Verschlüsselung an, die heute noch sicher ist (eine veraltete TLS-Version oder Chiffre), daher kam keine sichere Verbindung zustande.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sends it on to %3, which is not an http or https address.</source>
+        <translation>%1 kann nicht heruntergeladen werden: %2 leitet an %3 weiter, das keine http- oder https-Adresse ist.</translation>
     </message>
 </context>
 <context>

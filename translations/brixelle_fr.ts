@@ -127,6 +127,10 @@
         <source>%1 arrived incomplete.</source>
         <translation>%1 est arrivé incomplet.</translation>
     </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
+        <translation>Impossible de télécharger %1&#xa0;: %2 l’a envoyé encodé en «&#xa0;%3&#xa0;», alors que seul le fichier tel qu’il est signé était demandé.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -507,6 +511,14 @@ could be removed</source>
     <message>
         <source>the cryptography library failed</source>
         <translation>la bibliothèque de cryptographie a échoué</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 offers no encryption that is safe today (an outdated TLS version or cipher), so no secure connection was made.</source>
+        <translation>Impossible de télécharger %1&#xa0;: %2 ne propose aucun chiffrement sûr aujourd’hui (version de TLS ou algorithme de chiffrement obsolète), aucune connexion sécurisée n’a donc pu être établie.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sends it on to %3, which is not an http or https address.</source>
+        <translation>Impossible de télécharger %1&#xa0;: %2 redirige vers %3, qui n’est pas une adresse http ou https.</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>%1 arrived incomplete.</source>
         <translation>%1 は不完全な状態で届きました。</translation>
     </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
+        <translation>%1 をダウンロードできません: 署名されたままのファイルのみを要求しましたが、%2 は「%3」でエンコードして送信しました。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -502,6 +506,14 @@ could be removed</source>
     <message>
         <source>the cryptography library failed</source>
         <translation>暗号ライブラリでエラーが発生しました</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 offers no encryption that is safe today (an outdated TLS version or cipher), so no secure connection was made.</source>
+        <translation>%1 をダウンロードできません: %2 が現在安全とされる暗号化を提供していない (古い TLS バージョンまたは暗号方式) ため、安全な接続を確立できませんでした。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sends it on to %3, which is not an http or https address.</source>
+        <translation>%1 をダウンロードできません: %2 は http でも https でもないアドレス %3 へリダイレクトしています。</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>%1 arrived incomplete.</source>
         <translation>%1이(가) 불완전하게 도착했습니다.</translation>
     </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
+        <translation>%1을(를) 다운로드할 수 없습니다: 서명된 그대로의 파일만 요청했으나 %2이(가) &quot;%3&quot;(으)로 인코딩하여 보냈습니다.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -501,6 +505,14 @@ could be removed</source>
     <message>
         <source>the cryptography library failed</source>
         <translation>암호화 라이브러리에서 오류가 발생했습니다</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 offers no encryption that is safe today (an outdated TLS version or cipher), so no secure connection was made.</source>
+        <translation>%1을(를) 다운로드할 수 없습니다: %2이(가) 현재 안전한 암호화를 제공하지 않아(오래된 TLS 버전 또는 암호) 보안 연결을 만들지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sends it on to %3, which is not an http or https address.</source>
+        <translation>%1을(를) 다운로드할 수 없습니다: %2이(가) http 또는 https 주소가 아닌 %3(으)로 리디렉션합니다.</translation>
     </message>
 </context>
 <context>

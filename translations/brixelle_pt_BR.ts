@@ -127,6 +127,10 @@
         <source>%1 arrived incomplete.</source>
         <translation>%1 chegou incompleto.</translation>
     </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
+        <translation>Não é possível baixar %1: %2 o enviou codificado como &quot;%3&quot;, embora só o arquivo tal como foi assinado tenha sido solicitado.</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -507,6 +511,14 @@ ser desinstalado</translation>
     <message>
         <source>the cryptography library failed</source>
         <translation>a biblioteca de criptografia falhou</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 offers no encryption that is safe today (an outdated TLS version or cipher), so no secure connection was made.</source>
+        <translation>Não é possível baixar %1: %2 não oferece nenhuma criptografia segura hoje (uma versão de TLS ou cifra desatualizada), então nenhuma conexão segura foi estabelecida.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sends it on to %3, which is not an http or https address.</source>
+        <translation>Não é possível baixar %1: %2 o redireciona para %3, que não é um endereço http ou https.</translation>
     </message>
 </context>
 <context>

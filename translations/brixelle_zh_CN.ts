@@ -127,6 +127,10 @@
         <source>%1 arrived incomplete.</source>
         <translation>%1 下载不完整。</translation>
     </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
+        <translation>无法下载 %1：只请求了与签名一致的原始文件，但 %2 以“%3”编码发送了它。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -501,6 +505,14 @@ could be removed</source>
     <message>
         <source>the cryptography library failed</source>
         <translation>加密库出错</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 offers no encryption that is safe today (an outdated TLS version or cipher), so no secure connection was made.</source>
+        <translation>无法下载 %1：%2 未提供当今安全的加密方式（TLS 版本或密码套件已过时），因此无法建立安全连接。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be downloaded: %2 sends it on to %3, which is not an http or https address.</source>
+        <translation>无法下载 %1：%2 将其重定向到 %3，这不是 http 或 https 地址。</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "common/localpath.h"
 #include "common/setuplog.h"
 #include "download/downloaddirectory.h"
+#include "download/partialdownload.h"
 #include "download/runfolder.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
@@ -96,6 +97,9 @@ SetupReport UninstallWorker::run(const UninstallChoice &choice, const ProgressRe
             deleteKeyIfEmpty(platform::RegistryRoot::CurrentUser, makerKey());
         removeDownloads();
     }
+    // Bodies kept for resuming are temporary files of the downloads.
+    if (choice.uninstallAll || choice.tempFiles)
+        PartialDownload::removeAll();
     return report;
 }
 

@@ -91,8 +91,8 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
         return file;
     }
     // Not blocking, so that a FIFO in the file's place is refused rather than waited on.
-    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC
-        | (mode == WriteMode::Append ? O_APPEND : 0);
+    const int flags = (mode == WriteMode::Keep ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW
+        | O_NONBLOCK | O_CLOEXEC | (mode == WriteMode::Append ? O_APPEND : 0);
     const int fd = open(local.c_str(), flags, 0600);
     if (fd < 0) {
         why = errno == ELOOP ? u"it is a link, which is never followed" : lastErrorText();
@@ -104,6 +104,17 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
     };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = u"it is not a regular file";
+        file.close();
+        return file;
+    }
+    // A second name of a file elsewhere is a link too: writing would change the other.
+    if (info.st_nlink > 1) {
+        why = u"it is a link, which is never followed";
+        file.close();
+        return file;
+    }
+    if (info.st_uid != geteuid()) {
+        why = u"it belongs to another user";
         file.close();
         return file;
     }
@@ -169,6 +180,20 @@ bool File::seek(long long offset, SeekOrigin origin)
 long long File::tell() const
 {
     return lseek(static_cast<int>(m_handle), 0, SEEK_CUR);
+}
+
+long long File::size() const
+{
+    struct stat info
+    {
+    };
+    return fstat(static_cast<int>(m_handle), &info) == 0 ? static_cast<long long>(info.st_size)
+                                                         : -1;
+}
+
+bool File::resize(long long size)
+{
+    return size >= 0 && ftruncate(static_cast<int>(m_handle), static_cast<off_t>(size)) == 0;
 }
 
 bool File::setTimes(FileTime, FileTime access, FileTime modification)

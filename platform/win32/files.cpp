@@ -65,11 +65,12 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
     File file;
     // The reparse point itself is opened, never what it points at, so that a link planted in
     // the file's place (a dangling one included) is seen and refused rather than written through.
-    HANDLE handle =
-        CreateFileW(wide(path).c_str(),
-                    mode == WriteMode::Append ? FILE_APPEND_DATA | SYNCHRONIZE : GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE handle = CreateFileW(wide(path).c_str(),
+                                mode == WriteMode::Append     ? FILE_APPEND_DATA | SYNCHRONIZE
+                                    : mode == WriteMode::Keep ? GENERIC_READ | GENERIC_WRITE
+                                                              : GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         why = lastErrorText();
         return file;
@@ -88,6 +89,12 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         why = u"it is not a regular file";
+        file.close();
+        return file;
+    }
+    // A second name of a file elsewhere is a link too: writing would change the other.
+    if (info.nNumberOfLinks > 1) {
+        why = u"it is a link, which is never followed";
         file.close();
         return file;
     }
@@ -162,6 +169,25 @@ long long File::tell() const
     if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return -1;
     return static_cast<long long>(static_cast<unsigned long long>(high) << 32 | low);
+}
+
+long long File::size() const
+{
+    LARGE_INTEGER size;
+    return GetFileSizeEx(asHandle(m_handle), &size) ? size.QuadPart : -1;
+}
+
+bool File::resize(long long size)
+{
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    LARGE_INTEGER position;
+    const LARGE_INTEGER here {};
+    // SetEndOfFile cuts at the position: the position is put back afterwards.
+    return size >= 0 && SetFilePointerEx(asHandle(m_handle), here, &position, FILE_CURRENT)
+        && SetFilePointerEx(asHandle(m_handle), at, nullptr, FILE_BEGIN)
+        && SetEndOfFile(asHandle(m_handle))
+        && SetFilePointerEx(asHandle(m_handle), position, nullptr, FILE_BEGIN);
 }
 
 bool File::setTimes(FileTime creation, FileTime access, FileTime modification)

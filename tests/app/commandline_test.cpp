@@ -100,6 +100,12 @@ struct Run
 // Whether the setup may make a GUI application: only a right command line for an installation
 // or a removal without --quiet shows its progress in a window. Anything else on a platform that
 // does not exist would end at once.
+// Where a body cut short is kept for resuming, as an earlier run would leave it.
+QString keptBody()
+{
+    return PartialDownload::bodyPathFor(QUrl("http://127.0.0.1:1/homedir/home.zip"));
+}
+
 bool mayShowWindow(const QStringList &arguments)
 {
     for (const char *other : {"--quiet", "--list", "--download-to", "--help", "--version"}) {
@@ -560,10 +566,12 @@ void CommandLineTest::rows_data()
                        .exitCode,
                    0);
                QVERIFY(QFile::remove(machine.library() + "/" + libraryMarkerName()));
+               writeFile(keptBody(), "kept for resuming");
            })
         << QStringList {"--uninstall", "--everything", "--quiet"} << 0 << "Please note: Library"
         << ""
         << "outcome: exit code 0" << Check([](Machine &machine) {
+               QVERIFY(!QFile::exists(keptBody()));
                QVERIFY(!QFile::exists(machine.module("2019")));
                QVERIFY(!QFile::exists(machine.module("2021")));
                QVERIFY(!QFile::exists(machine.library() + "/base_bricks.db"));
@@ -577,6 +585,20 @@ void CommandLineTest::rows_data()
                    log.contains("removed: " + QDir::toNativeSeparators(machine.module("2019"))));
                QVERIFY(log.contains("registry key removed: HKEY_CURRENT_USER\\" + pluginKey()));
            });
+    QTest::newRow("uninstall temp files") << Staging([](Machine &machine) {
+        QCOMPARE(runSetup(machine, {"--install", "--accept-licence", "--all-versions", "--quiet"})
+                     .exitCode,
+                 0);
+        writeFile(keptBody(), "kept for resuming");
+        writeFile(keptBody().chopped(5) + ".meta", "\"e\"\n100\n");
+    }) << QStringList {"--uninstall", "--temp-files", "--quiet"}
+                                          << 0 << ""
+                                          << ""
+                                          << "outcome: exit code 0" << Check([](Machine &) {
+                                                 QVERIFY(!QFile::exists(keptBody()));
+                                                 QVERIFY(!QFile::exists(keptBody().chopped(5)
+                                                                        + ".meta"));
+                                             });
     QTest::newRow("uninstall, a read-only module")
         << Staging([](Machine &machine) {
                QCOMPARE(

@@ -87,11 +87,20 @@ private slots:
     void realServers();
     void redirectsOfFilesAtOnce_data();
     void redirectsOfFilesAtOnce();
+    void everyRowOfABadCertificateSaysWhy_data();
+    void everyRowOfABadCertificateSaysWhy();
+    void compressedResponsesRefusedWithBoundedMemory_data();
+    void compressedResponsesRefusedWithBoundedMemory();
     void windowAsksForAProxysPasswordOncePerRun();
     void cancel_data();
     void cancel();
     void bodyPastThreeGigabytesSavedWithBoundedMemory();
     void dialogGoneWhileDownloading();
+    void nothingPlantedInThePartialStoreIsWrittenThrough_data();
+    void nothingPlantedInThePartialStoreIsWrittenThrough();
+    void bodiesThatCannotBeResumedAreNotKept();
+    void keptBodiesThatCannotBeResumedGoAtTheNextRun_data();
+    void keptBodiesThatCannotBeResumedGoAtTheNextRun();
     void setupsAtOnceKeepTheirOwnDownloads();
     void dialogUnderAProcessLimit_data();
     void dialogUnderAProcessLimit();
@@ -445,10 +454,35 @@ void DownloadTest::realServers_data()
                                            << "to-https/"
                                            << ""
                                            << "https";
-    QTest::newRow("https sent back to http is refused") << "https"
-                                                        << "to-http/"
-                                                        << "which is not encrypted"
-                                                        << "";
+    // The refusals of redirects name each address once: {SERVER,VIA} stands for its address.
+    QTest::newRow("https sent back to http is refused")
+        << "https"
+        << "to-http/"
+        << "file.bin cannot be downloaded: {https,to-http/}file.bin.minisig sends it on to "
+           "{http,}file.bin.minisig, which is not encrypted."
+        << "";
+    QTest::newRow("a server that offers only TLS 1.0")
+        << "tls1"
+        << ""
+        << "file.bin cannot be downloaded: 127.0.0.1 offers no encryption that is safe today"
+        << "";
+    QTest::newRow("sent on to a file: address")
+        << "http"
+        << "to-file/"
+        << "file.bin cannot be downloaded: {http,to-file/}file.bin.minisig sends it on to "
+           "file:///etc/hostname, which is not an http or https address."
+        << "";
+    QTest::newRow("sent on to an ftp: address")
+        << "http"
+        << "to-ftp/"
+        << "file.bin cannot be downloaded: {http,to-ftp/}file.bin.minisig sends it on to "
+           "ftp://127.0.0.1/file.bin, which is not an http or https address."
+        << "";
+    QTest::newRow("sent on to a data: address")
+        << "http"
+        << "to-data/"
+        << "file.bin cannot be downloaded: {http,to-data/}file.bin.minisig sends it on to data:"
+        << "";
     QTest::newRow("a redirect loop") << "http"
                                      << "loop/"
                                      << "do not end"
@@ -495,8 +529,13 @@ void DownloadTest::realServers()
                      qPrintable(said));
         return;
     }
+    static const QRegularExpression placeholder("\\{(\\w+),([^}]*)\\}");
+    for (QRegularExpressionMatch found = placeholder.match(message); found.hasMatch();
+         found = placeholder.match(message))
+        message.replace(found.captured(0), site.address(found.captured(1), found.captured(2)));
     QCOMPARE(answers.texts.size(), 1);
-    QVERIFY2(answers.texts.first().contains(message), qPrintable(answers.texts.first()));
+    QVERIFY2(answers.texts.first().contains(message),
+             qPrintable(answers.texts.first() + "\nexpected: " + message));
     QVERIFY(!QFile::exists(saved));
     QVERIFY(!QFile::exists(saved + ".part"));
 }
@@ -556,6 +595,93 @@ void DownloadTest::redirectsOfFilesAtOnce()
         QVERIFY2(asked.size() == 2 && asked.filter(QRegularExpression(" 30\\d ")).size() == 1,
                  qPrintable(asked.join('\n')));
     }
+}
+
+void DownloadTest::everyRowOfABadCertificateSaysWhy_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("authority unknown") << "untrusted"
+                                       << "the certificate of 127.0.0.1 is not trusted.";
+    QTest::newRow("expired") << "expired"
+                             << "the certificate of 127.0.0.1 has expired.";
+    QTest::newRow("for another host") << "elsewhere"
+                                      << "the certificate of 127.0.0.1 is for another host.";
+}
+
+// Files at once from a server whose certificate fails: Qt tells the certificate's errors to one
+// of the transfers that share a handshake, and each row still says what is wrong.
+void DownloadTest::everyRowOfABadCertificateSaysWhy()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, reason);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QStringList names {"home.zip", "Brixelle_2019x64.dlt", "Brixelle_2021x64.dlt"};
+    for (const QString &name : names)
+        site.publish(name, payload(100000, name.at(0).toLatin1()));
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    for (const QString &name : names)
+        dialog.requestDownload(QUrl(site.address(server) + name));
+    waitForFinished(finished);
+    QStringList expected;
+    for (const QString &name : names)
+        expected << name + " cannot be downloaded: " + reason;
+    QStringList told = answers.texts;
+    told.sort();
+    expected.sort();
+    QCOMPARE(told, expected);
+}
+
+void DownloadTest::compressedResponsesRefusedWithBoundedMemory_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<bool>("bombedSignature");
+    QTest::addColumn<QString>("refused"); // the file the message names as sent compressed
+    QTest::newRow("the body") << "gzip-body/" << false << "file.bin";
+    QTest::newRow("the signature") << "gzip/" << true << "file.bin.minisig";
+}
+
+// A server that sends a body gzip-compressed whatever was asked, 2 MB that inflate to 2 GiB:
+// refused as it is, never inflated, in a process of its own whose peak memory is all its own.
+void DownloadTest::compressedResponsesRefusedWithBoundedMemory()
+{
+    QFETCH(QString, via);
+    QFETCH(bool, bombedSignature);
+    QFETCH(QString, refused);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QByteArray bomb = site.shared("bomb.gz");
+    QVERIFY(bomb.size() > (1 << 20));
+    if (bombedSignature) {
+        site.publish("file.bin", payload(1000, 'b'));
+        writeFile(site.homedir() + "/file.bin.minisig", bomb);
+    } else {
+        site.publish("file.bin", bomb);
+    }
+    const QString base = site.address("http", via);
+    QProcess run;
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(BRIXELLE_DOWNLOAD_RUN, {base, "file.bin=0"});
+    QVERIFY(run.waitForFinished(120000));
+    const QString said = QString::fromLocal8Bit(run.readAll());
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY2(said.contains("failed file.bin: file.bin cannot be downloaded: " + base + refused
+                           + " sent it encoded as \"gzip\""),
+             qPrintable(said));
+    QVERIFY2(!said.contains("saved "), qPrintable(said));
+    const QRegularExpressionMatch peak = QRegularExpression("peak (\\d+)").match(said);
+    QVERIFY2(peak.hasMatch(), qPrintable(said));
+    qInfo("peak memory of the run: %llu MB", peak.captured(1).toULongLong() >> 20);
+    QVERIFY2(peak.captured(1).toULongLong() < (100ULL << 20),
+             qPrintable(QString::number(peak.captured(1).toULongLong() >> 20) + " MB"));
+    QVERIFY(!QFileInfo::exists(PartialDownload::bodyPathFor(QUrl(base + "file.bin"))));
 }
 
 // The system's proxy asks who the downloads are: the window asks the user once, for every
@@ -686,6 +812,135 @@ void DownloadTest::dialogGoneWhileDownloading()
     QTest::qWait(100);
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin")));
     QVERIFY(!QFile::exists(downloadedFilePath("file.bin") + ".part"));
+}
+
+namespace {
+QString metaPathOf(const QString &bodyPath)
+{
+    return bodyPath.chopped(5) + ".meta";
+}
+} // namespace
+
+void DownloadTest::nothingPlantedInThePartialStoreIsWrittenThrough_data()
+{
+    QTest::addColumn<QString>("planted"); // what stands in the kept files' place
+    QTest::newRow("a link in the body's place") << "link at body";
+    QTest::newRow("a link in the description's place") << "link at description";
+    QTest::newRow("a second name of a file in the body's place") << "second name at body";
+    QTest::newRow("a folder in the body's place") << "folder at body";
+}
+
+// What another process planted where a body is kept, beside a description that makes it look
+// resumable, goes as itself: the download arrives whole and what it pointed at stays as it was.
+void DownloadTest::nothingPlantedInThePartialStoreIsWrittenThrough()
+{
+    QFETCH(QString, planted);
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    Sandbox sandbox;
+    const QByteArray body = payload(300000, 'p');
+    site.publish("file.bin", body);
+    const QUrl address(site.address("http") + "file.bin");
+    const QString kept = PartialDownload::bodyPathFor(address);
+    QVERIFY(!kept.isEmpty());
+    const QString meta = metaPathOf(kept);
+    const QString target = sandbox.path("elsewhere/precious.txt");
+    const QByteArray precious = "what another program keeps here";
+    writeFile(target, precious);
+    const QByteArray description =
+        "\"an etag of the server's\"\n" + QByteArray::number(body.size()) + "\n";
+    if (planted == "link at body") {
+        writeFile(meta, description);
+        if (!links::makeLink(kept.toStdString(), target.toStdString(), false))
+            QSKIP("this system makes no link to a file here");
+    } else if (planted == "link at description") {
+        writeFile(kept, body.left(1000));
+        if (!links::makeLink(meta.toStdString(), target.toStdString(), false))
+            QSKIP("this system makes no link to a file here");
+    } else if (planted == "second name at body") {
+        writeFile(meta, description);
+        QVERIFY(links::makeSecondName(kept.toStdString(), target.toStdString()));
+    } else {
+        writeFile(meta, description);
+        writeFile(kept + "/inside.txt", "inside");
+    }
+
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(address);
+    waitForFinished(finished);
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(" | ")));
+    QCOMPARE(readFile(downloadedFilePath("file.bin")), body);
+    QCOMPARE(readFile(target), precious);
+    QVERIFY(QFileInfo(target).isFile() && !QFileInfo(target).isSymLink());
+    QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!links::isLink(kept.toStdString()));
+}
+
+// A server that gives neither an ETag nor a Last-Modified: what arrived before the network
+// failed cannot be resumed, so it does not stay.
+void DownloadTest::bodiesThatCannotBeResumedAreNotKept()
+{
+    Sandbox sandbox;
+    TestHttpServer server;
+    const QByteArray body = payload(200000, 'n');
+    server.route("/file.bin", {200, body, Fault::ResetMidBody, {}});
+    server.serve("/file.bin.minisig", SignedServer::signatureFor("file.bin", body));
+    const QString kept = PartialDownload::bodyPathFor(QUrl(server.baseUrl() + "file.bin"));
+    ModalAnswers answers(QList<QMessageBox::StandardButton> {});
+    DownloadManager dialog(nullptr);
+    dialog.limits.stallMs = 10000;
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.requestDownload(QUrl(server.baseUrl() + "file.bin"));
+    waitForFinished(finished);
+    if (runsUnderWine() && answers.texts.value(0).contains("stalled"))
+        QSKIP(qPrintable("Wine did not tell of a reset the server sent: "
+                         + server.resets.join(", ")));
+    QCOMPARE(answers.texts.size(), 1);
+    QVERIFY2(answers.texts.first().contains("closed"), qPrintable(answers.texts.first()));
+    QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(!QFileInfo::exists(metaPathOf(kept)));
+}
+
+void DownloadTest::keptBodiesThatCannotBeResumedGoAtTheNextRun_data()
+{
+    QTest::addColumn<QByteArray>("description"); // the .meta's bytes; "none": no .meta at all
+    QTest::addColumn<int>("daysOld");
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("described, an hour old") << QByteArray("\"e\"\n5000\n") << 0 << true;
+    QTest::newRow("described, eight days old") << QByteArray("\"e\"\n5000\n") << 8 << false;
+    QTest::newRow("no description (a run killed)") << QByteArray("none") << 0 << false;
+    QTest::newRow("no validator") << QByteArray("\n5000\n") << 0 << false;
+    QTest::newRow("no length") << QByteArray("\"e\"\n-1\n") << 0 << false;
+    QTest::newRow("a description cut short") << QByteArray("\"e\"") << 0 << false;
+}
+
+// What a run killed in the middle of a body left: the next run's downloads keep only a body that
+// can be resumed and is less than a week old.
+void DownloadTest::keptBodiesThatCannotBeResumedGoAtTheNextRun()
+{
+    QFETCH(QByteArray, description);
+    QFETCH(int, daysOld);
+    QFETCH(bool, stays);
+    Sandbox sandbox;
+    const QString kept = PartialDownload::bodyPathFor(QUrl("http://127.0.0.1:1/home.zip"));
+    QVERIFY(!kept.isEmpty());
+    writeFile(kept, payload(3000, 'k'));
+    if (description != "none")
+        writeFile(metaPathOf(kept), description);
+    writeFile(kept.chopped(5) + ".lock", "");
+    QFile body(kept);
+    QVERIFY(body.open(QIODevice::ReadWrite));
+    QVERIFY(body.setFileTime(QDateTime::currentDateTimeUtc().addDays(-daysOld).addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    body.close();
+    {
+        DownloadManager dialog(nullptr);
+    }
+    QCOMPARE(QFileInfo::exists(kept), stays);
+    QCOMPARE(QFileInfo::exists(metaPathOf(kept)), stays && description != "none");
 }
 
 namespace {

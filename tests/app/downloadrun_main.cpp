@@ -1,6 +1,7 @@
 // A setup's downloads alone, as a process of its own: fetches each file under the base address
 // with its signature into this run's download folder, then checks each file's SHA-256.
-// Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic.
+// Usage: download_run BASE NAME=SHA256... ; exits 0 when every file arrived whole and authentic,
+// and says its peak memory last ("peak BYTES").
 // Or: download_run --hold-lock FILE ; holds the lock file as a running setup's until killed.
 // Or: download_run --dialog BASE NAME=SHA256... ; the same through the window's download dialog,
 // which tells each failure in a box: the box's text is written out, and the box closed.
@@ -8,6 +9,7 @@
 #include "download/downloadtask.h"
 #include "download/proxyroutes.h"
 #include "platform/filelock.h"
+#include "platform/processes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -134,6 +136,7 @@ int main(int argc, char **argv)
         task->start();
     }
     application.exec();
+    out << "peak " << platform::peakResidentBytes() << '\n';
     out.flush();
     return whole ? 0 : 1;
 }

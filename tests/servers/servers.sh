@@ -64,8 +64,11 @@ server_certificate expired ca -1 "$loopback"
 server_certificate elsewhere ca 2 "DNS:mirror.example"
 server_certificate untrusted stranger 2 "$loopback"
 
+# A gzip bomb for the suites to publish: 2 MB that inflate to 2 GiB of zeros.
+head -c 2G /dev/zero | gzip -9 >"$dir/bomb.gz"
+
 # Free ports on loopback, asked of the system.
-names=(http https expired elsewhere untrusted proxy)
+names=(http https expired elsewhere untrusted tls1 proxy)
 read -r -a ports < <(python3 - "${#names[@]}" <<'PYTHON'
 import socket, sys
 sockets = [socket.socket() for _ in range(int(sys.argv[1]))]
@@ -81,9 +84,17 @@ for i in "${!names[@]}"; do port[${names[$i]}]=${ports[$i]}; done
 # /CODE/X answers X with that status and a relative address, /chunked-302/X too but with its
 # page sent in chunks instead of with a length, /loop/X sends X to itself, and /slow/X sends X
 # at 6 MB/s, for a run to be killed in the middle of it. Every redirect keeps its connection
-# open, with the page nginx writes for it as its body.
+# open, with the page nginx writes for it as its body. /gzip/X says that X is gzip-compressed,
+# whatever the client asked for, and /gzip-body/X says it of every file but a signature.
+# /to-file/, /to-ftp/ and /to-data/ send every file to an address of that scheme.
 redirects() {
     cat <<EOF
+        location /gzip/ { rewrite ^/gzip/(.*)\$ /\$1 break; add_header Content-Encoding gzip; }
+        location ~ ^/gzip-body/(.*\.minisig)\$ { rewrite ^/gzip-body/(.*)\$ /\$1 break; }
+        location /gzip-body/ {
+            rewrite ^/gzip-body/(.*)\$ /\$1 break;
+            add_header Content-Encoding gzip;
+        }
         location /to-https/ { rewrite ^/to-https/(.*)\$ https://127.0.0.1:${port[https]}/\$1 permanent; }
         location /to-http/ { rewrite ^/to-http/(.*)\$ http://127.0.0.1:${port[http]}/\$1 redirect; }
         location /loop/ { rewrite ^/loop/(.*)\$ /loop/\$1 redirect; }
@@ -93,18 +104,23 @@ redirects() {
             sub_filter '</html>' '</html>\n';
             rewrite ^/chunked-302/(.*)\$ /\$1 redirect;
         }
+        location /to-file/ { return 302 file:///etc/hostname; }
+        location /to-ftp/ { return 302 ftp://127.0.0.1/file.bin; }
+        location /to-data/ { return 302 "data:application/octet-stream;base64,AAAA"; }
         location /slow/ { rewrite ^/slow/(.*)\$ /\$1 break; limit_rate 6m; }
 EOF
     for code in 301 302 303 307 308; do
         echo "        location ~ ^/$code/(.*)\$ { absolute_redirect off; return $code /\$1; }"
     done
 }
-tls_server() { # NAME CERTIFICATE
+tls_server() { # NAME CERTIFICATE [PROTOCOLS CIPHERS]
     cat <<EOF
     server {
         listen 127.0.0.1:${port[$1]} ssl;
         ssl_certificate $pki/$2.pem;
         ssl_certificate_key $pki/$2.key;
+${3:+        ssl_protocols $3;}
+${4:+        ssl_ciphers $4;}
 $(redirects)
     }
 EOF
@@ -145,6 +161,7 @@ $(tls_server https good)
 $(tls_server expired expired)
 $(tls_server elsewhere elsewhere)
 $(tls_server untrusted untrusted)
+$(tls_server tls1 good TLSv1 'DEFAULT:@SECLEVEL=0')
 }
 EOF
 nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/logs/error.log"

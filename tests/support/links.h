@@ -10,6 +10,8 @@ namespace links {
 // False when this system or its file system makes no such link (Wine makes neither).
 bool makeLink(const std::string &link, const std::string &target, bool toDirectory);
 bool isLink(const std::string &path);
+// A second name of an existing file (a hard link), which every system here makes.
+bool makeSecondName(const std::string &name, const std::string &existing);
 // Removes the link itself, never what it points at.
 bool removeLink(const std::string &path);
 

@@ -57,6 +57,11 @@ void WebSite::publish(const QString &relative, const QByteArray &contents)
     SignedServer::sign(path);
 }
 
+QByteArray WebSite::shared(const QString &name) const
+{
+    return readFile(root + QLatin1Char('/') + name);
+}
+
 QStringList WebSite::transfers() const
 {
     QStringList lines;

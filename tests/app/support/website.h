@@ -25,6 +25,9 @@ public:
     bool has(const QString &server) const { return ports.contains(server); }
     QString homedir() const;
     void publish(const QString &relative, const QByteArray &contents);
+    // What the server's folder holds beside the sites: "bomb.gz", 2 MB of gzip that inflate to
+    // 2 GiB.
+    QByteArray shared(const QString &name) const;
 
     // The server's log lines of this site's files: "GET /path status range=... sent=...".
     QStringList transfers() const;

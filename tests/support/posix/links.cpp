@@ -10,6 +10,11 @@ bool makeLink(const std::string &link, const std::string &target, bool)
     return symlink(target.c_str(), link.c_str()) == 0;
 }
 
+bool makeSecondName(const std::string &name, const std::string &existing)
+{
+    return link(existing.c_str(), name.c_str()) == 0;
+}
+
 bool isLink(const std::string &path)
 {
     struct stat status;

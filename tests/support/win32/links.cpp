@@ -85,6 +85,11 @@ bool makeLink(const std::string &link, const std::string &target, bool toDirecto
         && isLink(link);
 }
 
+bool makeSecondName(const std::string &name, const std::string &existing)
+{
+    return CreateHardLinkW(wide(name).c_str(), wide(existing).c_str(), nullptr);
+}
+
 bool isLink(const std::string &path)
 {
     const DWORD attributes = GetFileAttributesW(wide(path).c_str());
