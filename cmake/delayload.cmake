@@ -10,7 +10,13 @@
 set(BRIXELLE_DELAY_LOADED_DLLS
     crypt32:CRYPT32.dll dwmapi:dwmapi.dll iphlpapi:IPHLPAPI.DLL netapi32:NETAPI32.dll
     userenv:USERENV.dll uxtheme:UxTheme.dll version:VERSION.dll winmm:WINMM.dll
-    wtsapi32:WTSAPI32.dll)
+    wtsapi32:WTSAPI32.dll
+    # KnownDLLs, whose own imports Windows takes from System32 too. They are delayed all the
+    # same, since a system without KnownDLLs (Wine) loads their imports from the program's
+    # folder: its USER32 imports VERSION.dll, and these import USER32. Delayed, they load only
+    # once the search is narrowed, and Wine can show that no planted DLL is taken.
+    user32:USER32.dll gdi32:GDI32.dll imm32:IMM32.dll ole32:ole32.dll oleaut32:OLEAUT32.dll
+    shell32:SHELL32.dll)
 
 if(MSVC)
     foreach(entry IN LISTS BRIXELLE_DELAY_LOADED_DLLS)

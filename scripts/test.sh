@@ -84,7 +84,7 @@ step "What Windows loads: only DLLs that every Windows ships, and the rights eac
 # executables themselves, before anything runs under Wine.
 python3 "$root/tools/windows/check_executables.py" \
     --level brixelle-setup.exe=requireAdministrator --level brixelle-user-values.exe=asInvoker \
-    "$out/windows-app"
+    --signed "$release" --ca-file "$signing/certificate.pem" "$out/windows-app"
 
 step "Windows suites under Wine"
 # Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's

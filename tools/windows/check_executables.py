@@ -57,6 +57,15 @@ KNOWN_DLLS = {
     "oleaut32.dll", "shell32.dll", "user32.dll", "ws2_32.dll",
 }
 
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"  # and 11: one identifier for both
+OLDER_WINDOWS = {
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Windows Vista",
+}
+SUPPORTED_OS = re.compile(rb'supportedOS\s+Id\s*=\s*"(\{[0-9A-Fa-f-]+\})"')
+
 LEVEL = re.compile(rb'requestedExecutionLevel[^>]*level\s*=\s*"([A-Za-z]+)"')
 
 
@@ -299,6 +308,13 @@ def main():
             if asked != [levels[exe.name]]:
                 faults.append(f"{exe}: its manifest must ask for {levels[exe.name]}, "
                               f"not {', '.join(asked) or 'nothing'}")
+            # The program needs Windows 10: it claims nothing older, and says it knows 10 and 11.
+            named = {i.decode().lower() for m in pe.manifests() for i in SUPPORTED_OS.findall(m)}
+            if WINDOWS_10 not in named:
+                faults.append(f"{exe}: its manifest does not name Windows 10 and 11 in supportedOS")
+            for older in sorted(named & set(OLDER_WINDOWS)):
+                faults.append(f"{exe}: its manifest claims {OLDER_WINDOWS[older]}, which the "
+                              "program does not support")
     for name in sorted(set(levels) - seen_levels):
         faults.append(f"{name}: not among the executables read")
 
