@@ -118,6 +118,9 @@ step "Every page placed as on Linux under Wine"
 step "The demo's journey with the Windows program under Wine"
 "$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"
 
+step "DLLs planted beside every program the release carries are never loaded (Wine)"
+"$root/scripts/windows-dll-canary.sh" "$release"
+
 step "Fuzzing the archive layer"
 cmake -S "$root" -B "$out/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_FUZZ=ON -DBRIXELLE_TESTS=ON \
