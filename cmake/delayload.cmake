@@ -18,6 +18,39 @@ set(BRIXELLE_DELAY_LOADED_DLLS
     user32:USER32.dll gdi32:GDI32.dll imm32:IMM32.dll ole32:ole32.dll oleaut32:OLEAUT32.dll
     shell32:SHELL32.dll)
 
+# Libraries found as files (Qt's static configuration names each system library by its full
+# path) bypass the search folder: the imported targets from `root` on are pointed at the delayed
+# ones instead, following the targets they link.
+function(brixelle_delay_load_imports)
+    if(MSVC)
+        return()
+    endif()
+    set(pending ${ARGN})
+    set(seen)
+    while(pending)
+        list(POP_FRONT pending target)
+        if(NOT TARGET ${target} OR target IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${target})
+        foreach(property INTERFACE_LINK_LIBRARIES IMPORTED_LINK_INTERFACE_LIBRARIES_RELEASE
+                         IMPORTED_LINK_INTERFACE_LIBRARIES_DEBUG)
+            get_target_property(libraries ${target} ${property})
+            if(NOT libraries)
+                continue()
+            endif()
+            foreach(entry IN LISTS BRIXELLE_DELAY_LOADED_DLLS)
+                string(REGEX REPLACE ":.*$" "" name "${entry}")
+                string(REGEX REPLACE "([A-Za-z]:)?[^;<>:]*/lib${name}\\.a" "${BRIXELLE_DELAY_LOAD_DIR}/lib${name}.a"
+                       libraries "${libraries}")
+            endforeach()
+            set_target_properties(${target} PROPERTIES ${property} "${libraries}")
+            string(REGEX MATCHALL "Qt5::[A-Za-z0-9_]+" linked "${libraries}")
+            list(APPEND pending ${linked})
+        endforeach()
+    endwhile()
+endfunction()
+
 if(MSVC)
     foreach(entry IN LISTS BRIXELLE_DELAY_LOADED_DLLS)
         string(REGEX REPLACE "^[^:]*:" "" dll "${entry}")
@@ -34,7 +67,8 @@ if(NOT BRIXELLE_DLLTOOL OR NOT BRIXELLE_NM)
     message(FATAL_ERROR "dlltool and nm of mingw-w64 are needed for the delay-load libraries")
 endif()
 
-set(delay_dir ${PROJECT_BINARY_DIR}/delayload)
+set(BRIXELLE_DELAY_LOAD_DIR ${PROJECT_BINARY_DIR}/delayload)
+set(delay_dir ${BRIXELLE_DELAY_LOAD_DIR})
 file(MAKE_DIRECTORY ${delay_dir})
 foreach(entry IN LISTS BRIXELLE_DELAY_LOADED_DLLS)
     string(REGEX REPLACE ":.*$" "" name "${entry}")

@@ -24,6 +24,17 @@ void NTAPI narrowDllSearch(PVOID, DWORD reason, PVOID)
     // taken from the program's folder: better not to run at all.
     if (!SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32))
         TerminateProcess(GetCurrentProcess(), ERROR_DLL_INIT_FAILED);
+    // Not every loader follows the narrowed search: Wine resolves the delayed imports of its own
+    // DLLs (winhttp's IPHLPAPI, at the first proxy look-up) with the program's folder first. A
+    // DLL already in the process is what any later request for its name gets, so the DLLs that
+    // are no KnownDLLs (those cmake/delayload.cmake delays for that reason) are loaded from
+    // System32 now.
+    static const wchar_t *const searchedFirstBesideProgram[] = {
+        L"crypt32.dll", L"dwmapi.dll",  L"iphlpapi.dll", L"netapi32.dll", L"userenv.dll",
+        L"uxtheme.dll", L"version.dll", L"winmm.dll",    L"wtsapi32.dll",
+    };
+    for (const wchar_t *name : searchedFirstBesideProgram)
+        LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 } // namespace
