@@ -79,7 +79,7 @@ if osslsigncode verify -CAfile "$signing/certificate.pem" -in "$signing/changed.
 fi
 echo "signed: $(stat -c %s "$release") bytes; a changed copy is refused"
 
-step "What Windows loads: only DLLs that every Windows ships, and the rights each program asks for"
+step "What Windows loads: only DLLs that every Windows ships, from System32 alone; the rights each program asks for; every program it carries signed"
 # Wine carries DLLs that Windows lacks and never prompts for elevation, so this reads the
 # executables themselves, before anything runs under Wine.
 python3 "$root/tools/windows/check_executables.py" \
