@@ -21,13 +21,45 @@ if(WIN32)
         target_link_options(brixelle-user-values PRIVATE $<$<CONFIG:Release>:-s>)
     endif()
 endif()
+# A studio's application control lets only signed programs run at logon: the program the setup
+# carries is signed before it goes in, with the certificate that signs the release
+# (scripts/build-windows.sh passes it on).
+set(BRIXELLE_SIGN_PKCS12 "" CACHE FILEPATH
+    "Code-signing certificate and key (.p12) for the programs the setup carries")
+set(BRIXELLE_SIGN_PASSWORD_FILE "" CACHE FILEPATH "A file holding the certificate's password")
+set(BRIXELLE_SIGN_TIMESTAMP_URL "" CACHE STRING "A time-stamping server for those signatures")
+set(user_values_program $<TARGET_FILE:brixelle-user-values>)
+if(WIN32 AND BRIXELLE_SIGN_PKCS12)
+    find_program(BRIXELLE_OSSLSIGNCODE osslsigncode)
+    if(NOT BRIXELLE_OSSLSIGNCODE)
+        message(FATAL_ERROR "osslsigncode is needed to sign brixelle-user-values.exe")
+    endif()
+    set(timestamp)
+    if(BRIXELLE_SIGN_TIMESTAMP_URL)
+        set(timestamp -ts ${BRIXELLE_SIGN_TIMESTAMP_URL})
+    endif()
+    set(user_values_program ${PROJECT_BINARY_DIR}/deploy/signed/brixelle-user-values.exe)
+    add_custom_command(OUTPUT ${user_values_program}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/deploy/signed
+        COMMAND ${CMAKE_COMMAND} -E remove -f ${user_values_program}
+        # The password goes by file, never on a command line that others can read.
+        COMMAND ${BRIXELLE_OSSLSIGNCODE} sign -pkcs12 ${BRIXELLE_SIGN_PKCS12}
+            -readpass ${BRIXELLE_SIGN_PASSWORD_FILE} -h sha256
+            -n "Brixelle settings for this user" -i "https://www.vantorix.example/brixelle"
+            ${timestamp} -in $<TARGET_FILE:brixelle-user-values> -out ${user_values_program}
+        DEPENDS brixelle-user-values ${BRIXELLE_SIGN_PKCS12}
+        COMMENT "Signing brixelle-user-values before the setup carries it" VERBATIM)
+endif()
 set(user_values_qrc ${PROJECT_BINARY_DIR}/deploy/uservalues.qrc)
 set(user_values_resource ${PROJECT_BINARY_DIR}/deploy/qrc_uservalues.cpp)
 file(GENERATE OUTPUT ${user_values_qrc} CONTENT
-    "<RCC><qresource prefix=\"/deploy\"><file alias=\"brixelle-user-values.exe\">$<TARGET_FILE:brixelle-user-values></file></qresource></RCC>\n")
+    "<RCC><qresource prefix=\"/deploy\"><file alias=\"brixelle-user-values.exe\">${user_values_program}</file></qresource></RCC>\n")
+# Stored as it is, not compressed: the import check then finds the very bytes that run, and
+# verifies their imports and signature inside the release.
 add_custom_command(OUTPUT ${user_values_resource}
-    COMMAND Qt5::rcc --name uservalues --output ${user_values_resource} ${user_values_qrc}
-    DEPENDS brixelle-user-values ${user_values_qrc}
+    COMMAND Qt5::rcc --name uservalues --no-compress --output ${user_values_resource}
+        ${user_values_qrc}
+    DEPENDS brixelle-user-values ${user_values_program} ${user_values_qrc}
     COMMENT "Carrying brixelle-user-values in the setup's resources")
 set_source_files_properties(${user_values_resource} PROPERTIES SKIP_AUTOGEN ON)
 

@@ -4,7 +4,8 @@
 #      into a cache outside the clone keyed by versions and options;
 #   2. brixelle-setup.exe and every test suite with the project's CMake;
 #   3. the release: one brixelle-setup.exe with Qt and the MinGW runtime inside, stripped, and
-#      Authenticode-signed when a certificate is given:
+#      Authenticode-signed when a certificate is given, as is the logon program it carries, at
+#      step 2 before it goes in:
 #        BRIXELLE_SIGN_PKCS12         the maker's code-signing certificate and key (.p12/.pfx)
 #        BRIXELLE_SIGN_PASSWORD_FILE  a file holding its password
 #        BRIXELLE_SIGN_TIMESTAMP_URL  a timestamp server (optional; a release should have one)
@@ -34,6 +35,9 @@ if [ "$stage" = all ] || [ "$stage" = build ]; then
     cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBRIXELLE_PLATFORM_ONLY=OFF -DBRIXELLE_TESTS=ON \
         -DBRIXELLE_WARNINGS_AS_ERRORS=ON \
+        -DBRIXELLE_SIGN_PKCS12="${BRIXELLE_SIGN_PKCS12:-}" \
+        -DBRIXELLE_SIGN_PASSWORD_FILE="${BRIXELLE_SIGN_PASSWORD_FILE:-}" \
+        -DBRIXELLE_SIGN_TIMESTAMP_URL="${BRIXELLE_SIGN_TIMESTAMP_URL:-}" \
         -DBRIXELLE_WINDOWS_PREFIXES="$QT_PREFIX;$DEPS_PREFIX;$OPENSSL_PREFIX" -DCMAKE_PREFIX_PATH="$QT_PREFIX" \
         >/dev/null
     cmake --build "$out" -j"$jobs"

@@ -79,12 +79,13 @@ if osslsigncode verify -CAfile "$signing/certificate.pem" -in "$signing/changed.
 fi
 echo "signed: $(stat -c %s "$release") bytes; a changed copy is refused"
 
-step "What Windows loads: only DLLs that every Windows ships, and the rights each program asks for"
+step "What Windows loads: only DLLs that every Windows ships, from System32 alone; the rights each program asks for; every program it carries signed"
 # Wine carries DLLs that Windows lacks and never prompts for elevation, so this reads the
 # executables themselves, before anything runs under Wine.
 python3 "$root/tools/windows/check_executables.py" \
     --level brixelle-setup.exe=requireAdministrator --level brixelle-user-values.exe=asInvoker \
-    --no-unix-paths brixelle-setup.exe --no-unix-paths brixelle-user-values.exe "$out/windows-app"
+    --no-unix-paths brixelle-setup.exe --no-unix-paths brixelle-user-values.exe \
+    --signed "$release" --ca-file "$signing/certificate.pem" "$out/windows-app"
 
 step "Windows suites under Wine"
 # Two halves at once, each in a prefix of its own: within one prefix the suites share Wine's
@@ -119,7 +120,10 @@ step "The demo's journey with the Windows program under Wine"
 "$root/scripts/windows-demo.sh" "$out/windows-demo-screenshots"
 
 step "What the release reads at run time: planted configuration, roots and qt.conf under Wine"
-"$root/scripts/windows-paths-canary.sh" "$out/windows-app/release/brixelle-setup.exe"
+"$root/scripts/windows-paths-canary.sh" "$release"
+
+step "DLLs planted beside every program the release carries are never loaded (Wine)"
+"$root/scripts/windows-dll-canary.sh" "$release"
 
 step "Fuzzing the archive layer"
 cmake -S "$root" -B "$out/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
