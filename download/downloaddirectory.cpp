@@ -9,7 +9,7 @@
 QString privateDownloadDirectory()
 {
     return QString::fromStdU16String(
-        platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
+        platform::privateTemporaryDirectory(platform::systemTemporaryDirectory()));
 }
 
 QString downloadDirectory()

@@ -42,7 +42,9 @@ public:
     static File create(const std::u16string &path, std::uint32_t attributes);
     // A file the program writes on the user's behalf, such as its log: opened to append to, or
     // emptied first, and created when missing. Never opened through a link (a dangling one
-    // included), and never anything but a regular file: those are refused with why set.
+    // included), never anything but a regular file, and never a file of another account (on
+    // Windows one not owned by this account, SYSTEM or the administrators): those are refused
+    // with why set, and nothing is written to them.
     enum class WriteMode { Append, Replace };
     static File openOwnFile(const std::u16string &path, WriteMode mode, std::u16string &why);
 
@@ -93,6 +95,10 @@ bool removeDirectory(const std::u16string &path);
 using RemovalReport = std::function<void(const std::u16string &path, bool removed)>;
 int removeTree(const std::u16string &path, const RemovalReport &each = {},
                const std::u16string &removedLast = {});
+// The same for a tree this program made and can prove it made: its top, as itself (a link is
+// never followed to learn it), must belong to this account (on Windows, or SYSTEM or the
+// administrators); another's stays whole, reported as not removed.
+int removeOwnTree(const std::u16string &path, const RemovalReport &each = {});
 std::u16string currentDirectory();
 
 // A calendar time read as local time, converted to UTC. False when it is not a valid time.

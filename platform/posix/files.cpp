@@ -107,6 +107,12 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
         file.close();
         return file;
     }
+    // Root may write anyone's file: one that another user left here is not ours to append to.
+    if (info.st_uid != geteuid()) {
+        why = u"it belongs to another user";
+        file.close();
+        return file;
+    }
     if (fcntl(fd, F_SETFL, flags & ~O_NONBLOCK & ~(O_CREAT | O_NOFOLLOW)) != 0
         || (mode == WriteMode::Replace && ftruncate(fd, 0) != 0)) {
         why = lastErrorText();
