@@ -31,4 +31,9 @@ bool removeKeptCopyOfRunningProgram(const std::u16string &logFile, std::u16strin
 bool removeKeptCopyAfter(unsigned long processId, const std::function<bool()> &stillWanted,
                          std::u16string &why);
 
+// The cleaner's last step, once the folder is gone or stays for good: its own file, still held for
+// deletion at its end, leaves the folder made for it, and that folder goes now rather than at the
+// next restart. Nothing to do where there is no cleaner.
+void leaveCleanerFolder();
+
 } // namespace platform

@@ -112,4 +112,23 @@ bool removeKeptCopyOfRunningProgram(const std::u16string &logFile, std::u16strin
     return true;
 }
 
+void leaveCleanerFolder()
+{
+    const std::wstring self = runningProgram();
+    const std::size_t separator = self.find_last_of(L'\\');
+    const std::u16string temporary = systemTemporaryDirectory();
+    if (separator == std::wstring::npos || temporary.empty())
+        return;
+    const std::wstring folder = self.substr(0, separator);
+    // Only from a folder made for a cleaner, never from wherever else this copy was started.
+    const std::wstring stem = win32::toWide(temporary) + L"\\brixelle-setup-removal-";
+    if (folder.compare(0, stem.size(), stem) != 0)
+        return;
+    // A running program's file may be renamed on the same volume; its deletion stays pending.
+    const std::wstring leaving = win32::toWide(temporary) + L"\\brixelle-cleaner-"
+        + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    if (MoveFileExW(self.c_str(), leaving.c_str(), 0))
+        RemoveDirectoryW(folder.c_str());
+}
+
 } // namespace platform
