@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
     keepTlsToSystemTrust();
     // Before anything reads the arguments: the window's own options come after it.
     const QString askedLanguage = WindowLanguage::takeOption(argc, argv);
-    // Started by the kept copy of the setup to remove it once it has ended.
+    // Started by the kept copy of the setup to remove it once it has ended. It takes the one-setup
+    // lock itself, only when the setup that started it has let go of it.
     if (argc > 1 && std::strcmp(argv[1], "--remove-kept-copy") == 0) {
         QCoreApplication application(argc, argv);
         return appsentry::removeKeptCopyAfterExit(QCoreApplication::arguments().mid(2));

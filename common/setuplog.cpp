@@ -34,7 +34,10 @@ struct Log
         if (path.isEmpty())
             path = defaultPath();
         if (path.isEmpty()) {
-            failure = QStringLiteral("there is no private temporary directory to keep it in");
+            std::u16string why;
+            platform::privateTemporaryDirectory(platform::systemTemporaryDirectory(), why);
+            failure = QStringLiteral("there is no private temporary directory to keep it in: %1")
+                          .arg(QString::fromStdU16String(why));
             return false;
         }
         std::u16string why;
@@ -58,7 +61,7 @@ Log &theLog()
 QString defaultPath()
 {
     const QString directory = QString::fromStdU16String(
-        platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
+        platform::privateTemporaryDirectory(platform::systemTemporaryDirectory()));
     if (directory.isEmpty())
         return QString();
     return localPath(directory + QStringLiteral("\\brixelle-setup.log"));

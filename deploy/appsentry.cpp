@@ -252,11 +252,18 @@ int removeKeptCopyAfterExit(const QStringList &arguments)
     std::u16string why;
     const QString folder =
         QDir::toNativeSeparators(QString::fromStdU16String(platform::keptCopyDirectory()));
-    if (!platform::removeKeptCopyAfter(processId, why)) {
+    const auto stillWanted = [] {
+        return readRegString(RegistryRoot::LocalMachine, uninstallKey(),
+                             QStringLiteral("UninstallString"))
+            .isEmpty();
+    };
+    if (!platform::removeKeptCopyAfter(processId, stillWanted, why)) {
         setuplog::write(QStringLiteral("error: %1: the setup kept in %2 stays: %3")
                             .arg(kWhat.english(), folder, QString::fromStdU16String(why)));
+        platform::leaveCleanerFolder();
         return 5;
     }
+    platform::leaveCleanerFolder();
     setuplog::write(
         QStringLiteral("%1: the setup kept in %2 is removed").arg(kWhat.english(), folder));
     return 0;

@@ -8,8 +8,9 @@
 
 QString privateDownloadDirectory()
 {
-    return QString::fromStdU16String(
-        platform::privateTemporaryDirectory(QDir::tempPath().toStdU16String()));
+    // Qt's separators, as every path the download layer builds below it.
+    return QDir::fromNativeSeparators(QString::fromStdU16String(
+        platform::privateTemporaryDirectory(platform::systemTemporaryDirectory())));
 }
 
 QString downloadDirectory()

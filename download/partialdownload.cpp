@@ -3,6 +3,9 @@
 #include "downloaddirectory.h"
 #include "platform/files.h"
 
+#include "common/setuplog.h"
+#include "platform/directory.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -13,26 +16,38 @@
 
 #include <functional>
 
+#include <atomic>
+
 namespace {
 
 const QString kFolder = QStringLiteral("partial");
 
+std::u16string nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdU16String();
+}
+
 // Only ever made inside a private directory that exists: never the directory itself, which
-// may be a stand-in that nobody made private (Qt names C:/tmp where Windows gives it none).
+// may be a stand-in that nobody made private (Qt names C:/tmp where Windows gives it none). One
+// found there is taken only when it is a folder of this account's, never a link or another
+// user's; then no body is kept, and the log says why once.
 QString folder()
 {
     const QString directory = privateDownloadDirectory();
     if (directory.isEmpty() || !QFileInfo(directory).isDir())
         return {};
     const QString path = directory + QLatin1Char('/') + kFolder;
-    if (!QFileInfo(path).isDir() && !QDir(directory).mkdir(kFolder))
-        return {};
-    return path;
-}
-
-std::u16string nativePath(const QString &path)
-{
-    return QDir::toNativeSeparators(path).toStdU16String();
+    const platform::Directory parent = platform::Directory::open(nativePath(directory));
+    const platform::Directory store = parent.child(kFolder.toStdU16String(), true);
+    if (store.isOpen() && store.ownerIsTrusted())
+        return path;
+    static std::atomic_bool told {false};
+    if (!told.exchange(true)) {
+        setuplog::write(QStringLiteral("%1 is not a folder of this account's own (a link, a file "
+                                       "or another user's): no download is kept there to resume")
+                            .arg(QDir::toNativeSeparators(path)));
+    }
+    return {};
 }
 
 // The kept files' common path without suffix: one name per address.

@@ -19,12 +19,13 @@ std::u16string nativePath(const QString &path)
     return QDir::toNativeSeparators(path).toStdU16String();
 }
 
-// A folder that was swapped for a link goes as the link; what it points at stays. The lock goes
-// last, while still held, so that a folder never outlives the lock that tells it is ended.
+// Only a folder this account made goes: one swapped for a link, or another user's, stays whole,
+// and so does its lock. The lock goes last, while still held, so that a folder never outlives
+// the lock that tells it is ended.
 void removeFolderAndLock(const QString &folder, const QString &lockFile)
 {
-    platform::removeTree(nativePath(folder));
-    platform::removeFile(nativePath(lockFile));
+    if (platform::removeOwnTree(nativePath(folder)) == 0)
+        platform::removeFile(nativePath(lockFile));
 }
 
 const QString kPrefix = QStringLiteral("brixelle-run-");

@@ -25,6 +25,9 @@ public:
     static Directory open(const std::u16string &path);
 
     bool isOpen() const;
+    // Whether this account owns the directory (on Windows, or SYSTEM or the administrators): one
+    // that another user made is never taken as the program's own.
+    bool ownerIsTrusted() const;
     // The sub-directory name, made first when createMissing and it does not exist. Refused when
     // it is a link or other reparse point, not a directory, or "..".
     Directory child(const std::u16string &name, bool createMissing) const;

@@ -42,8 +42,10 @@ public:
     static File create(const std::u16string &path, std::uint32_t attributes);
     // A file the program writes on the user's behalf, such as its log: opened to append to,
     // emptied first, or read and written with its bytes kept; created when missing. Never opened
-    // through a link (a dangling one included, or a second name of a file), and never anything
-    // but a regular file of this user's: those are refused with why set.
+    // through a link (a dangling one included, or a second name of a file), never anything but
+    // a regular file, and never a file of another account (on Windows one not owned by this
+    // account, SYSTEM or the administrators): those are refused with why set, and nothing is
+    // written to them.
     enum class WriteMode { Append, Replace, Keep };
     static File openOwnFile(const std::u16string &path, WriteMode mode, std::u16string &why);
 
@@ -97,6 +99,10 @@ bool removeDirectory(const std::u16string &path);
 using RemovalReport = std::function<void(const std::u16string &path, bool removed)>;
 int removeTree(const std::u16string &path, const RemovalReport &each = {},
                const std::u16string &removedLast = {});
+// The same for a tree this program made and can prove it made: its top, as itself (a link is
+// never followed to learn it), must belong to this account (on Windows, or SYSTEM or the
+// administrators); another's stays whole, reported as not removed.
+int removeOwnTree(const std::u16string &path, const RemovalReport &each = {});
 std::u16string currentDirectory();
 
 // A calendar time read as local time, converted to UTC. False when it is not a valid time.

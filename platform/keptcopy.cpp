@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "processes.h"
+#include "setuplock.h"
 #include "systemerror.h"
 
 #include <chrono>
@@ -38,10 +39,32 @@ bool removeKeptCopyFolder(std::u16string &why)
     }
 }
 
-bool removeKeptCopyAfter(unsigned long processId, std::u16string &why)
+bool removeKeptCopyAfter(unsigned long processId, const std::function<bool()> &stillWanted,
+                         std::u16string &why)
 {
     if (!waitForProcessEnd(processId, 60000)) {
         why = u"the setup that started the removal has not ended";
+        return false;
+    }
+    // The setup that started this held the lock until its end; a short wait covers a system
+    // that lets go of it a moment late. Another setup holding it longer may be installing.
+    SetupLock lock;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        lock = SetupLock::acquire();
+        if (lock.state() != SetupLock::State::Busy)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (lock.state() == SetupLock::State::Busy) {
+        why = u"another setup is running, which may be installing again";
+        return false;
+    }
+    if (lock.state() != SetupLock::State::Held) {
+        why = u"the one-setup lock cannot be taken: " + lock.failure();
+        return false;
+    }
+    if (stillWanted && !stillWanted()) {
+        why = u"the plug-in was installed again since";
         return false;
     }
     return removeKeptCopyFolder(why);

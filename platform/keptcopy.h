@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The copy of the setup that stays on the machine for as long as the plug-in is installed, so
@@ -23,8 +24,16 @@ bool removeKeptCopyFolder(std::u16string &why);
 // handed to it). Elsewhere the folder goes at once.
 bool removeKeptCopyOfRunningProgram(const std::u16string &logFile, std::u16string &why);
 
-// The temporary copy's part: waits (a minute at most) for the process to end, then removes the
-// folder.
-bool removeKeptCopyAfter(unsigned long processId, std::u16string &why);
+// The temporary copy's part: waits (a minute at most) for the process to end, then takes the
+// one-setup lock, so that no setup started meanwhile is placing a new kept copy while this one
+// deletes. Holding it, it removes the folder only when stillWanted() says the removal still
+// stands (nothing installed again since). False, with why, when it removed nothing.
+bool removeKeptCopyAfter(unsigned long processId, const std::function<bool()> &stillWanted,
+                         std::u16string &why);
+
+// The cleaner's last step, once the folder is gone or stays for good: its own file, still held for
+// deletion at its end, leaves the folder made for it, and that folder goes now rather than at the
+// next restart. Nothing to do where there is no cleaner.
+void leaveCleanerFolder();
 
 } // namespace platform

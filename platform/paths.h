@@ -14,10 +14,25 @@ bool backslashIsSeparator();
 
 namespace platform {
 
-// The directory for downloads inside the system's temporary directory: that directory itself
-// where it belongs to the user alone (Windows), a private sub-directory of it elsewhere. Empty
-// when no such directory can be had safely (for example one that another user planted).
-std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDirectory);
+// The system's temporary directory for this process: on Windows GetTempPath2W's where the
+// system has it (for SYSTEM a folder that only SYSTEM may write), else GetTempPathW's; TMPDIR
+// or /tmp elsewhere. Empty when it cannot be read.
+std::u16string systemTemporaryDirectory();
+
+// The directory that an elevated or SYSTEM run writes its downloads, partial bodies, run folders
+// and log into: a sub-directory of the system's temporary directory that the setup makes itself
+// and that only this account may write (on Windows also SYSTEM and the administrators, with a
+// protected DACL that takes nothing from the parent; elsewhere mode 0700). One found there
+// already is taken only when it is a plain directory (no link or reparse point) owned by this
+// account (on Windows, or SYSTEM or the administrators); otherwise nothing is written, the result
+// is empty and why says what was found.
+std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDirectory,
+                                         std::u16string &why);
+inline std::u16string privateTemporaryDirectory(const std::u16string &systemTemporaryDirectory)
+{
+    std::u16string why;
+    return privateTemporaryDirectory(systemTemporaryDirectory, why);
+}
 
 // Directories of the system itself, which no removal of a setup ever takes whole: on Windows the
 // Windows and program directories, elsewhere the top-level directories of the file system's

@@ -48,6 +48,14 @@ bool Directory::isOpen() const
     return m_handle >= 0;
 }
 
+bool Directory::ownerIsTrusted() const
+{
+    struct stat info
+    {
+    };
+    return isOpen() && fstat(static_cast<int>(m_handle), &info) == 0 && info.st_uid == geteuid();
+}
+
 Directory Directory::child(const std::u16string &name, bool createMissing) const
 {
     Directory opened;

@@ -113,6 +113,7 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
         file.close();
         return file;
     }
+    // Root may write anyone's file: one that another user left here is not ours to append to.
     if (info.st_uid != geteuid()) {
         why = u"it belongs to another user";
         file.close();

@@ -16,4 +16,6 @@ bool removeKeptCopyOfRunningProgram(const std::u16string &, std::u16string &why)
     return removeKeptCopyFolder(why);
 }
 
+void leaveCleanerFolder() { }
+
 } // namespace platform

@@ -85,8 +85,10 @@ int removeEntry(int directory, const std::string &path, const std::string &name,
 
 } // namespace
 
-int removeTree(const std::u16string &path, const RemovalReport &each,
-               const std::u16string &removedLast)
+namespace {
+
+int removeTopOf(const std::u16string &path, const RemovalReport &each,
+                const std::u16string &removedLast, bool onlyOwn)
 {
     std::string local = toUtf8(path);
     for (char &c : local) {
@@ -108,24 +110,50 @@ int removeTree(const std::u16string &path, const RemovalReport &each,
     {
     };
     if (fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(info.st_mode)) {
-            const int top =
-                openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (top >= 0) {
+        int top = -1;
+        if (S_ISDIR(info.st_mode))
+            top = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // Whose it is comes from the directory opened, not from the name, which may have been
+        // swapped since.
+        struct stat opened
+        {
+        };
+        const bool own = S_ISDIR(info.st_mode)
+            ? top >= 0 && fstat(top, &opened) == 0 && opened.st_uid == geteuid()
+            : info.st_uid == geteuid();
+        if (onlyOwn && !own) {
+            if (each)
+                each(fromUtf8(local), false);
+            stayed = 1;
+        } else {
+            if (top >= 0)
                 stayed += removeChildren(top, local, each, toUtf8(removedLast));
-                close(top);
-            }
+            // The top itself, whatever it is: a link goes as itself.
+            const bool removed = S_ISDIR(info.st_mode)
+                ? unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0
+                : unlinkat(parent, name.c_str(), 0) == 0;
+            if (each)
+                each(fromUtf8(local), removed);
+            stayed += removed ? 0 : 1;
         }
-        // The top itself, whatever it is: a link goes as itself.
-        const bool removed = S_ISDIR(info.st_mode)
-            ? unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0
-            : unlinkat(parent, name.c_str(), 0) == 0;
-        if (each)
-            each(fromUtf8(local), removed);
-        stayed += removed ? 0 : 1;
+        if (top >= 0)
+            close(top);
     }
     close(parent);
     return stayed;
+}
+
+} // namespace
+
+int removeTree(const std::u16string &path, const RemovalReport &each,
+               const std::u16string &removedLast)
+{
+    return removeTopOf(path, each, removedLast, false);
+}
+
+int removeOwnTree(const std::u16string &path, const RemovalReport &each)
+{
+    return removeTopOf(path, each, {}, true);
 }
 
 } // namespace platform

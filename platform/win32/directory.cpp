@@ -1,4 +1,5 @@
 #include "../directory.h"
+#include "accesscontrol.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -62,6 +63,11 @@ Directory Directory::open(const std::u16string &path)
 bool Directory::isOpen() const
 {
     return m_handle != -1;
+}
+
+bool Directory::ownerIsTrusted() const
+{
+    return isOpen() && win32::ownerIsTrusted(reinterpret_cast<HANDLE>(m_handle));
 }
 
 Directory Directory::child(const std::u16string &name, bool createMissing) const

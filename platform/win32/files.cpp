@@ -1,6 +1,7 @@
 #include "../files.h"
 #include "../calendar.h"
 #include "../systemerror.h"
+#include "accesscontrol.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -66,9 +67,10 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
     // The reparse point itself is opened, never what it points at, so that a link planted in
     // the file's place (a dangling one included) is seen and refused rather than written through.
     HANDLE handle = CreateFileW(wide(path).c_str(),
-                                mode == WriteMode::Append     ? FILE_APPEND_DATA | SYNCHRONIZE
-                                    : mode == WriteMode::Keep ? GENERIC_READ | GENERIC_WRITE
-                                                              : GENERIC_WRITE,
+                                (mode == WriteMode::Append     ? FILE_APPEND_DATA | SYNCHRONIZE
+                                     : mode == WriteMode::Keep ? GENERIC_READ | GENERIC_WRITE
+                                                               : GENERIC_WRITE)
+                                    | READ_CONTROL,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -95,6 +97,13 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
     // A second name of a file elsewhere is a link too: writing would change the other.
     if (info.nNumberOfLinks > 1) {
         why = u"it is a link, which is never followed";
+        file.close();
+        return file;
+    }
+    // An administrator may write anyone's file: one that another user left here, in a folder
+    // that user can write, is not ours to append to.
+    if (!win32::ownerIsTrusted(handle)) {
+        why = u"it belongs to another user";
         file.close();
         return file;
     }

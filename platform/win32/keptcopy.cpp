@@ -1,6 +1,8 @@
 #include "../keptcopy.h"
 
+#include "../paths.h"
 #include "../systemerror.h"
+#include "cleanerfolder.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -64,16 +66,20 @@ bool startWithOnlyHandle(const std::wstring &program, std::wstring commandLine, 
 bool removeKeptCopyOfRunningProgram(const std::u16string &logFile, std::u16string &why)
 {
     const std::wstring self = runningProgram();
-    wchar_t temporary[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-    if (self.empty() || length == 0 || length > MAX_PATH) {
+    const std::u16string temporary = systemTemporaryDirectory();
+    if (self.empty() || temporary.empty()) {
         why = u"no temporary folder to remove it from: " + lastErrorText();
         return false;
     }
-    const std::wstring cleaner = std::wstring(temporary) + L"brixelle-setup-removal-"
-        + std::to_wstring(GetCurrentProcessId()) + L".exe";
-    if (!CopyFileW(self.c_str(), cleaner.c_str(), FALSE)) {
+    // The cleaner runs elevated: never from a folder where a standard user could have put a DLL
+    // or a program of its name, as anyone may in C:\Windows\Temp.
+    const std::u16string folder = win32::makeCleanerFolder(temporary, GetCurrentProcessId(), why);
+    if (folder.empty())
+        return false;
+    const std::wstring cleaner = win32::toWide(folder) + L"\\brixelle-setup-removal.exe";
+    if (!CopyFileW(self.c_str(), cleaner.c_str(), TRUE)) {
         why = u"it cannot be copied to the temporary folder: " + lastErrorText();
+        RemoveDirectoryW(win32::toWide(folder).c_str());
         return false;
     }
     // The copy's file goes when the last handle to it is closed: the one it inherits, at its
@@ -90,17 +96,39 @@ bool removeKeptCopyOfRunningProgram(const std::u16string &logFile, std::u16strin
             CloseHandle(deleteOnClose);
         else
             DeleteFileW(cleaner.c_str());
+        RemoveDirectoryW(win32::toWide(folder).c_str());
         return false;
     }
     if (deleteOnClose != INVALID_HANDLE_VALUE) {
         CloseHandle(deleteOnClose);
-        return true;
+    } else {
+        // The copy cannot delete itself on this system: it goes at the next restart.
+        MoveFileExW(cleaner.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        why = u"its temporary copy " + win32::fromWide(cleaner.c_str())
+            + u" is removed at the next restart";
     }
-    // The copy cannot delete itself on this system: it goes at the next restart.
-    MoveFileExW(cleaner.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    why = u"its temporary copy " + win32::fromWide(cleaner.c_str())
-        + u" is removed at the next restart";
+    // The folder cannot go while the cleaner runs from it: it goes, empty, at the next restart.
+    MoveFileExW(win32::toWide(folder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return true;
+}
+
+void leaveCleanerFolder()
+{
+    const std::wstring self = runningProgram();
+    const std::size_t separator = self.find_last_of(L'\\');
+    const std::u16string temporary = systemTemporaryDirectory();
+    if (separator == std::wstring::npos || temporary.empty())
+        return;
+    const std::wstring folder = self.substr(0, separator);
+    // Only from a folder made for a cleaner, never from wherever else this copy was started.
+    const std::wstring stem = win32::toWide(temporary) + L"\\brixelle-setup-removal-";
+    if (folder.compare(0, stem.size(), stem) != 0)
+        return;
+    // A running program's file may be renamed on the same volume; its deletion stays pending.
+    const std::wstring leaving = win32::toWide(temporary) + L"\\brixelle-cleaner-"
+        + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    if (MoveFileExW(self.c_str(), leaving.c_str(), 0))
+        RemoveDirectoryW(folder.c_str());
 }
 
 } // namespace platform
