@@ -10,5 +10,7 @@ namespace platform {
 // other reparse point, not a directory, or (elsewhere than on Windows) another user's. On Windows
 // its DACL is protected from the parent's; elsewhere its mode is 0755.
 bool prepareMachineDirectory(const std::u16string &path, std::u16string &why);
+// The owner and DACL that such a directory is given, in SDDL; empty where the system keeps none.
+std::u16string machineDirectorySecurity();
 
 } // namespace platform

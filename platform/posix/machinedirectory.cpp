@@ -73,4 +73,9 @@ bool prepareMachineDirectory(const std::u16string &path, std::u16string &why)
     return ready;
 }
 
+std::u16string machineDirectorySecurity()
+{
+    return {};
+}
+
 } // namespace platform

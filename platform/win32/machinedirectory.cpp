@@ -112,6 +112,12 @@ bool bringToMachineAccess(const std::wstring &path, std::u16string &why)
 }
 } // namespace
 
+std::u16string machineDirectorySecurity()
+{
+    const std::wstring sddl = std::wstring(kMachineOwner) + kMachineAccess;
+    return std::u16string(sddl.begin(), sddl.end());
+}
+
 bool prepareMachineDirectory(const std::u16string &path, std::u16string &why)
 {
     std::wstring local = win32::toWide(path);

@@ -226,8 +226,17 @@ TEST_P(MachineDirectoryTable, ReadByAllAndWrittenByAdministratorsOnly)
     std::u16string why;
     EXPECT_EQ(prepareMachineDirectory(target, why), row.prepared) << toUtf8(why);
     EXPECT_EQ(why.empty(), row.prepared) << toUtf8(why);
-    EXPECT_EQ(fileaccess::storedAccess(target),
-              row.prepared ? fileaccess::machineDirectoryAccess() : before);
+    if (!row.prepared) {
+        EXPECT_EQ(fileaccess::storedAccess(target), before);
+    } else if (fileaccess::systemKeepsAccess()) {
+        EXPECT_EQ(fileaccess::storedAccess(target), fileaccess::machineDirectoryAccess());
+    } else {
+        EXPECT_EQ(fileaccess::canonicalAccess(machineDirectorySecurity()),
+                  fileaccess::machineDirectoryAccess());
+    }
+    if (row.prepared) {
+        EXPECT_FALSE(fileaccess::othersMayWrite(target)) << fileaccess::storedAccess(target);
+    }
     EXPECT_EQ(fileaccess::storedAccess(path(u"elsewhere")), elsewhere);
     links::removeLink(toUtf8(target));
 }

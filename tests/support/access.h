@@ -11,6 +11,13 @@ std::string storedAccess(const std::u16string &path);
 // What storedAccess() reads of a folder that every user reads and runs from and only
 // administrators and the system write.
 std::string machineDirectoryAccess();
+// False under Wine, which keeps no DACL: it maps one onto the Unix file's mode and makes up a DACL
+// from that mode when asked. There a test reads the descriptor the program hands to the system
+// (in the form storedAccess() gives, through canonicalAccess()) and what Wine kept of it.
+bool systemKeepsAccess();
+std::string canonicalAccess(const std::u16string &sddl);
+// Whether anyone but the owner, the administrators and the system may write there, as read back.
+bool othersMayWrite(const std::u16string &path);
 
 // Stages what another user could have done: a file or directory that every user may write (on
 // Windows an Everyone entry added to its DACL), or one that belongs to another user. False where

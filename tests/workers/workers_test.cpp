@@ -11,6 +11,7 @@
 #include "hosts/registrystrings.h"
 #include "install/installworker.h"
 #include "platform/files.h"
+#include "platform/machinedirectory.h"
 #include "platform/paths.h"
 #include "tests/support/access.h"
 #include "tests/support/links.h"
@@ -627,7 +628,16 @@ void WorkersTest::libraryFolderForAllUsers()
         InstallWorker(machine.selection({"2019"}), machine.hosts, forAllUsers).run();
     QCOMPARE(inEnglish(report.failures), QStringList());
     const std::string after = fileaccess::storedAccess(library);
-    QCOMPARE(after, forAllUsers ? fileaccess::machineDirectoryAccess() : before);
+    if (!forAllUsers) {
+        QCOMPARE(after, before);
+        return;
+    }
+    if (fileaccess::systemKeepsAccess())
+        QCOMPARE(after, fileaccess::machineDirectoryAccess());
+    else
+        QCOMPARE(fileaccess::canonicalAccess(platform::machineDirectorySecurity()),
+                 fileaccess::machineDirectoryAccess());
+    QVERIFY2(!fileaccess::othersMayWrite(library), after.c_str());
 }
 
 QTEST_GUILESS_MAIN(WorkersTest)

@@ -27,6 +27,24 @@ std::string machineDirectoryAccess()
     return "directory 0755, ours";
 }
 
+bool systemKeepsAccess()
+{
+    return true;
+}
+
+std::string canonicalAccess(const std::u16string &sddl)
+{
+    return platform::toUtf8(sddl);
+}
+
+bool othersMayWrite(const std::u16string &path)
+{
+    struct stat info
+    {
+    };
+    return lstat(platform::toUtf8(path).c_str(), &info) != 0 || (info.st_mode & 022) != 0;
+}
+
 bool letEveryoneWrite(const std::u16string &path)
 {
     struct stat info
