@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 // A minisign signature file is a few hundred bytes; anything much larger is not one.

@@ -23,7 +23,7 @@ class File;
 // What it takes from a download is what it verified: the file is checked through a handle that
 // nobody else can change it through, and copied or unpacked from that handle. The scripts and
 // icons that go into 3ds Max's own folders come from the verified archive's bytes, never back from
-// the library folder, which for all users is a folder every user reads.
+// the library folder, which others may have written (for all users, before it was ours).
 class InstallWorker
 {
 public:
@@ -63,7 +63,8 @@ private:
     const bool forAllUsers;
     std::function<void(const QString &)> verifiedListener;
     // The verified library archive, open from its check until the last version is installed,
-    // and where in it each file lies (by its path in the library, as hostEntryKey() gives it).
+    // and where in it each file lies (by its path in the library, one key for every way of writing
+    // it).
     archive::ArchiveHandle libraryArchive;
     QHash<QString, int> libraryEntries;
     SetupReport report;
