@@ -158,10 +158,11 @@ void BrixelleSetupDlg::startInstallation()
     const HostTable table = hosts;
     const bool forAllUsers = session.forAllUsers;
     QWidget *page = beginWork(0);
-    pipeline = std::make_unique<InstallPipeline>(
-        installSelection, table, StopCheck(), [table, forAllUsers](SetupReport &report) {
-            deployment::conclude(table, forAllUsers, report);
-        });
+    pipeline =
+        std::make_unique<InstallPipeline>(installSelection, table, forAllUsers, StopCheck(),
+                                          [table, forAllUsers](SetupReport &report) {
+                                              deployment::conclude(table, forAllUsers, report);
+                                          });
     connect(pipeline.get(), &InstallPipeline::progress, status,
             [this](const Phrase &text) { status->setText(text.shown()); });
     connect(pipeline.get(), &InstallPipeline::finished, this,

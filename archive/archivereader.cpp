@@ -272,7 +272,11 @@ ArchiveReader *openArchive(const std::u16string &path)
 {
     if (path.empty() || path.size() >= kPathUnits)
         return nullptr;
-    platform::File file = platform::File::openForReading(path);
+    return openArchive(platform::File::openForReading(path));
+}
+
+ArchiveReader *openArchive(platform::File file)
+{
     if (!file.isOpen())
         return nullptr;
     auto reader = std::make_unique<ArchiveReader>(std::move(file));
@@ -368,6 +372,60 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
     return parent->commitFile(writtenAs, leaf, &reader->reaper)
         ? ArchiveResult::Ok
         : failedBySystem(*reader, ArchiveResult::WriteFailed);
+}
+
+ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
+{
+    if (!reader || index < 0 || index >= reader->entryCount)
+        return ArchiveResult::BadIndex;
+    reader->failureReason.clear();
+    CentralRecord record;
+    if (!reader->directory.record(static_cast<std::uint64_t>(index), record))
+        return ArchiveResult::ReadFailed;
+    if (attributesOf(record) & platform::AttributeDirectory)
+        return ArchiveResult::NoFile; // a directory has no bytes to copy
+    std::vector<std::uint8_t> extra;
+    std::uint64_t dataOffset = 0;
+    if (const ArchiveResult located = checkLocalHeader(
+            reader->input, record, reader->directory.dataLimit(static_cast<std::uint64_t>(index)),
+            extra, dataOffset);
+        located != ArchiveResult::Ok)
+        return located;
+    // On this thread and past the prefetcher, whose reading ahead is for unpacking in order.
+    class FileSink : public BlockSink
+    {
+    public:
+        FileSink(ArchiveReader &reader, platform::File &out)
+            : reader(reader)
+            , out(out)
+            , block(kBlockBytes)
+        {
+        }
+        std::uint8_t *take() override { return failed ? nullptr : block.data(); }
+        void put(std::uint8_t *data, std::size_t size) override
+        {
+            if (size == 0 || failed)
+                return;
+            crc = crc32(crc, data, static_cast<uInt>(size));
+            if (!out.write(data, size)) {
+                failedBySystem(reader, ArchiveResult::WriteFailed);
+                failed = true;
+            }
+        }
+        ArchiveReader &reader;
+        platform::File &out;
+        std::vector<std::uint8_t> block;
+        uLong crc = crc32(0, nullptr, 0);
+        bool failed = false;
+    };
+    FileSink sink(*reader, out);
+    EntryBuffers buffers;
+    const ArchiveResult streamed = streamEntry(reader->input, buffers, record, dataOffset, sink);
+    if (sink.failed)
+        return ArchiveResult::WriteFailed;
+    if (streamed != ArchiveResult::Ok)
+        return streamed;
+    return sink.crc == record.crc ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
 }
 
 std::u16string lastFailureReason(const ArchiveReader *reader)

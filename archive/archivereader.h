@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace platform {
+class File;
+}
+
 // Unpacking of the library archive: open it, set the directory that entries land under,
 // describe and extract entries by index, close. Either slash separates in every path.
 namespace archive {
@@ -15,6 +19,9 @@ struct ArchiveReader;
 // None when the file cannot be opened or is not a ZIP archive. The base directory starts as the
 // process's current directory.
 ArchiveReader *openArchive(const std::u16string &path);
+// The same from a file already open, which the reader takes: what was checked through that handle
+// is what is unpacked, however the file's path changes meanwhile.
+ArchiveReader *openArchive(platform::File file);
 
 // A directory too long for the layer's paths leaves the reader without a base: every later
 // extraction of a relative name then fails with NoFile.
@@ -25,6 +32,10 @@ ArchiveResult describeEntry(ArchiveReader *reader, int index, ArchiveEntry &entr
 
 // A relative target name lands under the base directory, an absolute one where it says.
 ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16string &targetName);
+
+// Writes the bytes of entry `index` into `out`, checked against its CRC-32, without a base
+// directory or a name: for a file of the archive that goes somewhere the caller opened itself.
+ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out);
 
 // The system's own words for why the last extraction ended in NoFile or WriteFailed (a full
 // disk, a denied access); empty when nothing failed or the layer refused the name itself.

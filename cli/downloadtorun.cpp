@@ -5,9 +5,11 @@
 #include "exitcode.h"
 #include "install/downloadverifier.h"
 #include "install/installdefaults.h"
+#include "platform/files.h"
 #include "sourcefetch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 int DownloadToRun::run()
@@ -36,14 +38,18 @@ int DownloadToRun::run()
     for (const QString &serverPath : SourceFetch::serverPaths(versions, withLibrary)) {
         const QString name = QFileInfo(serverPath).fileName();
         const QString from = downloadedFilePath(name);
-        if (from.isEmpty() || checkDownload(from, name) != DownloadCheck::Authentic) {
+        platform::File checked;
+        if (from.isEmpty() || checkDownload(from, name, checked) != DownloadCheck::Authentic) {
             console.complain(QStringLiteral("%1: not downloaded whole and verified").arg(name));
             ++failed;
             continue;
         }
         const QString to = target.filePath(serverPath);
         QDir().mkpath(QFileInfo(to).absolutePath());
-        const bool copied = SourceFetch::copyWithSignature(from, to);
+        // The bytes that were checked, from the handle they were checked through.
+        QFile::remove(to);
+        const bool copied = platform::copyOpenFile(checked, localPath(to).toStdU16String())
+            && QFile::copy(signaturePath(from), signaturePath(to));
         if (copied) {
             console.say(QStringLiteral("Saved %1").arg(QDir::toNativeSeparators(to)));
         } else {

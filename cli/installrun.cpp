@@ -106,7 +106,7 @@ int InstallRun::run()
         return HostRunning;
     }
 
-    InstallPipeline pipeline(selection, hosts, platform::stopRequested);
+    InstallPipeline pipeline(selection, hosts, forAllUsers(), platform::stopRequested);
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
                      [this](const Phrase &text) { console.say(text.english()); });
     const auto begin = [&] {

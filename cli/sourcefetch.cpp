@@ -8,6 +8,7 @@
 #include "install/downloadverifier.h"
 #include "install/installdefaults.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -126,10 +127,11 @@ bool SourceFetch::copyFromFolder(const QStringList &paths)
             continue;
         }
         const QString from = folder.filePath(serverPath);
+        platform::File checked;
         if (copyWithSignature(from, to))
             console.say(QStringLiteral("Taken %1 from %2, %3")
                             .arg(name, QDir::toNativeSeparators(folder.absolutePath()),
-                                 checkDownload(to, name) == DownloadCheck::Authentic
+                                 checkDownload(to, name, checked) == DownloadCheck::Authentic
                                      ? QStringLiteral("signature verified")
                                      : QStringLiteral("signature refused")));
         else

@@ -1,30 +1,48 @@
 #include "downloadverifier.h"
 
+#include "common/setuplog.h"
 #include "download/downloaddirectory.h"
+#include "platform/files.h"
 #include "verify/signaturecheck.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 // A minisign signature file is a few hundred bytes; anything much larger is not one.
 constexpr qint64 kMaxSignatureBytes = 16384;
 } // namespace
 
-DownloadCheck checkDownload(const QString &path, const QString &fileName)
+DownloadCheck checkDownload(const QString &path, const QString &fileName, platform::File &held)
 {
+    held.close();
     QFile signature(signaturePath(path));
-    QFile file(path);
-    if (!signature.open(QIODevice::ReadOnly) || !file.open(QIODevice::ReadOnly))
+    if (!signature.open(QIODevice::ReadOnly))
         return DownloadCheck::Missing;
+    std::u16string why;
+    platform::File file = platform::File::openHeld(path.toStdU16String(), why);
+    if (!file.isOpen()) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            setuplog::write(
+                QStringLiteral("not used: %1: %2")
+                    .arg(QDir::toNativeSeparators(path), QString::fromStdU16String(why)));
+        return DownloadCheck::Missing;
+    }
     if (signature.size() > kMaxSignatureBytes)
         return DownloadCheck::Refused;
     const QByteArray signatureText = signature.readAll();
-    const auto read = [&file](unsigned char *buffer, std::size_t capacity) -> long long {
-        return file.read(reinterpret_cast<char *>(buffer), static_cast<qint64>(capacity));
+    std::uint64_t offset = 0;
+    const auto read = [&file, &offset](unsigned char *buffer, std::size_t capacity) -> long long {
+        const long long got = file.readAt(offset, buffer, capacity);
+        if (got > 0)
+            offset += static_cast<std::uint64_t>(got);
+        return got;
     };
-    return verify::checkSignature(read, signatureText.toStdString(), BRIXELLE_TRUSTED_KEY,
-                                  fileName.toStdString())
-            == verify::Verdict::Authentic
-        ? DownloadCheck::Authentic
-        : DownloadCheck::Refused;
+    if (verify::checkSignature(read, signatureText.toStdString(), BRIXELLE_TRUSTED_KEY,
+                               fileName.toStdString())
+        != verify::Verdict::Authentic)
+        return DownloadCheck::Refused;
+    held = std::move(file);
+    return DownloadCheck::Authentic;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+class File;
+}
+
 enum class DownloadCheck {
     Authentic,
     Missing, // no file, or no signature beside it: the download did not end whole
@@ -9,5 +13,7 @@ enum class DownloadCheck {
 };
 
 // Whether the downloaded file at path is authentic: signed, in the signature file beside it, by
-// the trusted key, for a file of this name. Anything else counts as no download at all.
-DownloadCheck checkDownload(const QString &path, const QString &fileName);
+// the trusted key, for a file of this name. Anything else counts as no download at all. The file
+// is checked through `held`, opened so that nobody can change it while it stays open: whoever
+// uses the file uses that handle, never the path again.
+DownloadCheck checkDownload(const QString &path, const QString &fileName, platform::File &held);

@@ -7,9 +7,9 @@
 #include <QThread>
 
 InstallPipeline::InstallPipeline(const InstallSelection &selection, const HostTable &hosts,
-                                 const StopCheck &stop,
+                                 bool forAllUsers, const StopCheck &stop,
                                  const std::function<void(SetupReport &)> &afterwards)
-    : worker(selection, hosts)
+    : worker(selection, hosts, forAllUsers)
     , stop(stop)
     , afterwards(afterwards)
 {

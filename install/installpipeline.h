@@ -25,8 +25,8 @@ class InstallPipeline : public QObject
 
 public:
     // `afterwards` runs on the pipeline's thread once the installation is done, with its report
-    // (what Windows lists is brought in line there).
-    InstallPipeline(const InstallSelection &selection, const HostTable &hosts,
+    // (what Windows lists is brought in line there). forAllUsers: as the worker takes it.
+    InstallPipeline(const InstallSelection &selection, const HostTable &hosts, bool forAllUsers,
                     const StopCheck &stop = {},
                     const std::function<void(SetupReport &)> &afterwards = {});
     // Gives up waiting for downloads and stops at the next step, then waits for it.

@@ -9,17 +9,39 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "platform/files.h"
+#include "platform/machinedirectory.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace pluginlayout;
 
-InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts)
+namespace {
+// A file's path inside the library as one key, whichever separators, empty components and case
+// name it: the archive's entry names and the host files' sources meet here, as the library folder
+// on Windows would take them.
+QString libraryEntryKey(const QString &path)
+{
+    QStringList parts = QString(path)
+                            .replace(QLatin1Char('\\'), QLatin1Char('/'))
+                            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    return parts.join(QLatin1Char('/')).toCaseFolded();
+}
+} // namespace
+
+InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts,
+                             bool forAllUsers)
     : selection(selection)
     , hosts(hosts)
     , downloads(downloadDirectory())
+    , forAllUsers(forAllUsers)
 {
+}
+
+void InstallWorker::setVerifiedListener(const std::function<void(const QString &)> &listener)
+{
+    verifiedListener = listener;
 }
 
 SetupReport InstallWorker::run(const ProgressReport &progressReport, const StopCheck &stop)
@@ -38,7 +60,15 @@ void InstallWorker::installLibrary(const ProgressReport &progressReport, const S
         report.stopped = true;
         return;
     }
-    if (!QDir(libraryDir).exists() && !QDir().mkpath(libraryDir)) {
+    std::u16string why;
+    const bool made = forAllUsers
+        ? platform::prepareMachineDirectory(libraryDir.toStdU16String(), why)
+        : QDir(libraryDir).exists() || QDir().mkpath(libraryDir);
+    if (!made) {
+        if (!why.empty())
+            setuplog::write(
+                QStringLiteral("the library directory %1 is not used: %2")
+                    .arg(QDir::toNativeSeparators(libraryDir), QString::fromStdU16String(why)));
         report.fail(shownLabel(libraryLabel()),
                     Phrase::translate("InstallWorker", "the directory %1 could not be made")
                         .arg(libraryDir));
@@ -65,13 +95,17 @@ SetupReport InstallWorker::installVersions(const QStringList &cancelledDownloads
         }
         installVersion(row.key(), row.value().second.absolutePath());
     }
+    libraryArchive.reset();
     return report;
 }
 
-bool InstallWorker::isAuthentic(const QString &path, const QString &what, const QString &name)
+bool InstallWorker::isAuthentic(const QString &path, const QString &what, const QString &name,
+                                platform::File &held)
 {
-    switch (downloads.isEmpty() ? DownloadCheck::Missing : checkDownload(path, name)) {
+    switch (downloads.isEmpty() ? DownloadCheck::Missing : checkDownload(path, name, held)) {
     case DownloadCheck::Authentic:
+        if (verifiedListener)
+            verifiedListener(path);
         return true;
     case DownloadCheck::Missing:
         report.fail(shownLabel(what),
@@ -102,7 +136,8 @@ bool InstallWorker::unpackLibrary()
                     Phrase::translate("InstallWorker", "the directory's path is too long"));
         return false;
     }
-    if (!isAuthentic(archivePath, libraryLabel(), archiveName()))
+    platform::File held;
+    if (!isAuthentic(archivePath, libraryLabel(), archiveName(), held))
         return false;
     // Noted and marked before the first file: a run that ends before the library is recorded
     // leaves a library that the next removal finds, and may take whole.
@@ -121,18 +156,21 @@ bool InstallWorker::unpackLibrary()
                               "the library directory could not be marked as the plug-in's"));
         return false;
     }
-    const archive::ArchiveHandle reader(archive::openArchive(archivePath.toStdU16String()));
+    // The archive layer names no file of more units than its paths hold, its own one included.
+    if (static_cast<std::size_t>(archivePath.size()) < archive::kPathUnits)
+        libraryArchive.reset(archive::openArchive(std::move(held)));
+    archive::ArchiveReader *const reader = libraryArchive.get();
     if (!reader) {
         report.fail(shownLabel(libraryLabel()),
                     Phrase::translate("InstallWorker", "the archive could not be read"));
         return false;
     }
-    archive::setBaseDirectory(reader.get(), base);
+    archive::setBaseDirectory(reader, base);
     setuplog::write(
         QStringLiteral("unpacking %1 into %2")
             .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(libraryDir)));
     archive::ArchiveEntry entry;
-    archive::describeEntry(reader.get(), -1, entry);
+    archive::describeEntry(reader, -1, entry);
     const int count = entry.index;
     int failed = 0;
     QString firstReason; // the system's, for the summary
@@ -152,16 +190,20 @@ bool InstallWorker::unpackLibrary()
             progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
                          .arg(i)
                          .arg(count));
-        archive::ArchiveResult result = archive::describeEntry(reader.get(), i, entry);
-        if (result == archive::ArchiveResult::Ok)
-            result = archive::extractEntry(reader.get(), i, entry.name);
+        archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
         const QString name = QString::fromUtf16(entry.name);
+        // The last of a name is the one the library keeps, as it is unpacked last.
+        if (result == archive::ArchiveResult::Ok
+            && !(entry.attributes & platform::AttributeDirectory))
+            libraryEntries.insert(libraryEntryKey(name), i);
+        if (result == archive::ArchiveResult::Ok)
+            result = archive::extractEntry(reader, i, entry.name);
         if (result == archive::ArchiveResult::Ok) {
             setuplog::write(QStringLiteral("unpacked: ") + name);
             continue;
         }
         ++failed;
-        const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader.get()));
+        const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader));
         if (firstReason.isEmpty())
             firstReason = reason;
         setuplog::write(
@@ -192,14 +234,14 @@ bool InstallWorker::unpackLibrary()
     return true;
 }
 
-bool InstallWorker::placeFile(const QString &source, const QString &target)
+bool InstallWorker::placeFile(const std::function<bool(const std::u16string &)> &write,
+                              const QString &target)
 {
-    // Copied beside the old file first and renamed over it once whole, so that a failure or a
+    // Written beside the old file first and renamed over it once whole, so that a failure or a
     // kill leaves the old file or the new one, never a part of it or none.
     const std::u16string incoming = (target + incomingSuffix()).toStdU16String();
     platform::removeFile(incoming);
-    const bool placed = platform::copyFile(source.toStdU16String(), incoming)
-        && platform::replaceFile(incoming, target.toStdU16String());
+    const bool placed = write(incoming) && platform::replaceFile(incoming, target.toStdU16String());
     if (!placed)
         platform::removeFile(incoming);
     setuplog::write((placed ? QStringLiteral("written: ") : QStringLiteral("not written: "))
@@ -235,8 +277,10 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         return;
     }
     bool moduleInPlace = false;
-    if (isAuthentic(source, label, name)) {
-        moduleInPlace = placeFile(source, target);
+    platform::File held;
+    if (isAuthentic(source, label, name, held)) {
+        moduleInPlace = placeFile(
+            [&held](const std::u16string &to) { return platform::copyOpenFile(held, to); }, target);
         if (!moduleInPlace)
             report.fail(label,
                         Phrase::translate("InstallWorker", "the module could not be copied to %1")
@@ -277,8 +321,49 @@ int InstallWorker::copyHostFiles(const QString &label)
     int failed = 0;
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
-        const QString from = localPath(libraryDir + QLatin1String(file.source));
-        failed += placeFile(from, to) ? 0 : 1;
+        if (libraryArchive) {
+            failed += copyHostFileFromArchive(QLatin1String(file.source), to) ? 0 : 1;
+        } else if (!forAllUsers) {
+            // Without an archive this run, a user's own library is where its files are; that
+            // folder is theirs alone.
+            const QString from = localPath(libraryDir + QLatin1String(file.source));
+            failed += placeFile(
+                          [&from](const std::u16string &incoming) {
+                              return platform::copyFile(from.toStdU16String(), incoming);
+                          },
+                          to)
+                ? 0
+                : 1;
+        } else {
+            // The library for all users is a folder others may have written before it was ours.
+            setuplog::write(QStringLiteral("not written, as no verified library archive holds "
+                                           "it: ")
+                            + QDir::toNativeSeparators(to));
+            ++failed;
+        }
     }
     return failed;
+}
+
+bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString &target)
+{
+    const int index = libraryEntries.value(libraryEntryKey(source), -1);
+    if (index < 0) {
+        setuplog::write(QStringLiteral("not written, as the library archive does not hold it: ")
+                        + QDir::toNativeSeparators(target));
+        return false;
+    }
+    return placeFile(
+        [this, index](const std::u16string &to) {
+            platform::File out = platform::File::create(to, platform::AttributeArchive);
+            const bool written = out.isOpen()
+                && archive::copyEntry(libraryArchive.get(), index, out)
+                    == archive::ArchiveResult::Ok
+                && out.flush();
+            out.close();
+            if (!written)
+                platform::removeFile(to);
+            return written;
+        },
+        target);
 }

@@ -1,19 +1,38 @@
 #pragma once
 
+#include "archive/archivereader.h"
 #include "common/setupreport.h"
 #include "hosts/hostdiscovery.h"
 #include "installselection.h"
 
+#include <QHash>
 #include <QString>
+
+#include <functional>
+#include <string>
+
+namespace platform {
+class File;
+}
 
 // The installation proper, run once the downloads have ended: unpacks the library, installs the
 // module, scripts and icons of every chosen version and records them. It reports what it did and
 // what failed; showing that is left to the window. It touches no widget, so that it can run on a
 // thread of its own while the window stays responsive.
+//
+// What it takes from a download is what it verified: the file is checked through a handle that
+// nobody else can change it through, and copied or unpacked from that handle. The scripts and
+// icons that go into 3ds Max's own folders come from the verified archive's bytes, never back from
+// the library folder, which others may have written (for all users, before it was ours).
 class InstallWorker
 {
 public:
-    InstallWorker(const InstallSelection &selection, const HostTable &hosts);
+    // forAllUsers: the library folder is made one that every user reads and only administrators
+    // write (see platform/machinedirectory.h).
+    InstallWorker(const InstallSelection &selection, const HostTable &hosts,
+                  bool forAllUsers = false);
+    // Told the path of each download once it is verified, before it is used.
+    void setVerifiedListener(const std::function<void(const QString &path)> &listener);
     SetupReport run(const ProgressReport &progress = {}, const StopCheck &stop = {});
     // The same in two steps, so that the library unpacks while the modules still arrive: the
     // library as soon as its download is in, then every chosen version once all have ended.
@@ -27,16 +46,27 @@ public:
 private:
     bool unpackLibrary();
     void installVersion(const QString &label, const QString &pluginDir);
-    bool placeFile(const QString &source, const QString &target);
+    // Writes the file `target` through `write`, which is given where to write its bytes.
+    bool placeFile(const std::function<bool(const std::u16string &to)> &write,
+                   const QString &target);
     // Counts the files that could not be copied.
     int copyHostFiles(const QString &label);
-    bool isAuthentic(const QString &path, const QString &what, const QString &name);
+    bool copyHostFileFromArchive(const QString &source, const QString &target);
+    bool isAuthentic(const QString &path, const QString &what, const QString &name,
+                     platform::File &held);
 
     const InstallSelection selection;
     const HostTable hosts;
     QStringList cancelled;
     QString downloads;
     QString libraryDir;
+    const bool forAllUsers;
+    std::function<void(const QString &)> verifiedListener;
+    // The verified library archive, open from its check until the last version is installed,
+    // and where in it each file lies (by its path in the library, one key for every way of writing
+    // it).
+    archive::ArchiveHandle libraryArchive;
+    QHash<QString, int> libraryEntries;
     SetupReport report;
     ProgressReport progress;
     StopCheck shouldStop;

@@ -37,6 +37,11 @@ public:
 
     // Shared for reading by others, never for writing.
     static File openForReading(const std::u16string &path);
+    // A file whose bytes are checked and then used: a regular file, never opened through a link,
+    // that nobody else can change while it is open. On Windows no one may write, rename or remove
+    // it meanwhile; elsewhere it must belong to this process's user, and write access for others
+    // is taken away. Refused with why set otherwise.
+    static File openHeld(const std::u16string &path, std::u16string &why);
     // Creates the file or replaces an existing one, which must be writable: an existing
     // read-only file is refused and stays as it was.
     static File create(const std::u16string &path, std::uint32_t attributes);
@@ -84,6 +89,9 @@ bool removeFile(const std::u16string &path);
 // Copies the bytes of a regular file, on the disk when it returns; to is replaced unless it is
 // read-only.
 bool copyFile(const std::u16string &from, const std::u16string &to);
+// The same from a file already open, read from its start whatever its position, so that what was
+// checked through that handle is what is copied.
+bool copyOpenFile(File &from, const std::u16string &to);
 // Moves a file of the same directory over to, unless to is read-only; the new name is on the
 // disk when it returns.
 bool replaceFile(const std::u16string &from, const std::u16string &to);

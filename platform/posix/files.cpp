@@ -59,6 +59,42 @@ File File::openForReading(const std::u16string &path)
     return file;
 }
 
+File File::openHeld(const std::u16string &path, std::u16string &why)
+{
+    File file;
+    std::string local;
+    if (!localPath(path, local)) {
+        why = u"it is not a path";
+        return file;
+    }
+    // Not blocking, so that a FIFO in the file's place is refused rather than waited on.
+    const int fd = open(local.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ELOOP ? u"it is a link, which is never followed" : lastErrorText();
+        return file;
+    }
+    file.m_handle = fd;
+    struct stat info
+    {
+    };
+    if (fstat(fd, &info) != 0) {
+        why = lastErrorText();
+        file.close();
+    } else if (!S_ISREG(info.st_mode)) {
+        why = u"it is not a regular file";
+        file.close();
+    } else if (info.st_uid != geteuid()) {
+        why = u"it belongs to another user";
+        file.close();
+    } else if ((info.st_mode & 022) != 0 && fchmod(fd, info.st_mode & 07755) != 0) {
+        // Linux has no share mode that keeps writers out, only who may open the file to write:
+        // no one but its owner, from here on.
+        why = lastErrorText();
+        file.close();
+    }
+    return file;
+}
+
 File File::create(const std::u16string &path, std::uint32_t attributes)
 {
     File file;

@@ -49,6 +49,35 @@ File File::openForReading(const std::u16string &path)
     return file;
 }
 
+File File::openHeld(const std::u16string &path, std::u16string &why)
+{
+    File file;
+    // Sharing only reading keeps every writer out, and a rename or removal too, as both need
+    // the delete access that no one is given; a writer that came first makes the open fail. The
+    // reparse point itself is opened, never what it points at.
+    HANDLE handle =
+        CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        why = lastErrorText();
+        return file;
+    }
+    file.m_handle = reinterpret_cast<std::intptr_t>(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+        why = lastErrorText();
+        file.close();
+    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        why = u"it is a link, which is never followed";
+        file.close();
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+               || GetFileType(handle) != FILE_TYPE_DISK) {
+        why = u"it is not a regular file";
+        file.close();
+    }
+    return file;
+}
+
 File File::create(const std::u16string &path, std::uint32_t attributes)
 {
     File file;

@@ -3,6 +3,7 @@
 
 #include "archive/archivereader.h"
 #include "archive/portablename.h"
+#include "platform/files.h"
 #include "platform/textcodec.h"
 
 #include <gtest/gtest.h>
@@ -606,4 +607,63 @@ TEST_F(Extraction, WindowsOnlyNamesWriteNothing)
     }
     EXPECT_EQ(extract(count - 1), ArchiveResult::Ok);
     EXPECT_EQ(listTree(base), (std::vector<std::string> {"icons", "icons/a.bmp"}));
+}
+
+namespace {
+std::string repeated(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+} // namespace
+
+// An entry copied into a file the caller opened, from an archive read through a handle the caller
+// opened: its bytes whole, checked against its CRC, or a failure, whatever the archive's path
+// meanwhile names.
+TEST_F(Extraction, EntriesCopyIntoAnOpenFileFromAnOpenArchive)
+{
+    const struct
+    {
+        const char *archive;
+        int index;
+        ArchiveResult result;
+        std::string bytes; // what the file holds after a copy that went (the caller removes others)
+    } cases[] = {
+        {"crc.zip", 2, ArchiveResult::Ok, "good"},
+        {"zip64.zip", 1, ArchiveResult::Ok, repeated("\1\2", 5000)},
+        {"encrypted.zip", 1, ArchiveResult::Ok, repeated("secret deflated ", 100)},
+        {"crc.zip", 0, ArchiveResult::InflateFailed, ""},
+        {"crc.zip", 1, ArchiveResult::InflateFailed, ""},
+        {"damaged.zip", 0, ArchiveResult::InflateFailed, ""},
+        {"names.zip", 9, ArchiveResult::NoFile, ""}, // a directory
+        {"crc.zip", 3, ArchiveResult::BadIndex, ""},
+        {"crc.zip", -1, ArchiveResult::BadIndex, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + " entry " + std::to_string(c.index));
+        const std::string copy = scratch + "/" + c.archive;
+        std::filesystem::copy_file(fixture(c.archive), copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::u16string why;
+        ArchiveReader *opened = openArchive(platform::File::openHeld(u16(copy), why));
+        ASSERT_TRUE(opened) << platform::toUtf8(why);
+        // The archive's name now names other bytes (Windows refuses the rename while the archive
+        // is held); the reader still has the ones it opened.
+        std::error_code renamed;
+        std::filesystem::rename(copy, copy + ".old", renamed);
+        if (!renamed)
+            writeFile(copy, "not an archive");
+        platform::File out = platform::File::create(u16(scratch + "/out.bin"), 0x20);
+        ASSERT_TRUE(out.isOpen());
+        EXPECT_EQ(copyEntry(opened, c.index, out), c.result);
+        out.close();
+        closeArchive(opened);
+        if (c.result == ArchiveResult::Ok) {
+            EXPECT_EQ(readFile(scratch + "/out.bin"), c.bytes);
+        }
+        std::filesystem::remove(copy + ".old", renamed);
+    }
+    EXPECT_EQ(openArchive(platform::File()), nullptr);
 }

@@ -10,7 +10,10 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installworker.h"
+#include "platform/files.h"
+#include "platform/machinedirectory.h"
 #include "platform/paths.h"
+#include "tests/support/access.h"
 #include "tests/support/links.h"
 #include "uninstall/removalguard.h"
 #include "uninstall/uninstallworker.h"
@@ -80,6 +83,10 @@ struct Machine
     SetupReport install(const QStringList &labels = {"2019", "2021"})
     {
         return InstallWorker(selection(labels), hosts).run();
+    }
+    QString hostFile(const QString &label, const QString &suffix) const
+    {
+        return hosts.value(label).absolutePath() + suffix;
     }
     // A link at `link` to the directory `target`; where this system makes none, the case is
     // skipped with why.
@@ -203,10 +210,25 @@ const std::vector<RemovalCase> &removalCases()
 
 // What a row does to the machine before the run.
 using MachineStaging = std::function<void(Machine &)>;
+// What another user who may write the download folder does to a file there.
+using FileSwap = std::function<bool(const QString &path, const QByteArray &planted)>;
+
+// A library archive like the sample, whose startup script is another's.
+QByteArray plantedLibrary(const QString &beside)
+{
+    QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
+    files["bx_lister.ms"] = "print \"planted\"";
+    const QString path = beside + ".planted.zip";
+    SignedServer::writeArchive(path, files);
+    const QByteArray bytes = readFile(path);
+    QFile::remove(path);
+    return bytes;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(MachineStaging)
+Q_DECLARE_METATYPE(FileSwap)
 
 class WorkersTest : public QObject
 {
@@ -220,6 +242,12 @@ private slots:
     void libraryRemovalDecision();
     void registryThatCannotBeWrittenIsReported();
     void damagedEntryOfASignedLibrary();
+    void downloadSwappedAfterItsCheck_data();
+    void downloadSwappedAfterItsCheck();
+    void libraryFileChangedAfterUnpacking_data();
+    void libraryFileChangedAfterUnpacking();
+    void libraryFolderForAllUsers_data();
+    void libraryFolderForAllUsers();
 };
 
 void WorkersTest::installReportsWhatItDidAndWhy_data()
@@ -457,6 +485,159 @@ void WorkersTest::damagedEntryOfASignedLibrary()
                                  && line.endsWith("base_bricks.db");
                          }),
              qPrintable(log.join('\n')));
+}
+
+// Between the check of a download and its use, whoever may write the download folder puts other
+// bytes in its place. What is installed is what was checked, or nothing: on Windows the swap
+// itself is refused while the file is held, elsewhere the held file is no longer the path's.
+void WorkersTest::downloadSwappedAfterItsCheck_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<FileSwap>("swap");
+    const FileSwap renamedOver = [](const QString &path, const QByteArray &planted) {
+        writeFile(path + ".planted", planted);
+        return platform::replaceFile((path + ".planted").toStdU16String(), path.toStdU16String());
+    };
+    const FileSwap writtenAnew = [](const QString &path, const QByteArray &planted) {
+        if (!QFile::remove(path))
+            return false;
+        writeFile(path, planted);
+        return true;
+    };
+    const FileSwap writtenOver = [](const QString &path, const QByteArray &planted) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && file.write(planted) == planted.size();
+    };
+    for (const QString &name : {moduleName("2019"), archiveName()}) {
+        QTest::newRow(qPrintable(name + ", another renamed over it")) << name << renamedOver;
+        QTest::newRow(qPrintable(name + ", removed and written anew")) << name << writtenAnew;
+        if (platform::backslashIsSeparator())
+            // Elsewhere its owner, which the test is, may always write it in place.
+            QTest::newRow(qPrintable(name + ", written over")) << name << writtenOver;
+    }
+}
+
+void WorkersTest::downloadSwappedAfterItsCheck()
+{
+    QFETCH(QString, name);
+    QFETCH(FileSwap, swap);
+    Machine machine;
+    const QString path = downloadedFilePath(name);
+    const QByteArray planted =
+        name == archiveName() ? plantedLibrary(path) : QByteArray("planted module");
+    InstallWorker worker(machine.selection({"2019", "2021"}), machine.hosts);
+    QStringList swapped;
+    worker.setVerifiedListener([&](const QString &checked) {
+        if (QFileInfo(checked).fileName() == name) {
+            swapped.append(swap(checked, planted) ? "swapped" : "refused");
+            if (platform::backslashIsSeparator())
+                QCOMPARE(swapped.last(), QString("refused"));
+        }
+    });
+    const SetupReport report = worker.run();
+    QCOMPARE(swapped.size(), 1);
+    const QStringList installed = {machine.module("2019"), machine.library() + "/bx_lister.ms",
+                                   machine.hostFile("2019", "/scripts/Startup/bx_lister.ms"),
+                                   machine.hostFile("2021", "/scripts/Startup/bx_lister.ms")};
+    const QList<QByteArray> checked = {"module for 2019",
+                                       SignedServer::sampleLibrary().value("bx_lister.ms"),
+                                       SignedServer::sampleLibrary().value("bx_lister.ms"),
+                                       SignedServer::sampleLibrary().value("bx_lister.ms")};
+    for (int i = 0; i < installed.size(); ++i) {
+        if (QFileInfo::exists(installed[i]))
+            QVERIFY2(readFile(installed[i]) == checked[i], qPrintable(installed[i]));
+        else
+            QVERIFY2(report.failed(), qPrintable(installed[i] + " is missing, and no failure"));
+    }
+}
+
+// The library folder is written after the unpacking, before the versions are installed (for all
+// users it is a folder every user reads, and may have written before): what lands in 3ds Max's
+// own folders is the verified archive's, never the folder's.
+void WorkersTest::libraryFileChangedAfterUnpacking_data()
+{
+    QTest::addColumn<bool>("forAllUsers");
+    QTest::newRow("for the user") << false;
+    QTest::newRow("for all users") << true;
+}
+
+void WorkersTest::libraryFileChangedAfterUnpacking()
+{
+    QFETCH(bool, forAllUsers);
+    Machine machine;
+    InstallWorker worker(machine.selection({"2019"}), machine.hosts, forAllUsers);
+    worker.installLibrary();
+    QVERIFY(QFileInfo::exists(machine.library() + "/bx_lister.ms"));
+    for (const QString file : {"/bx_lister.ms", "/icons/bx_lister_16a.bmp"}) {
+        QFile::remove(machine.library() + file);
+        writeFile(machine.library() + file, "planted");
+    }
+    const SetupReport report = worker.installVersions({});
+    QCOMPARE(inEnglish(report.failures), QStringList());
+    const QMap<QString, QByteArray> library = SignedServer::sampleLibrary();
+    for (const HostFile &file : hostFiles) {
+        const QString source = QString(file.source).mid(1).replace('\\', '/');
+        QCOMPARE(readFile(machine.hostFile("2019", QString(file.target).replace('\\', '/'))),
+                 library.value(source));
+    }
+
+    // Without a verified archive in this run, the library for all users is not taken from.
+    QFile::remove(downloadedFilePath(archiveName()));
+    QFile::remove(machine.hostFile("2019", "/scripts/Startup/bx_lister.ms"));
+    InstallSelection moduleOnly = machine.selection({"2019"});
+    moduleOnly[libraryLabel()].first = false;
+    const SetupReport again = InstallWorker(moduleOnly, machine.hosts, forAllUsers).run();
+    if (forAllUsers) {
+        QCOMPARE(inEnglish(again.failures),
+                 QStringList {"2019: 10 of 10 scripts and icons could not be copied into 3ds Max"});
+        QVERIFY(!QFileInfo::exists(machine.hostFile("2019", "/scripts/Startup/bx_lister.ms")));
+    } else {
+        // The user's own folder is theirs alone: what they put there is theirs to install.
+        QCOMPARE(inEnglish(again.failures), QStringList());
+        QCOMPARE(readFile(machine.hostFile("2019", "/scripts/Startup/bx_lister.ms")),
+                 QByteArray("planted"));
+    }
+}
+
+// For all users, the library folder is one every user reads and only administrators and the
+// system write, even where one that everyone could write was there first; a user's own library
+// folder keeps the access it had.
+void WorkersTest::libraryFolderForAllUsers_data()
+{
+    QTest::addColumn<bool>("forAllUsers");
+    QTest::addColumn<bool>("madeBefore"); // writable by everyone
+    // A user's new library folder is made as any folder of theirs, which is not told here.
+    QTest::newRow("for all users, a new folder") << true << false;
+    QTest::newRow("for all users, a folder everyone could write") << true << true;
+    QTest::newRow("for the user, a folder everyone could write") << false << true;
+}
+
+void WorkersTest::libraryFolderForAllUsers()
+{
+    QFETCH(bool, forAllUsers);
+    QFETCH(bool, madeBefore);
+    Machine machine;
+    const std::u16string library = machine.library().toStdU16String();
+    if (madeBefore) {
+        QVERIFY(QDir().mkpath(machine.library()));
+        QVERIFY(fileaccess::letEveryoneWrite(library));
+    }
+    const std::string before = fileaccess::storedAccess(library);
+    const SetupReport report =
+        InstallWorker(machine.selection({"2019"}), machine.hosts, forAllUsers).run();
+    QCOMPARE(inEnglish(report.failures), QStringList());
+    const std::string after = fileaccess::storedAccess(library);
+    if (!forAllUsers) {
+        QCOMPARE(after, before);
+        return;
+    }
+    if (fileaccess::systemKeepsAccess())
+        QCOMPARE(after, fileaccess::machineDirectoryAccess());
+    else
+        QCOMPARE(fileaccess::canonicalAccess(platform::machineDirectorySecurity()),
+                 fileaccess::machineDirectoryAccess());
+    QVERIFY2(!fileaccess::othersMayWrite(library), after.c_str());
 }
 
 QTEST_GUILESS_MAIN(WorkersTest)
