@@ -5,8 +5,6 @@
 
 namespace platform::win32 {
 
-namespace {
-
 std::vector<unsigned char> tokenUser()
 {
     HANDLE token = nullptr;
@@ -20,8 +18,6 @@ std::vector<unsigned char> tokenUser()
     CloseHandle(token);
     return buffer;
 }
-
-} // namespace
 
 bool isTrustedOwner(PSID owner)
 {

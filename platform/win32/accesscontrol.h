@@ -36,6 +36,9 @@ private:
     SECURITY_ATTRIBUTES m_attributes {};
 };
 
+// This process's TOKEN_USER, empty when it cannot be read.
+std::vector<unsigned char> tokenUser();
+
 // This process's account as a string SID ("S-1-5-18" for SYSTEM); empty when it cannot be read.
 std::wstring thisAccountSid();
 

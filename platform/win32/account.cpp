@@ -1,5 +1,6 @@
 #include "../account.h"
 
+#include "accesscontrol.h"
 #include "widestring.h"
 
 #include <windows.h>
@@ -12,20 +13,6 @@
 namespace platform {
 
 namespace {
-
-std::vector<unsigned char> tokenUser()
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return {};
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> buffer(size);
-    if (size == 0 || !GetTokenInformation(token, TokenUser, buffer.data(), size, &size))
-        buffer.clear();
-    CloseHandle(token);
-    return buffer;
-}
 
 PSID sidOf(std::vector<unsigned char> &user)
 {
@@ -61,13 +48,13 @@ std::u16string qualified(const std::u16string &domain, const std::u16string &nam
 
 bool runsAsLocalSystem()
 {
-    std::vector<unsigned char> user = tokenUser();
+    std::vector<unsigned char> user = win32::tokenUser();
     return !user.empty() && IsWellKnownSid(sidOf(user), WinLocalSystemSid);
 }
 
 std::optional<ForeignElevation> foreignElevation()
 {
-    std::vector<unsigned char> user = tokenUser();
+    std::vector<unsigned char> user = win32::tokenUser();
     if (user.empty() || IsWellKnownSid(sidOf(user), WinLocalSystemSid))
         return std::nullopt;
     wchar_t name[256] = {};

@@ -1,5 +1,6 @@
 // The setup by keyboard alone and with a screen reader: a whole journey by key presses, a focus
 // that can be seen on every control that takes it, and a name for each of them.
+#include "colourcontrast.h"
 #include "modalanswer.h"
 #include "pageactions.h"
 #include "setupmachine.h"
@@ -178,23 +179,6 @@ void tabFollowsReadingOrder(QWidget *window, const QString &where)
                  qPrintable(where + ": " + nameOf(control)));
 }
 
-double luminance(QRgb colour)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
-        + 0.0722 * channel(qBlue(colour));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
 // Moves the focus to each control of the window that takes it, and counts the pixels of the
 // control's own area that changed and stand out 3:1 from what they were.
 void focusIsVisibleOnEach(QWidget *window)
@@ -223,7 +207,9 @@ void focusIsVisibleOnEach(QWidget *window)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const QPoint next(x + dx, y + dy);
                         if (after.rect().contains(next) && before.pixel(next) == after.pixel(next))
-                            best = qMax(best, contrast(after.pixel(x, y), after.pixel(next)));
+                            best = qMax(
+                                best,
+                                contrast(QColor(after.pixel(x, y)), QColor(after.pixel(next))));
                     }
                 }
                 standingOut += best >= 3.0 ? 1 : 0;

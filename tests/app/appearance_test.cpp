@@ -1,3 +1,4 @@
+#include "colourcontrast.h"
 #include "pageactions.h"
 #include "sandbox.h"
 
@@ -42,20 +43,6 @@ private slots:
 };
 
 namespace {
-
-double luminance(const QColor &colour)
-{
-    const auto linear = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-        + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 // Where the lightest 5 % of the pixels in the rectangle begin.
 double lightestShare(const QImage &image, const QRect &rect)

@@ -1,5 +1,6 @@
 // The setup's command line, run as the real program in a sandbox machine: exit code, standard
 // output and error, files, registry values and the log after each row.
+#include "processlimit.h"
 #include "sandbox.h"
 #include "setupmachine.h"
 #include "signedserver.h"
@@ -1446,25 +1447,19 @@ void CommandLineTest::elevationByAnotherAccountIsToldBeforeAnythingIsWritten()
 // thread instead, and end as they would otherwise. Linux alone: Windows has no such limit.
 void CommandLineTest::installationAndRemovalWithoutThreads()
 {
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    const QString prlimit = QStandardPaths::findExecutable("prlimit");
-    QTemporaryFile probe;
-    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
-    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
-        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    if (const QString why = processlimit::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     Machine machine;
     const QString offline = machine.sandbox.path("offline");
     const Run fetched = runSetup(machine,
                                  {"--download-to", offline, "--all-versions", "--source",
                                   machine.server.baseAddress(), "--quiet"});
     QVERIFY2(fetched.exitCode == 0, qPrintable(fetched.out + fetched.err));
-    // The limit holds a user other than root; nobody may not reach a clone under /root.
     const QString program = machine.sandbox.path("brixelle-setup");
     QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_SETUP_PROGRAM), program));
-    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", machine.sandbox.root()}), 0);
-    machine.program = setpriv;
-    const QStringList asNobody {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                prlimit,         "--nproc=1:1",   program};
+    QVERIFY(processlimit::giveToNobody(machine.sandbox.root()));
+    machine.program = processlimit::launcher();
+    const QStringList asNobody = processlimit::asNobody(1, program);
 
     const Run installed = runSetup(machine,
                                    QStringList(asNobody) << "--install"
@@ -1499,24 +1494,20 @@ void CommandLineTest::downloadsUnderAProcessLimit_data()
 void CommandLineTest::downloadsUnderAProcessLimit()
 {
     QFETCH(int, processes);
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    const QString prlimit = QStandardPaths::findExecutable("prlimit");
-    QTemporaryFile probe;
-    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
-    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
-        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    if (const QString why = processlimit::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     Machine machine;
     const QString program = machine.sandbox.path("brixelle-setup");
     QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_SETUP_PROGRAM), program));
-    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", machine.sandbox.root()}), 0);
-    machine.program = setpriv;
-    const QString limit = QString("--nproc=%1:%1").arg(processes);
+    QVERIFY(processlimit::giveToNobody(machine.sandbox.root()));
+    machine.program = processlimit::launcher();
     QElapsedTimer took;
     took.start();
-    const Run run = runSetup(machine,
-                             {"--reuid=65534", "--regid=65534", "--clear-groups", prlimit, limit,
-                              program, "--install", "--accept-licence", "--all-versions",
-                              "--source", machine.server.baseAddress(), "--quiet"});
+    const Run run =
+        runSetup(machine,
+                 processlimit::asNobody(processes, program,
+                                        {"--install", "--accept-licence", "--all-versions",
+                                         "--source", machine.server.baseAddress(), "--quiet"}));
     const QString said = QString("after %1 s, exit code %2\n%3%4")
                              .arg(took.elapsed() / 1000.0)
                              .arg(run.exitCode)

@@ -1,4 +1,5 @@
 #include "modalanswer.h"
+#include "processlimit.h"
 #include "sandbox.h"
 #include "signedserver.h"
 #include "testhttpserver.h"
@@ -975,12 +976,8 @@ void DownloadTest::dialogUnderAProcessLimit_data()
 void DownloadTest::dialogUnderAProcessLimit()
 {
     QFETCH(int, processes);
-    const QString setpriv = QStandardPaths::findExecutable("setpriv");
-    const QString prlimit = QStandardPaths::findExecutable("prlimit");
-    QTemporaryFile probe;
-    const bool root = probe.open() && QFileInfo(probe.fileName()).ownerId() == 0;
-    if (platform::backslashIsSeparator() || setpriv.isEmpty() || prlimit.isEmpty() || !root)
-        QSKIP("the limit needs Linux, setpriv and prlimit, and root to run as another user");
+    if (const QString why = processlimit::unavailable(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     Sandbox sandbox;
     TestHttpServer server;
     QStringList files;
@@ -990,17 +987,14 @@ void DownloadTest::dialogUnderAProcessLimit()
         files << QString("%1=%2").arg(
             name, QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex());
     }
-    // Nobody may not reach a build under /root.
     const QString program = sandbox.path("download_run");
     QVERIFY(QFile::copy(QStringLiteral(BRIXELLE_DOWNLOAD_RUN), program));
-    QCOMPARE(QProcess::execute("chown", {"-R", "65534:65534", sandbox.root()}), 0);
+    QVERIFY(processlimit::giveToNobody(sandbox.root()));
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(setpriv,
-              QStringList {"--reuid=65534", "--regid=65534", "--clear-groups", prlimit,
-                           QString("--nproc=%1:%1").arg(processes), program, "--dialog",
-                           server.baseUrl()}
-                  + files);
+    run.start(processlimit::launcher(),
+              processlimit::asNobody(processes, program,
+                                     QStringList {"--dialog", server.baseUrl()} + files));
     QElapsedTimer took;
     took.start();
     // The server answers on this thread.
