@@ -2,8 +2,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/textcodec.h"
+#include "tests/support/access.h"
 #include "tests/support/links.h"
-#include "tests/support/owners.h"
 #include "testsandbox.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +80,7 @@ bool plant(const PlantedCase &c, const std::string &path, const std::string &els
     case Planted::AnotherUsersFolder:
         fs::create_directories(fs::u8path(path));
         std::ofstream(fs::u8path(path + "/planted.txt")) << "planted";
-        return owners::giveToAnotherUser(path);
+        return fileaccess::giveToAnotherUser(platform::fromUtf8(path));
     case Planted::LinkToAFolder:
         return links::makeLink(path, elsewhere, true);
     case Planted::File:
@@ -139,7 +139,7 @@ TEST_F(OwnFolders, OnlyThisAccountsTreeIsRemoved)
         SCOPED_TRACE(c.what);
         const std::string tree = at("brixelle-run-1-0badf00d");
         makeTree(tree);
-        if (c.another && !owners::giveToAnotherUser(tree)) {
+        if (c.another && !fileaccess::giveToAnotherUser(platform::fromUtf8(tree))) {
             std::cout << "skipped: this system cannot stage " << c.what << "\n";
             continue;
         }
@@ -194,7 +194,7 @@ TEST_F(OwnFolders, AnotherUsersFileIsNeverTheLog)
     for (const auto mode :
          {platform::File::WriteMode::Append, platform::File::WriteMode::Replace}) {
         write(log, "another user's lines\n");
-        if (!owners::giveToAnotherUser(log))
+        if (!fileaccess::giveToAnotherUser(platform::fromUtf8(log)))
             GTEST_SKIP() << "this system cannot give a file to another user";
         std::u16string why;
         platform::File file = platform::File::openOwnFile(fromUtf8(log), mode, why);

@@ -20,8 +20,9 @@ std::string canonicalAccess(const std::u16string &sddl);
 bool othersMayWrite(const std::u16string &path);
 
 // Stages what another user could have done: a file or directory that every user may write (on
-// Windows an Everyone entry added to its DACL), or one that belongs to another user. False where
-// this system cannot stage it.
+// Windows an Everyone entry added to its DACL), or one that belongs to another user (the path
+// itself, never what a link in its place points at: nobody on POSIX, where the tests run as
+// root; on Windows a user of another domain). False where this system cannot stage it.
 bool letEveryoneWrite(const std::u16string &path);
 bool giveToAnotherUser(const std::u16string &path);
 

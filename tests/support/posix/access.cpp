@@ -58,7 +58,8 @@ bool letEveryoneWrite(const std::u16string &path)
 bool giveToAnotherUser(const std::u16string &path)
 {
     // nobody, which only root may hand a file to.
-    return lchown(platform::toUtf8(path).c_str(), 65534, 65534) == 0;
+    const uid_t nobody = 65534;
+    return geteuid() != nobody && lchown(platform::toUtf8(path).c_str(), nobody, nobody) == 0;
 }
 
 } // namespace fileaccess
