@@ -7,6 +7,7 @@
 #include "download/downloaddirectory.h"
 #include "downloadverifier.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
 #include "platform/files.h"
 #include "platform/machinedirectory.h"
@@ -60,23 +61,27 @@ void InstallWorker::installLibrary(const ProgressReport &progressReport, const S
         report.stopped = true;
         return;
     }
+    if (unpackLibrary())
+        report.done.append(libraryLabel());
+}
+
+bool InstallWorker::makeLibraryDirectory()
+{
     std::u16string why;
     const bool made = forAllUsers
         ? platform::prepareMachineDirectory(libraryDir.toStdU16String(), why)
         : QDir(libraryDir).exists() || QDir().mkpath(libraryDir);
-    if (!made) {
-        if (!why.empty())
-            setuplog::write(
-                QStringLiteral("the library directory %1 is not used: %2")
-                    .arg(QDir::toNativeSeparators(libraryDir), QString::fromStdU16String(why)));
-        report.fail(shownLabel(libraryLabel()),
-                    Phrase::translate("InstallWorker", "the directory %1 could not be made")
-                        .arg(libraryDir));
-        report.stopped = true;
-        return;
-    }
-    if (unpackLibrary())
-        report.done.append(libraryLabel());
+    if (made)
+        return true;
+    if (!why.empty())
+        setuplog::write(
+            QStringLiteral("the library directory %1 is not used: %2")
+                .arg(QDir::toNativeSeparators(libraryDir), QString::fromStdU16String(why)));
+    report.fail(
+        shownLabel(libraryLabel()),
+        Phrase::translate("InstallWorker", "the directory %1 could not be made").arg(libraryDir));
+    report.stopped = true;
+    return false;
 }
 
 SetupReport InstallWorker::installVersions(const QStringList &cancelledDownloads)
@@ -138,6 +143,9 @@ bool InstallWorker::unpackLibrary()
     }
     platform::File held;
     if (!isAuthentic(archivePath, libraryLabel(), archiveName(), held))
+        return false;
+    // Made only for an archive that will be unpacked: a failed download leaves no empty folder.
+    if (!makeLibraryDirectory())
         return false;
     // Noted and marked before the first file: a run that ends before the library is recorded
     // leaves a library that the next removal finds, and may take whole.
@@ -267,7 +275,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         return;
     }
     // Noted before anything is placed: a run that ends before the version is recorded leaves
-    // files that the next removal finds.
+    // files that the next removal finds. A note an earlier run left stays for its files.
+    const bool notedBefore = !pluginrecord::interruptedPluginDirectory(label).isEmpty();
     if (!recordRegString(key, pendingInstallDirValue(), pluginDir)) {
         report.fail(label,
                     withReason(Phrase::translate("InstallWorker",
@@ -307,7 +316,9 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
                                                      "the installation could not be recorded"),
                                    registryFailure()));
     }
-    if (recorded)
+    const bool placedNothing =
+        !moduleInPlace && (!hosts.contains(label) || failed == kHostFileCount);
+    if (recorded || (placedNothing && !notedBefore))
         writeRegString(key, pendingInstallDirValue(), QString());
     if (recorded && failed == 0)
         report.done.append(label);

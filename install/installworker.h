@@ -45,6 +45,9 @@ public:
 
 private:
     bool unpackLibrary();
+    // The library's folder, made for all users as only administrators may write it; false, the
+    // run stopped and why reported, where it cannot be.
+    bool makeLibraryDirectory();
     void installVersion(const QString &label, const QString &pluginDir);
     // Writes the file `target` through `write`, which is given where to write its bytes.
     bool placeFile(const std::function<bool(const std::u16string &to)> &write,

@@ -8,6 +8,7 @@
 #include "download/downloaddirectory.h"
 #include "hosts/hostdiscovery.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
 #include "install/installworker.h"
 #include "platform/files.h"
@@ -248,6 +249,8 @@ private slots:
     void libraryFileChangedAfterUnpacking();
     void libraryFolderForAllUsers_data();
     void libraryFolderForAllUsers();
+    void failedDownloadsLeaveNoNotes_data();
+    void failedDownloadsLeaveNoNotes();
 };
 
 void WorkersTest::installReportsWhatItDidAndWhy_data()
@@ -638,6 +641,37 @@ void WorkersTest::libraryFolderForAllUsers()
         QCOMPARE(fileaccess::canonicalAccess(platform::machineDirectorySecurity()),
                  fileaccess::machineDirectoryAccess());
     QVERIFY2(!fileaccess::othersMayWrite(library), after.c_str());
+}
+
+void WorkersTest::failedDownloadsLeaveNoNotes_data()
+{
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("nothing arrived")
+        << QStringList {moduleName("2019"), moduleName("2021"), archiveName()};
+    QTest::newRow("the library did not arrive") << QStringList {archiveName()};
+}
+
+// Downloads that failed place nothing: no empty library folder, and no note of files to find
+// for a version that has none; versions whose module arrived are recorded, and told to lack
+// their scripts and icons where the library did not come.
+void WorkersTest::failedDownloadsLeaveNoNotes()
+{
+    QFETCH(QStringList, missing);
+    Machine machine;
+    for (const QString &name : missing)
+        QFile::remove(downloadedFilePath(name));
+    const SetupReport report = machine.install();
+    QVERIFY(!QFileInfo::exists(machine.library()));
+    QCOMPARE(pluginrecord::interruptedLibraryDirectory(), QString());
+    for (const QString label : {"2019", "2021"}) {
+        const bool arrived = !missing.contains(moduleName(label));
+        QCOMPARE(pluginrecord::interruptedPluginDirectory(label), QString());
+        QCOMPARE(pluginrecord::pluginDirectory(label).isEmpty(), !arrived);
+        const QStringList told = inEnglish(report.failures).filter(label + ": ");
+        if (arrived)
+            QVERIFY2(told.filter("scripts and icons could not be copied").size() == 1,
+                     qPrintable(told.join('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(WorkersTest)
