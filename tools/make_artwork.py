@@ -39,6 +39,9 @@ CAPTION_COLOUR = (225, 225, 225)
 PAGE_TEXT_COLOUR = (0xC0, 0xC0, 0xC0)  # the style sheet's text ("silver")
 TARGET_RATIO = 5.0
 CAPTION_LEFT, CAPTION_RIGHT = 148, WIDTH - 16
+# On a short screen the window keeps only this much of the picture's top (kShortestHeader in
+# app/windowgeometry.h): the name and the whole caption stay within it.
+SHORTEST_HEADER = 140
 
 WELCOME = "Welcome to the installation\nof the Brixelle plug-in"
 STAGES = {
@@ -185,15 +188,17 @@ def stage_picture(photo, caption, language, path):
         sys.exit(f"make_artwork: a {language} caption has more than two lines: {caption!r}")
     title = ImageFont.truetype(FONTS + "DejaVuSans-Bold.ttf", 40)
     text = caption_font(language, lines)
-    placed = [((146, 52), "Brixelle", title, NAME_COLOUR)]
-    placed += [((CAPTION_LEFT, 110 + 26 * i), line, text, CAPTION_COLOUR)
+    placed = [((146, 30), "Brixelle", title, NAME_COLOUR)]
+    placed += [((CAPTION_LEFT, 86 + 24 * i), line, text, CAPTION_COLOUR)
                for i, line in enumerate(lines)]
     probe = ImageDraw.Draw(photo)
     boxes = [(probe.textbbox(at, words, font=font), colour) for at, words, font, colour in placed]
+    if max(bottom for (_, _, _, bottom), _ in boxes) > SHORTEST_HEADER - 4:
+        sys.exit(f"make_artwork: a {language} caption runs below the shortest header: {caption!r}")
     picture = shade_behind(photo, boxes)
     draw = ImageDraw.Draw(picture)
-    draw_logo(draw, 40, 60)
-    draw.line([(124, 0), (124, 150)], fill=(230, 230, 230), width=2)
+    draw_logo(draw, 40, 46)
+    draw.line([(124, 0), (124, SHORTEST_HEADER - 6)], fill=(230, 230, 230), width=2)
     for at, words, font, colour in placed:
         draw.text(at, words, font=font, fill=colour)
     palette = picture.quantize(colors=256, method=Image.MEDIANCUT, dither=Image.FLOYDSTEINBERG)
