@@ -46,7 +46,7 @@ echo "Installed into:   $sandbox/Autodesk/3ds Max {2019,2021} (plugins, MacroScr
 echo "Library:          $HOME/Brixelle"
 walk uninstall "$shots"
 # The same walk in other languages the window speaks, each into a folder of its own.
-for language in ${BRIXELLE_DEMO_LANGUAGES-de fr ja}; do
+for language in ${BRIXELLE_DEMO_LANGUAGES-de fr ja ko}; do
     point_at_server "$sandbox"
     walk --language "$language" install "$shots/$language" >/dev/null
     walk --language "$language" uninstall "$shots/$language" >/dev/null

@@ -84,9 +84,9 @@ for step in install uninstall; do
         exit 1
     fi
 done
-# The same walk in Japanese, whose characters come from the system's fonts, and in German; the
-# removal took the download address away.
-for language in ja de; do
+# The same walk in Japanese and Korean, whose characters come from the system's fonts, and in
+# German; the removal took the download address away.
+for language in ja ko de; do
     wine reg add 'HKCU\Software\Vantorix\Brixelle' /v InstallHostPath /t REG_SZ /d "$base" /f \
         >/dev/null 2>&1
     for step in install uninstall; do
