@@ -84,7 +84,7 @@ step "What Windows loads: only DLLs that every Windows ships, from System32 alon
 # executables themselves, before anything runs under Wine.
 python3 "$root/tools/windows/check_executables.py" \
     --level brixelle-setup.exe=requireAdministrator --level brixelle-user-values.exe=asInvoker \
-    --no-unix-paths brixelle-setup.exe --no-unix-paths brixelle-user-values.exe \
+    --no-unix-paths "$release" \
     --signed "$release" --ca-file "$signing/certificate.pem" "$out/windows-app"
 
 step "Windows suites under Wine"

@@ -11,12 +11,14 @@ prompt in front of a standard user. This reads each executable itself:
     not know from the program's own folder first, and a plain import is loaded before any code
     of ours could narrow that search;
   - its manifest's requested execution level, where one is expected (--level NAME=LEVEL);
-  - the Unix paths it holds, where asked (--no-unix-paths NAME): each must be explained in
-    unix_paths.py, as one that is never opened on Windows;
+  - the Unix paths a shipped executable holds, the programs it carries included
+    (--no-unix-paths EXE, a stripped release: a build's own debugging data names the build
+    machine's folders, which nothing opens): each must be explained in unix_paths.py, as one
+    that is never opened on Windows;
   - the Authenticode signature of each executable named with --signed, and of every executable
     carried inside it (osslsigncode verify, against --ca-file).
 
-Usage: check_executables.py [--level NAME=LEVEL ...] [--no-unix-paths NAME ...]
+Usage: check_executables.py [--level NAME=LEVEL ...] [--no-unix-paths EXE ...]
                             [--signed EXE ... --ca-file PEM] EXE-OR-FOLDER ...
 A folder is searched for *.exe. Exits 1 on any fault found.
 """
@@ -275,8 +277,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--level", action="append", default=[],
                         help="NAME=LEVEL: the executable NAME must ask for LEVEL")
-    parser.add_argument("--no-unix-paths", action="append", default=[], metavar="NAME",
-                        help="the executable NAME may hold only the explained Unix paths")
+    parser.add_argument("--no-unix-paths", action="append", default=[], type=pathlib.Path,
+                        metavar="EXE", help="EXE may hold only the explained Unix paths")
     parser.add_argument("--signed", action="append", default=[], type=pathlib.Path,
                         help="EXE: it and every executable inside it must be signed")
     parser.add_argument("--ca-file", type=pathlib.Path,
@@ -321,17 +323,17 @@ def main():
             for older in sorted(named & set(OLDER_WINDOWS)):
                 faults.append(f"{exe}: its manifest claims {OLDER_WINDOWS[older]}, which the "
                               "program does not support")
-        if exe.name in arguments.no_unix_paths:
-            seen.add(exe.name)
-            stray = unexplained(pe.data)
-            for path in stray:
-                faults.append(f"{exe}: holds the Unix path {path}, which Windows would read as a "
-                              "folder on the current drive that any user may make")
-            if not stray:
-                print(f"{exe}: no Unix paths but the explained ones "
-                      f"({len(EXPLAINED_UNIX_PATHS)} allowed)")
-    for name in sorted((set(levels) | set(arguments.no_unix_paths)) - seen):
+    for name in sorted(set(levels) - seen):
         faults.append(f"{name}: not among the executables read")
+
+    for exe in arguments.no_unix_paths:
+        stray = unexplained(PeFile(exe).data)
+        for path in stray:
+            faults.append(f"{exe}: holds the Unix path {path}, which Windows would read as a "
+                          "folder on the current drive that any user may make")
+        if not stray:
+            print(f"{exe}: no Unix paths but the explained ones "
+                  f"({len(EXPLAINED_UNIX_PATHS)} allowed)")
 
     for exe in arguments.signed:
         faults += signature_faults(exe, exe, arguments.ca_file)
