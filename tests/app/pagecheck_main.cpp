@@ -5,7 +5,7 @@
 // is larger than its widget or has a character that no font draws, and with up to four
 // versions every row shows without scrolling.
 // Prints the scale, and one line of geometry per widget for comparing builds (a download row's
-// widgets within their row); exits 1 on a fault.
+// widgets within their row, what lies below the rows from the dialog's foot); exits 1 on a fault.
 // Usage: page_check VERSIONS   (BRIXELLE_PAGE_LANGUAGES: the languages, if not all)
 #include "sandbox.h"
 
@@ -32,6 +32,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -101,11 +102,26 @@ QWidget *reportedWithin(QWidget *top, QWidget *widget)
     return top;
 }
 
+// Whether a widget of the download dialog lies below all of its rows, where the rows' rounding
+// adds up as it does for the rows themselves: such a widget is reported from the dialog's foot.
+bool belowTheRows(QWidget *top, QWidget *widget)
+{
+    const QList<DownloadWidget *> rows = top->findChildren<DownloadWidget *>();
+    if (rows.isEmpty() || reportedWithin(top, widget) != top)
+        return false;
+    const int y = widget->mapTo(top, QPoint(0, 0)).y();
+    return std::all_of(rows.cbegin(), rows.cend(), [&](DownloadWidget *row) {
+        return y >= row->mapTo(top, QPoint(0, row->height())).y();
+    });
+}
+
 void checkWidget(const QString &page, QWidget *top, QWidget *widget, bool rowsScroll)
 {
     const QRect own = QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
-    const QRect reported =
+    QRect reported =
         QRect(widget->mapTo(reportedWithin(top, widget), QPoint(0, 0)), widget->size());
+    if (belowTheRows(top, widget))
+        reported.moveTop(own.y() - top->height());
     std::printf("%s | %s | %d %d %d %d\n", page.toUtf8().constData(),
                 nameOf(widget).toUtf8().constData(), reported.x(), reported.y(), reported.width(),
                 reported.height());
