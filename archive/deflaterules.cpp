@@ -297,8 +297,17 @@ bool readCodes(BitStream &bits, BlockCodes &codes)
 }
 
 // A Huffman block's symbols up to its end; false at a symbol zlib refuses.
-bool passSymbols(BitStream &bits, const BlockCodes &codes)
+bool passSymbols(BitStream &stream, const BlockCodes &codes)
 {
+    // Walked in a copy of its own, which the compiler can keep in registers, and handed back
+    // however the walk ends.
+    BitStream bits = stream;
+    struct HandedBack
+    {
+        BitStream &to;
+        const BitStream &from;
+        ~HandedBack() { to = from; }
+    } handedBack {stream, bits};
     constexpr std::uint64_t kLiteralMask = (1u << kLiteralTableBits) - 1;
     constexpr std::uint64_t kDistanceMask = (1u << kDistanceTableBits) - 1;
     // The longest length and distance with their extra bits.
@@ -306,8 +315,10 @@ bool passSymbols(BitStream &bits, const BlockCodes &codes)
     for (;;) {
         if (!bits.refill())
             return false;
-        // Several symbols to a refill: most are short literals.
-        while (bits.held() >= kMostSymbolBits) {
+        // Several symbols to a refill: most are literals, of 15 bits at the most; a length takes
+        // more bits in hand only when one comes. Bits added leave those in hand as they are, so
+        // what was looked up stays right.
+        while (bits.held() >= kMaxCodeBits) {
             std::uint16_t found = codes.literalTable[bits.peek() & kLiteralMask];
             const unsigned kind = found >> kKindShift;
             if (kind == Literal) {
@@ -318,6 +329,8 @@ bool passSymbols(BitStream &bits, const BlockCodes &codes)
                 bits.drop(found & kBitsMask);
                 return true;
             }
+            if (bits.held() < kMostSymbolBits && !bits.refill())
+                return false;
             if (kind == Length) {
                 bits.drop(found & kBitsMask);
             } else {
