@@ -144,6 +144,7 @@ public:
             --longest;
         if (table)
             std::fill(table, table + (1u << tableBits), entry(Slow, 0));
+        m_complete = false;
         if (longest == 0)
             return use == CodeUse::Distances; // every use of it is then refused
         int left = 1;
@@ -154,6 +155,7 @@ public:
         }
         if (left > 0 && (use == CodeUse::CodeLengths || longest != 1))
             return false;
+        m_complete = left == 0;
         std::uint16_t offsets[kMaxCodeBits + 2] = {};
         for (unsigned length = 1; length <= kMaxCodeBits; ++length)
             offsets[length + 1] = static_cast<std::uint16_t>(offsets[length] + m_count[length]);
@@ -165,6 +167,10 @@ public:
             fillTable(entryOf, table, tableBits, longest);
         return true;
     }
+
+    // Whether every code word stands for a symbol: a one-symbol code leaves one that does not,
+    // and so does no code at all.
+    bool complete() const { return m_complete; }
 
     // Decodes a code word bit by bit: its symbol, or -1 for a code word outside the code.
     int decodeSlowly(BitStream &bits) const
@@ -210,6 +216,7 @@ private:
 
     std::uint16_t m_count[kMaxCodeBits + 1];
     std::uint16_t m_symbols[kFixedLengthSymbols];
+    bool m_complete = false;
 };
 
 struct BlockCodes
@@ -382,8 +389,16 @@ bool keepsZlibRules(const std::uint8_t *stream, std::size_t size)
             kept = passStored(bits);
         else if (type == 1)
             kept = passSymbols(bits, fixedCodes());
-        else if (type == 2)
-            kept = readCodes(bits, dynamic) && passSymbols(bits, dynamic);
+        else if (type == 2) {
+            kept = readCodes(bits, dynamic);
+            // A dynamic header within zlib's limits has no symbol without a meaning, and complete
+            // codes have no code word without a symbol: the last block's symbols can then break
+            // no rule of zlib's that libdeflate has not checked already (how far back a match
+            // reaches, where the stream ends), and need no walk to find where they end.
+            if (kept && last && dynamic.literals.complete() && dynamic.distances.complete())
+                return true;
+            kept = kept && passSymbols(bits, dynamic);
+        }
         if (!kept)
             return false;
         if (last)

@@ -93,8 +93,8 @@ public:
     QStringList names;
     QList<int> values;
 
-protected:
-    void timerEvent(QTimerEvent *) override
+    // Reads the object once more, as a screen reader does when told of a change.
+    void look()
     {
         if (!interface || !interface->isValid())
             return;
@@ -107,6 +107,9 @@ protected:
                 values.append(now);
         }
     }
+
+protected:
+    void timerEvent(QTimerEvent *) override { look(); }
 
 private:
     QAccessibleInterface *interface;
@@ -277,6 +280,8 @@ void ScreenReaderTest::progressHasAValueAndItsEndIsAnnounced()
     QVERIFY2(part < maximum, qPrintable(QString::number(part)));
 
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kWorkTimeoutMs);
+    // The last ending may come just before the dialog says it has finished.
+    heard.look();
     for (const QString &said : {DownloadManager::tr("quick.dlt has been downloaded."),
                                 DownloadManager::tr("The download of %1 failed.").arg("gone.dlt"),
                                 DownloadManager::tr("slow.dlt has been downloaded.")})
