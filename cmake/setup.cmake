@@ -110,21 +110,21 @@ target_compile_definitions(brixelle_workers PUBLIC QT_NO_FOREACH
             BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
 
 add_library(brixelle_setup STATIC
-    app/setupsession.h
-    app/brixellesetupdlg.h app/brixellesetupdlg.cpp
-    app/backgroundwidget.h app/backgroundwidget.cpp
-    app/highcontrast.h app/highcontrast.cpp
-    app/palettesheet.h app/palettesheet.cpp
-    app/hostlaunch.h app/hostlaunch.cpp
-    app/bundledfont.h app/bundledfont.cpp
-    app/screenfit.h app/screenfit.cpp
-    app/windowgeometry.h app/windowgeometry.cpp
-    app/setupstart.h app/setupstart.cpp
-    app/singlesetup.h app/singlesetup.cpp
-    app/qtwindowtexts.h app/qtwindowtexts.cpp
-    app/windowlanguage.h app/windowlanguage.cpp
-    app/accountquestion.h app/accountquestion.cpp
-    app/outcomewords.h app/outcomewords.cpp
+    window/setupsession.h
+    window/brixellesetupdlg.h window/brixellesetupdlg.cpp
+    window/backgroundwidget.h window/backgroundwidget.cpp
+    window/highcontrast.h window/highcontrast.cpp
+    window/palettesheet.h window/palettesheet.cpp
+    window/hostlaunch.h window/hostlaunch.cpp
+    window/bundledfont.h window/bundledfont.cpp
+    window/screenfit.h window/screenfit.cpp
+    window/windowgeometry.h window/windowgeometry.cpp
+    window/setupstart.h window/setupstart.cpp
+    window/singlesetup.h window/singlesetup.cpp
+    window/qtwindowtexts.h window/qtwindowtexts.cpp
+    window/windowlanguage.h window/windowlanguage.cpp
+    window/accountquestion.h window/accountquestion.cpp
+    window/outcomewords.h window/outcomewords.cpp
     cli/commandline.h cli/commandline.cpp
     cli/exitcode.h
     cli/runconsole.h cli/runconsole.cpp
@@ -136,27 +136,27 @@ add_library(brixelle_setup STATIC
     cli/machinelisting.h cli/machinelisting.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     cli/progresswindow.h cli/progresswindow.cpp
-    pages/boxtitle.h pages/boxtitle.cpp
-    pages/pagelayout.h pages/pagelayout.cpp
-    pages/hostguard.h pages/hostguard.cpp
-    pages/startpage.h pages/startpage.cpp
-    pages/endpage.h pages/endpage.cpp
-    pages/stagepicture.h pages/stagepicture.cpp
-    download/downloadprocesswidget.h download/downloadprocesswidget.cpp
+    window/boxtitle.h window/boxtitle.cpp
+    window/pagelayout.h window/pagelayout.cpp
+    window/hostguard.h window/hostguard.cpp
+    window/startpage.h window/startpage.cpp
+    window/endpage.h window/endpage.cpp
+    window/stagepicture.h window/stagepicture.cpp
+    window/downloadprocesswidget.h window/downloadprocesswidget.cpp
     download/bodywriter.h download/bodywriter.cpp
     download/downloadtask.h download/downloadtask.cpp
     download/transferproblem.h download/transferproblem.cpp
     download/redirectstep.h download/redirectstep.cpp
     download/proxyroutes.h download/proxyroutes.cpp
-    download/proxylogindialog.h download/proxylogindialog.cpp
+    window/proxylogindialog.h window/proxylogindialog.cpp
     download/downloadbatch.h download/downloadbatch.cpp
-    download/downloadwidget.h download/downloadwidget.cpp
-    download/downloadmanager.h download/downloadmanager.cpp
+    window/downloadwidget.h window/downloadwidget.cpp
+    window/downloadmanager.h window/downloadmanager.cpp
     download/tlstrust.h download/tlstrust.cpp
-    install/installpath.h install/installpath.cpp
-    install/installpage.h install/installpage.cpp
-    uninstall/uninstallpath.h uninstall/uninstallpath.cpp
-    uninstall/uninstallpage.h uninstall/uninstallpage.cpp
+    window/installpath.h window/installpath.cpp
+    window/installpage.h window/installpage.cpp
+    window/uninstallpath.h window/uninstallpath.cpp
+    window/uninstallpage.h window/uninstallpage.cpp
     rc/resources.qrc
     ${translations_resource}
     ${artwork_resource}
