@@ -1,10 +1,3 @@
-#include "app/accountquestion.h"
-#include "app/brixellesetupdlg.h"
-#include "app/bundledfont.h"
-#include "app/screenfit.h"
-#include "app/setupstart.h"
-#include "app/singlesetup.h"
-#include "app/windowlanguage.h"
 #include "cli/commandline.h"
 #include "cli/exitcode.h"
 #include "cli/progresswindow.h"
@@ -15,6 +8,13 @@
 #include "platform/console.h"
 #include "platform/guiplatform.h"
 #include "platform/setuplock.h"
+#include "window/accountquestion.h"
+#include "window/brixellesetupdlg.h"
+#include "window/bundledfont.h"
+#include "window/screenfit.h"
+#include "window/setupstart.h"
+#include "window/singlesetup.h"
+#include "window/windowlanguage.h"
 
 #include <QApplication>
 

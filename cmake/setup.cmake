@@ -66,8 +66,9 @@ set_source_files_properties(${user_values_resource} PROPERTIES SKIP_AUTOGEN ON)
 include(cmake/translations.cmake)
 include(cmake/artwork.cmake)
 
-# The installation and removal workers with what they use: no window, no widgets.
-add_library(brixelle_workers STATIC
+# The core: what is installed and recorded, the transfer engine, the workers and their pipeline,
+# Windows' own records. Qt Core and Network only: no window, no widgets.
+add_library(brixelle_core STATIC
     common/localpath.h common/localpath.cpp
     common/userhome.h common/userhome.cpp
     common/setuplog.h common/setuplog.cpp
@@ -83,6 +84,13 @@ add_library(brixelle_workers STATIC
     download/downloaddirectory.h download/downloaddirectory.cpp
     download/runfolder.h download/runfolder.cpp
     download/partialdownload.h download/partialdownload.cpp
+    download/bodywriter.h download/bodywriter.cpp
+    download/downloadtask.h download/downloadtask.cpp
+    download/transferproblem.h download/transferproblem.cpp
+    download/redirectstep.h download/redirectstep.cpp
+    download/proxyroutes.h download/proxyroutes.cpp
+    download/downloadbatch.h download/downloadbatch.cpp
+    download/tlstrust.h download/tlstrust.cpp
     install/installselection.h
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
@@ -98,33 +106,60 @@ add_library(brixelle_workers STATIC
     deploy/foreignaccount.h deploy/foreignaccount.cpp
     ${user_values_resource}
 )
-target_include_directories(brixelle_workers PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(brixelle_workers
-    PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Core)
-target_compile_definitions(brixelle_workers PUBLIC QT_NO_FOREACH
+target_include_directories(brixelle_core PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(brixelle_core
+    PUBLIC brixelle_platform brixelle_archive brixelle_verify Qt5::Core Qt5::Network
+    PRIVATE OpenSSL::Crypto)
+target_compile_definitions(brixelle_core PUBLIC QT_NO_FOREACH
         BRIXELLE_VERSION="${PROJECT_VERSION}"
         BRIXELLE_DISPLAY_NAME="${BRIXELLE_DISPLAY_NAME}"
         BRIXELLE_PUBLISHER="${BRIXELLE_PUBLISHER}"
         BRIXELLE_UNINSTALL_KEY="${BRIXELLE_UNINSTALL_KEY}"
     PRIVATE BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
-            BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}")
+            BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
+            BRIXELLE_MAX_DOWNLOAD_BYTES=${BRIXELLE_MAX_DOWNLOAD_BYTES}LL
+            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS})
 
-add_library(brixelle_setup STATIC
-    app/setupsession.h
-    app/brixellesetupdlg.h app/brixellesetupdlg.cpp
-    app/backgroundwidget.h app/backgroundwidget.cpp
-    app/highcontrast.h app/highcontrast.cpp
-    app/palettesheet.h app/palettesheet.cpp
-    app/hostlaunch.h app/hostlaunch.cpp
-    app/bundledfont.h app/bundledfont.cpp
-    app/screenfit.h app/screenfit.cpp
-    app/windowgeometry.h app/windowgeometry.cpp
-    app/setupstart.h app/setupstart.cpp
-    app/singlesetup.h app/singlesetup.cpp
-    app/qtwindowtexts.h app/qtwindowtexts.cpp
-    app/windowlanguage.h app/windowlanguage.cpp
-    app/accountquestion.h app/accountquestion.cpp
-    app/outcomewords.h app/outcomewords.cpp
+# The window: the dialog, its pages, the download dialog, and the resources they show.
+add_library(brixelle_window STATIC
+    window/setupsession.h
+    window/brixellesetupdlg.h window/brixellesetupdlg.cpp
+    window/backgroundwidget.h window/backgroundwidget.cpp
+    window/highcontrast.h window/highcontrast.cpp
+    window/palettesheet.h window/palettesheet.cpp
+    window/hostlaunch.h window/hostlaunch.cpp
+    window/bundledfont.h window/bundledfont.cpp
+    window/screenfit.h window/screenfit.cpp
+    window/windowgeometry.h window/windowgeometry.cpp
+    window/setupstart.h window/setupstart.cpp
+    window/singlesetup.h window/singlesetup.cpp
+    window/qtwindowtexts.h window/qtwindowtexts.cpp
+    window/windowlanguage.h window/windowlanguage.cpp
+    window/accountquestion.h window/accountquestion.cpp
+    window/outcomewords.h window/outcomewords.cpp
+    window/boxtitle.h window/boxtitle.cpp
+    window/pagelayout.h window/pagelayout.cpp
+    window/hostguard.h window/hostguard.cpp
+    window/startpage.h window/startpage.cpp
+    window/endpage.h window/endpage.cpp
+    window/stagepicture.h window/stagepicture.cpp
+    window/downloadprocesswidget.h window/downloadprocesswidget.cpp
+    window/proxylogindialog.h window/proxylogindialog.cpp
+    window/downloadwidget.h window/downloadwidget.cpp
+    window/downloadmanager.h window/downloadmanager.cpp
+    window/installpath.h window/installpath.cpp
+    window/installpage.h window/installpage.cpp
+    window/uninstallpath.h window/uninstallpath.cpp
+    window/uninstallpage.h window/uninstallpage.cpp
+    rc/resources.qrc
+    ${translations_resource}
+    ${artwork_resource}
+)
+target_link_libraries(brixelle_window PUBLIC brixelle_core Qt5::Widgets)
+
+# The command line. Widgets only for the window of its progress that an installation or a
+# removal without --quiet shows (cli/progresswindow).
+add_library(brixelle_cli STATIC
     cli/commandline.h cli/commandline.cpp
     cli/exitcode.h
     cli/runconsole.h cli/runconsole.cpp
@@ -136,42 +171,11 @@ add_library(brixelle_setup STATIC
     cli/machinelisting.h cli/machinelisting.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
     cli/progresswindow.h cli/progresswindow.cpp
-    pages/boxtitle.h pages/boxtitle.cpp
-    pages/pagelayout.h pages/pagelayout.cpp
-    pages/hostguard.h pages/hostguard.cpp
-    pages/startpage.h pages/startpage.cpp
-    pages/endpage.h pages/endpage.cpp
-    pages/stagepicture.h pages/stagepicture.cpp
-    download/downloadprocesswidget.h download/downloadprocesswidget.cpp
-    download/bodywriter.h download/bodywriter.cpp
-    download/downloadtask.h download/downloadtask.cpp
-    download/transferproblem.h download/transferproblem.cpp
-    download/redirectstep.h download/redirectstep.cpp
-    download/proxyroutes.h download/proxyroutes.cpp
-    download/proxylogindialog.h download/proxylogindialog.cpp
-    download/downloadbatch.h download/downloadbatch.cpp
-    download/downloadwidget.h download/downloadwidget.cpp
-    download/downloadmanager.h download/downloadmanager.cpp
-    download/tlstrust.h download/tlstrust.cpp
-    install/installpath.h install/installpath.cpp
-    install/installpage.h install/installpage.cpp
-    uninstall/uninstallpath.h uninstall/uninstallpath.cpp
-    uninstall/uninstallpage.h uninstall/uninstallpage.cpp
-    rc/resources.qrc
-    ${translations_resource}
-    ${artwork_resource}
 )
-target_include_directories(brixelle_setup PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(brixelle_setup
-    PUBLIC brixelle_workers Qt5::Widgets Qt5::Network PRIVATE OpenSSL::Crypto)
-target_compile_definitions(brixelle_setup
-    PRIVATE BRIXELLE_DOWNLOAD_HOST="${BRIXELLE_DOWNLOAD_HOST}"
-            BRIXELLE_TRUSTED_KEY="${BRIXELLE_TRUSTED_KEY}"
-            BRIXELLE_MAX_DOWNLOAD_BYTES=${BRIXELLE_MAX_DOWNLOAD_BYTES}LL
-            BRIXELLE_DOWNLOAD_STALL_SECONDS=${BRIXELLE_DOWNLOAD_STALL_SECONDS})
+target_link_libraries(brixelle_cli PUBLIC brixelle_core Qt5::Widgets)
 
 add_executable(brixelle-setup WIN32 app/main.cpp)
-target_link_libraries(brixelle-setup PRIVATE brixelle_setup)
+target_link_libraries(brixelle-setup PRIVATE brixelle_window brixelle_cli)
 if(WIN32)
     # Qt reads a qt.conf from the resources before one beside the program, which on Windows sits
     # in whatever folder the setup was started from. In the executable itself, not in a library,

@@ -46,7 +46,7 @@ set_source_files_properties(${translations_resource} PROPERTIES SKIP_AUTOGEN ON)
 
 # `cmake --build . --target update_translations` brings every .ts file up to the sources: new
 # texts come in unfinished, and texts no longer used are dropped.
-set(translated_sources app cli common deploy download hosts install pages uninstall)
+set(translated_sources cli common deploy download hosts install uninstall window)
 list(TRANSFORM translated_sources PREPEND ${PROJECT_SOURCE_DIR}/)
 set(ts_files ${BRIXELLE_LANGUAGES})
 list(TRANSFORM ts_files PREPEND ${PROJECT_SOURCE_DIR}/translations/brixelle_)

@@ -27,8 +27,13 @@ trap 'umount "$small_disk" 2>/dev/null || true; rmdir "$small_disk" 2>/dev/null 
 
 step "Formatting"
 # The source folders themselves, not git's index: a release tarball has no .git.
-(cd "$root" && find app archive cli common deploy download hosts install pages platform tests tools \
-    uninstall verify -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror)
+(cd "$root" && find app archive cli common deploy download hosts install platform tests tools uninstall \
+    verify window -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run --Werror)
+
+step "Include graph"
+# Two front ends over one core: the check itself first, on layouts that break each rule.
+python3 "$root/tools/check_include_graph.py" --self-test
+python3 "$root/tools/check_include_graph.py" --root "$root"
 
 step "Linux build and tests"
 cmake -S "$root" -B "$out/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIXELLE_TESTS=ON \

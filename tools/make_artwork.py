@@ -28,7 +28,7 @@ import xml.etree.ElementTree as ET
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 WIDTH, HEIGHT = 600, 785
-PAGE_BAND_TOP = 330  # where the pages begin, as in app/windowgeometry.h
+PAGE_BAND_TOP = 330  # where the pages begin, as in window/windowgeometry.h
 FONTS = "/usr/share/fonts/truetype/dejavu/"
 CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 CJK_LANGUAGES = ("ja", "ko", "zh_CN")

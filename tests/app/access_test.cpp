@@ -6,13 +6,13 @@
 #include "setupmachine.h"
 #include "signedserver.h"
 
-#include "app/brixellesetupdlg.h"
-#include "download/downloadmanager.h"
-#include "download/downloadwidget.h"
-#include "download/proxylogindialog.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "window/brixellesetupdlg.h"
+#include "window/downloadmanager.h"
+#include "window/downloadwidget.h"
+#include "window/proxylogindialog.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

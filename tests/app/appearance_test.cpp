@@ -2,15 +2,15 @@
 #include "pageactions.h"
 #include "sandbox.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
-#include "app/highcontrast.h"
-#include "app/windowlanguage.h"
 #include "common/setupreport.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "install/installpath.h"
-#include "pages/stagepicture.h"
+#include "window/backgroundwidget.h"
+#include "window/brixellesetupdlg.h"
+#include "window/highcontrast.h"
+#include "window/installpath.h"
+#include "window/stagepicture.h"
+#include "window/windowlanguage.h"
 
 #include <QApplication>
 #include <QCheckBox>

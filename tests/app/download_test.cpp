@@ -6,17 +6,17 @@
 #include "website.h"
 
 #include "download/downloaddirectory.h"
-#include "download/downloadmanager.h"
-#include "download/downloadprocesswidget.h"
-#include "download/downloadwidget.h"
 #include "download/partialdownload.h"
-#include "download/proxylogindialog.h"
 #include "download/runfolder.h"
 #include "platform/paths.h"
 #include "platform/processes.h"
 #include "tests/support/links.h"
 #include "tests/support/systemproxy.h"
 #include "tests/support/wine.h"
+#include "window/downloadmanager.h"
+#include "window/downloadprocesswidget.h"
+#include "window/downloadwidget.h"
+#include "window/proxylogindialog.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

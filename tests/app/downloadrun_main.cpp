@@ -5,11 +5,11 @@
 // Or: download_run --hold-lock FILE ; holds the lock file as a running setup's until killed.
 // Or: download_run --dialog BASE NAME=SHA256... ; the same through the window's download dialog,
 // which tells each failure in a box: the box's text is written out, and the box closed.
-#include "download/downloadmanager.h"
 #include "download/downloadtask.h"
 #include "download/proxyroutes.h"
 #include "platform/filelock.h"
 #include "platform/processes.h"
+#include "window/downloadmanager.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -6,16 +6,16 @@
 #include "setupmachine.h"
 #include "testhttpserver.h"
 
-#include "app/brixellesetupdlg.h"
-#include "app/windowlanguage.h"
-#include "download/downloadmanager.h"
-#include "download/downloadwidget.h"
-#include "download/proxylogindialog.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "install/installpath.h"
-#include "pages/startpage.h"
 #include "platform/paths.h"
+#include "window/brixellesetupdlg.h"
+#include "window/downloadmanager.h"
+#include "window/downloadwidget.h"
+#include "window/installpath.h"
+#include "window/proxylogindialog.h"
+#include "window/startpage.h"
+#include "window/windowlanguage.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

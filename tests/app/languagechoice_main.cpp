@@ -1,7 +1,7 @@
 // Prints the language the window would speak for this process's user and arguments, as the
 // program chooses it at its start: what the language suite runs under each user's settings.
 // Usage: language_choice [--language CODE]
-#include "app/windowlanguage.h"
+#include "window/windowlanguage.h"
 
 #include <QCoreApplication>
 

@@ -9,15 +9,15 @@
 // Usage: page_check VERSIONS   (BRIXELLE_PAGE_LANGUAGES: the languages, if not all)
 #include "sandbox.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
-#include "app/screenfit.h"
-#include "app/windowlanguage.h"
-#include "download/downloadmanager.h"
-#include "download/downloadwidget.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "install/installpath.h"
+#include "window/backgroundwidget.h"
+#include "window/brixellesetupdlg.h"
+#include "window/downloadmanager.h"
+#include "window/downloadwidget.h"
+#include "window/installpath.h"
+#include "window/screenfit.h"
+#include "window/windowlanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "signedserver.h"
 #include "testhttpserver.h"
 
-#include "app/brixellesetupdlg.h"
-#include "app/windowlanguage.h"
-#include "download/downloadmanager.h"
-#include "download/downloadwidget.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "window/brixellesetupdlg.h"
+#include "window/downloadmanager.h"
+#include "window/downloadwidget.h"
+#include "window/windowlanguage.h"
 
 #include <QAccessible>
 #include <QApplication>

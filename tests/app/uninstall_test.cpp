@@ -3,20 +3,20 @@
 #include "setupmachine.h"
 #include "signedserver.h"
 
-#include "app/backgroundwidget.h"
-#include "app/brixellesetupdlg.h"
 #include "common/librarymarker.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
-#include "install/installpage.h"
-#include "install/installpath.h"
 #include "modalanswer.h"
 #include "platform/keptcopy.h"
 #include "uninstall/removalguard.h"
-#include "uninstall/uninstallpage.h"
-#include "uninstall/uninstallpath.h"
 #include "uninstall/uninstallworker.h"
+#include "window/backgroundwidget.h"
+#include "window/brixellesetupdlg.h"
+#include "window/installpage.h"
+#include "window/installpath.h"
+#include "window/uninstallpage.h"
+#include "window/uninstallpath.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -1,9 +1,9 @@
 // Downloads the URLs given with the setup's download dialog, as the install page does, and
 // prints the wall time from the first request to finished(), the peak resident memory in MB and
 // the largest gap of the event loop in milliseconds.
-#include "download/downloadmanager.h"
 #include "platform/processes.h"
 #include "tools/common/loopwatch.h"
+#include "window/downloadmanager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

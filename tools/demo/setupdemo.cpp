@@ -1,17 +1,17 @@
 // Walks the real setup window through an installation and then a removal, as a user would click
 // it, saving a picture of every page on the way. Used by the demo where there is no display.
-#include "app/brixellesetupdlg.h"
-#include "app/screenfit.h"
-#include "app/setupstart.h"
-#include "app/windowlanguage.h"
 #include "common/userhome.h"
-#include "download/downloadmanager.h"
 #include "hosts/hostdiscovery.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "pages/startpage.h"
 #include "platform/processes.h"
 #include "tools/common/loopwatch.h"
+#include "window/brixellesetupdlg.h"
+#include "window/downloadmanager.h"
+#include "window/screenfit.h"
+#include "window/setupstart.h"
+#include "window/startpage.h"
+#include "window/windowlanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "pageactions.h"
 
-#include "app/brixellesetupdlg.h"
+#include "window/brixellesetupdlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

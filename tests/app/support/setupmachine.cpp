@@ -2,8 +2,8 @@
 
 #include "pageactions.h"
 
-#include "app/brixellesetupdlg.h"
 #include "hosts/pluginlayout.h"
+#include "window/brixellesetupdlg.h"
 
 SetupMachine::SetupMachine(const QStringList &labels, int firstKey)
 {

@@ -1,10 +1,10 @@
 #include "startpage.h"
 
-#include "app/setupsession.h"
 #include "common/licencetext.h"
 #include "hostguard.h"
 #include "pagelayout.h"
 #include "stagepicture.h"
+#include "window/setupsession.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "uninstallpath.h"
 
-#include "pages/pagelayout.h"
+#include "window/pagelayout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "setupstart.h"
 
 #include "brixellesetupdlg.h"
-#include "pages/hostguard.h"
+#include "window/hostguard.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "downloadmanager.h"
 
 #include "downloadwidget.h"
-#include "pages/pagelayout.h"
 #include "proxylogindialog.h"
+#include "window/pagelayout.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "installpath.h"
 
-#include "app/setupsession.h"
 #include "hosts/pluginlayout.h"
-#include "pages/pagelayout.h"
+#include "window/pagelayout.h"
+#include "window/setupsession.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

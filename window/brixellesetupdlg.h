@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/setupsession.h"
+#include "window/setupsession.h"
 #include "windowgeometry.h"
 
 #include <QDir>
@@ -10,7 +10,7 @@
 #include <QSize>
 
 #include "common/setupreport.h"
-#include "pages/stagepicture.h"
+#include "window/stagepicture.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "pagelayout.h"
 
-#include "app/setupsession.h"
 #include "hosts/pluginlayout.h"
+#include "window/setupsession.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/stagepicture.h"
+#include "window/stagepicture.h"
 
 #include <QCoreApplication>
 #include <QString>

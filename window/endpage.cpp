@@ -1,7 +1,7 @@
 #include "endpage.h"
 
-#include "app/setupsession.h"
 #include "pagelayout.h"
+#include "window/setupsession.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "singlesetup.h"
 
-#include "pages/boxtitle.h"
 #include "platform/setuplock.h"
+#include "window/boxtitle.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 
 #include "deploy/foreignaccount.h"
 #include "deploy/machinerecord.h"
-#include "pages/boxtitle.h"
+#include "window/boxtitle.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

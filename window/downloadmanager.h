@@ -1,6 +1,6 @@
 #pragma once
 
-#include "downloadbatch.h"
+#include "download/downloadbatch.h"
 
 #include <QDialog>
 #include <QHash>

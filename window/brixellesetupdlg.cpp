@@ -8,15 +8,15 @@
 #include "deploy/deployment.h"
 #include "highcontrast.h"
 #include "hostlaunch.h"
-#include "install/installpage.h"
 #include "install/installpipeline.h"
-#include "pages/boxtitle.h"
-#include "pages/endpage.h"
-#include "pages/pagelayout.h"
-#include "pages/stagepicture.h"
-#include "pages/startpage.h"
 #include "palettesheet.h"
-#include "uninstall/uninstallpage.h"
+#include "window/boxtitle.h"
+#include "window/endpage.h"
+#include "window/installpage.h"
+#include "window/pagelayout.h"
+#include "window/stagepicture.h"
+#include "window/startpage.h"
+#include "window/uninstallpage.h"
 
 #include <QFile>
 #include <QGuiApplication>

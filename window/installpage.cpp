@@ -1,19 +1,19 @@
 #include "installpage.h"
 
-#include "app/setupsession.h"
 #include "archive/archiveentry.h"
 #include "archive/portablename.h"
 #include "common/localpath.h"
 #include "common/userhome.h"
-#include "download/downloadmanager.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
-#include "installdefaults.h"
+#include "install/installdefaults.h"
 #include "installpath.h"
-#include "pages/boxtitle.h"
-#include "pages/pagelayout.h"
-#include "pages/stagepicture.h"
+#include "window/boxtitle.h"
+#include "window/downloadmanager.h"
+#include "window/pagelayout.h"
+#include "window/setupsession.h"
+#include "window/stagepicture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "uninstallpage.h"
 
-#include "app/setupsession.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
-#include "pages/pagelayout.h"
-#include "pages/stagepicture.h"
+#include "uninstall/uninstallworker.h"
 #include "uninstallpath.h"
-#include "uninstallworker.h"
+#include "window/pagelayout.h"
+#include "window/setupsession.h"
+#include "window/stagepicture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
