@@ -424,7 +424,7 @@ void WorkersTest::libraryRemovalDecision()
         if (system.within && !inside.isEmpty())
             cases.append({path + '/' + inside.first(), LibraryRemoval::Nothing});
     }
-    // The folders the README names, whatever the platform layer's own list says.
+    // The folders docs/uninstall-all.md names, whatever the platform layer's own list says.
     const QStringList named =
         QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows
         ? QStringList {"C:/Windows", "C:/Program Files"}

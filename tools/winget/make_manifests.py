@@ -23,7 +23,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 MANIFEST_VERSION = "1.10.0"
 IDENTIFIER = "Vantorix.Brixelle"
 
-# The setup's exit codes (see the README) and what the package manager makes of them.
+# The setup's exit codes (see docs/deployment.md) and what the package manager makes of them.
 RETURN_CODES = [
     (1, "invalidParameter"),
     (2, "invalidParameter"),  # the licence was not accepted on the command line
