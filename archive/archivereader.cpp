@@ -14,6 +14,7 @@
 #include "platform/systemerror.h"
 #include "platform/textcodec.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -249,10 +250,12 @@ ArchiveResult writeEntry(ArchiveReader &reader, const ArchiveEntry &entry, platf
 {
     if (!reader.prefetcher)
         reader.prefetcher = std::make_unique<EntryPrefetcher>(reader.file, reader.directory);
-    uLong crc = crc32(0, nullptr, 0);
+    // libdeflate's CRC-32 is zlib's, computed with the processor's carry-less multiply where it
+    // has one: several times zlib's speed, and a sixth of an extraction's work before.
+    std::uint32_t crc = 0;
     const ArchiveResult copied =
         reader.prefetcher->take(entry.index, [&](const std::uint8_t *data, std::size_t size) {
-            crc = crc32(crc, data, static_cast<uInt>(size));
+            crc = libdeflate_crc32(crc, data, size);
             if (out.write(data, size))
                 return true;
             failedBySystem(reader, ArchiveResult::WriteFailed);
@@ -406,7 +409,7 @@ ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
         {
             if (size == 0 || failed)
                 return;
-            crc = crc32(crc, data, static_cast<uInt>(size));
+            crc = libdeflate_crc32(crc, data, size);
             if (!out.write(data, size)) {
                 failedBySystem(reader, ArchiveResult::WriteFailed);
                 failed = true;
@@ -415,7 +418,7 @@ ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
         ArchiveReader &reader;
         platform::File &out;
         std::vector<std::uint8_t> block;
-        uLong crc = crc32(0, nullptr, 0);
+        std::uint32_t crc = 0;
         bool failed = false;
     };
     FileSink sink(*reader, out);
