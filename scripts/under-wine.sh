@@ -17,9 +17,6 @@ WINEPREFIX=$(mktemp -d /tmp/brixelle-wine-XXXXXX)
 # No Mono or Gecko installers in the fresh prefix.
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
-wineboot -i >/dev/null 2>&1
-# No window manager runs on this display. Wine's X11 driver would still wait up to two seconds
-# for one whenever a top-level window is hidden: unmanaged windows, as there is nothing to
-# manage them.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+source "$(dirname "$0")/wine-machine.sh"
+boot_wine_prefix
 "$@"

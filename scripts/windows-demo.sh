@@ -22,11 +22,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wineboot -i >/dev/null 2>&1
-# Nothing manages Wine's windows under bare Xvfb: unmanaged, they are not held up for two seconds
-# waiting for a window manager to confirm each one hidden (see scripts/under-wine.sh).
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-drive_c=$WINEPREFIX/drive_c
+source "$root/scripts/wine-machine.sh"
+boot_wine_prefix
 
 # The program as a user gets it: one file with nothing beside it. The demo's walk of the window
 # is a program of its own, kept in a folder of its own.
@@ -37,13 +34,7 @@ cp "$out/brixelle-demo.exe" "$drive_c/demo/"
 [ "$(ls -A "$app")" = brixelle-setup.exe ] || { echo "more than the setup in $app" >&2; exit 1; }
 
 # 3ds Max installations on C:, recorded where 3ds Max records them.
-key=22
-for version in 2019 2021; do
-    mkdir -p "$drive_c/Autodesk/3ds Max $version"/{MacroScripts,scripts/Startup,UI_ln/Icons,UI_ln/IconsDark}
-    wine reg add "HKLM\\SOFTWARE\\Autodesk\\3dsMax\\$key.0" /v Installdir /t REG_SZ \
-        /d "C:\\Autodesk\\3ds Max $version\\" /f >/dev/null 2>&1
-    key=$((key + 1))
-done
+add_max_installations 2019 2021
 
 # Signed downloads from nginx over TLS on loopback, as from a studio's mirror, and their address
 # as the plug-in's download base. The server's certificate comes from a throwaway authority,

@@ -12,6 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/packages.sh"
 source "$root/scripts/sandbox.sh"
+source "$root/scripts/wine-machine.sh"
 install_packages wine wine64 xvfb xauth xdotool nginx-light openssl minisign \
     g++-mingw-w64-x86-64-posix
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -38,9 +39,7 @@ done
 Xvfb ":$display" -screen 0 1920x1080x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=:$display
-wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-drive_c=$WINEPREFIX/drive_c
+boot_wine_prefix
 system32=$drive_c/windows/system32
 
 # The canaries, each forwarding to the DLL of its name in this prefix's System32.
@@ -79,13 +78,7 @@ expect() { # CODE WHAT COMMAND...
 }
 
 # 3ds Max 2019 and 2021 on C:, signed downloads in a folder and on nginx over TLS.
-key=22
-for max in 2019 2021; do
-    mkdir -p "$drive_c/Autodesk/3ds Max $max"/{MacroScripts,scripts/Startup,UI_ln/Icons,UI_ln/IconsDark}
-    wine reg add "HKLM\\SOFTWARE\\Autodesk\\3dsMax\\$key.0" /v Installdir /t REG_SZ \
-        /d "C:\\Autodesk\\3ds Max $max\\" /f >/dev/null 2>&1
-    key=$((key + 1))
-done
+add_max_installations 2019 2021
 mkdir -p "$work/server"
 python3 "$root/tools/demo/make_sample.py" "$work/server" 2019 2021
 sign_samples "$work"

@@ -36,9 +36,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-drive_c=$WINEPREFIX/drive_c
+source "$root/scripts/wine-machine.sh"
+boot_wine_prefix
 downloads=$drive_c/Downloads
 mkdir -p "$downloads" "$drive_c/canary"
 cp "$release" "$downloads/brixelle-setup.exe"
