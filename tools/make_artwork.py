@@ -42,6 +42,9 @@ CAPTION_LEFT, CAPTION_RIGHT = 148, WIDTH - 16
 # On a short screen the window keeps only this much of the picture's top (kShortestHeader in
 # app/windowgeometry.h): the name and the whole caption stay within it.
 SHORTEST_HEADER = 140
+# Another language's picture differs from the English one only in its caption: it is kept as the
+# band of rows the caption and its shade lie in, which the window draws over the English picture.
+CAPTION_BAND = 200
 
 WELCOME = "Welcome to the installation\nof the Brixelle plug-in"
 STAGES = {
@@ -201,6 +204,8 @@ def stage_picture(photo, caption, language, path):
     draw.line([(124, 0), (124, SHORTEST_HEADER - 6)], fill=(230, 230, 230), width=2)
     for at, words, font, colour in placed:
         draw.text(at, words, font=font, fill=colour)
+    if language != "en":
+        picture = picture.crop((0, 0, WIDTH, CAPTION_BAND))
     palette = picture.quantize(colors=256, method=Image.MEDIANCUT, dither=Image.FLOYDSTEINBERG)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     palette.save(path, optimize=True)

@@ -1,5 +1,6 @@
 #include "backgroundwidget.h"
 
+#include "stagepicture.h"
 #include "windowgeometry.h"
 
 #include <QMouseEvent>
@@ -12,7 +13,7 @@ backgroundWidget::backgroundWidget(QWidget *parent)
 
 void backgroundWidget::setPicture(const QString &path)
 {
-    picture = QPixmap(path);
+    picture = stagepicture::picture(path);
     update();
 }
 

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QPainter>
 
 namespace {
 
@@ -41,6 +43,20 @@ QString endPicture(Work work, const SetupReport &report)
         return path(removal ? QStringLiteral("uninstall_failed")
                             : QStringLiteral("install_failed"));
     return path(removal ? QStringLiteral("uninstall_finish") : QStringLiteral("install_finish"));
+}
+
+QPixmap picture(const QString &path)
+{
+    QPixmap shown(path);
+    const QString english = QStringLiteral(":/rc/images/") + QFileInfo(path).fileName();
+    if (shown.isNull() || path == english)
+        return shown;
+    QPixmap whole(english);
+    if (whole.isNull() || shown.height() >= whole.height())
+        return shown;
+    QPainter painter(&whole);
+    painter.drawPixmap(0, 0, shown);
+    return whole;
 }
 
 } // namespace stagepicture

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 struct SetupReport;
@@ -15,5 +16,9 @@ enum class Work { Installation, Removal };
 
 // The end page's picture: it says the work is complete only when all of it was done.
 QString endPicture(Work work, const SetupReport &report);
+
+// The picture at a path that path() or endPicture() gave. Another language's is kept as the band
+// its caption lies in, and drawn here over the English picture of the same name.
+QPixmap picture(const QString &path);
 
 } // namespace stagepicture

@@ -330,14 +330,16 @@ void AppearanceTest::endPictureTellsTheOutcome()
     const QString chosen =
         stagepicture::endPicture(removal ? Work::Removal : Work::Installation, report);
     QCOMPARE(chosen, picture);
-    const QImage image(chosen);
+    const QImage image = stagepicture::picture(chosen).toImage();
     QCOMPARE(image.size(), QSize(600, 785));
     // The other outcome's picture says something else.
     SetupReport other;
     if (!failed)
         other.fail(Phrase(QStringLiteral("2021")), Phrase(QStringLiteral("refused")));
-    const QImage otherImage(
-        stagepicture::endPicture(removal ? Work::Removal : Work::Installation, other));
+    const QImage otherImage =
+        stagepicture::picture(
+            stagepicture::endPicture(removal ? Work::Removal : Work::Installation, other))
+            .toImage();
     QVERIFY(!otherImage.isNull());
     QVERIFY(image != otherImage);
 }
