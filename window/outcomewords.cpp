@@ -1,6 +1,7 @@
 #include "outcomewords.h"
 
 #include "common/setupreport.h"
+#include "hosts/pluginlayout.h"
 
 namespace {
 
@@ -25,8 +26,12 @@ OutcomeWords OutcomeWords::of(const SetupReport &report, stagepicture::Work work
     OutcomeWords words;
     words.headline = headlineOf(report, work);
     QStringList details;
-    if (!report.allDone() && !report.done.isEmpty())
-        details.append(OutcomeWords::tr("Done: %1.").arg(report.done.join(QStringLiteral(", "))));
+    if (!report.allDone() && !report.done.isEmpty()) {
+        QStringList done;
+        for (const QString &label : report.done)
+            done.append(pluginlayout::shownLabel(label).shown());
+        details.append(OutcomeWords::tr("Done: %1.").arg(done.join(QStringLiteral(", "))));
+    }
     if (report.failed()) {
         QStringList failures;
         for (const Phrase &failure : report.failures)

@@ -184,8 +184,13 @@ void ScreenReaderTest::installationOutcomeIsTrue()
     const bool somethingDone = missing.size() < 3;
     QCOMPARE(heard.description.contains(translated("Done: %1.").section("%1", 0, 0)),
              somethingDone);
-    if (somethingDone)
+    if (somethingDone) {
         QVERIFY2(heard.description.contains("2019"), qPrintable(heard.description));
+        // The library is named in the window's language, as the boxes name it.
+        QVERIFY2(heard.description.contains(
+                     pluginlayout::shownLabel(pluginlayout::libraryLabel()).shown()),
+                 qPrintable(heard.description));
+    }
 }
 
 void ScreenReaderTest::removalOutcomeIsTrue_data()
