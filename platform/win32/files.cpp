@@ -49,6 +49,23 @@ File File::openForReading(const std::u16string &path)
     return file;
 }
 
+namespace {
+
+// Why a file opened as itself (a reparse point included) is not one to read or write as a file:
+// empty for a regular file on a disk, whose information is then in `info`.
+std::u16string whyNotAPlainFile(HANDLE handle, BY_HANDLE_FILE_INFORMATION &info)
+{
+    if (!GetFileInformationByHandle(handle, &info))
+        return lastErrorText();
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return u"it is a link, which is never followed";
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || GetFileType(handle) != FILE_TYPE_DISK)
+        return u"it is not a regular file";
+    return {};
+}
+
+} // namespace
+
 File File::openHeld(const std::u16string &path, std::u16string &why)
 {
     File file;
@@ -64,17 +81,9 @@ File File::openHeld(const std::u16string &path, std::u16string &why)
     }
     file.m_handle = reinterpret_cast<std::intptr_t>(handle);
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) {
-        why = lastErrorText();
+    why = whyNotAPlainFile(handle, info);
+    if (!why.empty())
         file.close();
-    } else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        why = u"it is a link, which is never followed";
-        file.close();
-    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-               || GetFileType(handle) != FILE_TYPE_DISK) {
-        why = u"it is not a regular file";
-        file.close();
-    }
     return file;
 }
 
@@ -108,18 +117,8 @@ File File::openOwnFile(const std::u16string &path, WriteMode mode, std::u16strin
     }
     file.m_handle = reinterpret_cast<std::intptr_t>(handle);
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) {
-        why = lastErrorText();
-        file.close();
-        return file;
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        why = u"it is a link, which is never followed";
-        file.close();
-        return file;
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        why = u"it is not a regular file";
+    why = whyNotAPlainFile(handle, info);
+    if (!why.empty()) {
         file.close();
         return file;
     }
