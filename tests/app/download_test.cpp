@@ -670,9 +670,12 @@ void DownloadTest::compressedResponsesRefusedWithBoundedMemory()
     QProcess run;
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(BRIXELLE_DOWNLOAD_RUN, {base, "file.bin=0"});
-    QVERIFY(run.waitForFinished(120000));
+    const bool ended = run.waitForFinished(120000);
     const QString said = QString::fromLocal8Bit(run.readAll());
-    QCOMPARE(run.exitCode(), 1);
+    // Every check shows what the run said: a failure far from here is read from the log alone.
+    QVERIFY2(ended, qPrintable(said));
+    QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 1,
+             qPrintable(QString("exit %1: %2").arg(run.exitCode()).arg(said)));
     QVERIFY2(said.contains("failed file.bin: file.bin cannot be downloaded: " + base + refused
                            + " sent it encoded as \"gzip\""),
              qPrintable(said));
@@ -681,8 +684,9 @@ void DownloadTest::compressedResponsesRefusedWithBoundedMemory()
     QVERIFY2(peak.hasMatch(), qPrintable(said));
     qInfo("peak memory of the run: %llu MB", peak.captured(1).toULongLong() >> 20);
     QVERIFY2(peak.captured(1).toULongLong() < (100ULL << 20),
-             qPrintable(QString::number(peak.captured(1).toULongLong() >> 20) + " MB"));
-    QVERIFY(!QFileInfo::exists(PartialDownload::bodyPathFor(QUrl(base + "file.bin"))));
+             qPrintable(QString::number(peak.captured(1).toULongLong() >> 20) + " MB: " + said));
+    QVERIFY2(!QFileInfo::exists(PartialDownload::bodyPathFor(QUrl(base + "file.bin"))),
+             qPrintable(said));
 }
 
 // The system's proxy asks who the downloads are: the window asks the user once, for every
