@@ -76,6 +76,11 @@ ResumeDecision ResumeDecision::decide(const KeptBody &kept, const AnswerHead &an
                        QStringLiteral("the server sent part of the file without saying which "
                                       "part (Content-Range \"%1\")")
                            .arg(QString::fromLatin1(answer.contentRange.left(80))));
+    // The whole file, sent as a part of itself: as good as a 200.
+    const bool whole = range.first == 0 && range.total >= 0 && range.last == range.total - 1
+        && (answer.contentLength < 0 || answer.contentLength == range.total);
+    if (whole)
+        return ResumeDecision(Action::StartOver, 0, range.total, answer);
     if (range.first != kept.bytes)
         return refused(answer,
                        QStringLiteral("the server sent the file from byte %1, not from byte %2")

@@ -72,7 +72,13 @@ void ResumeDecisionTest::decide_data()
         << 400LL << none << -1LL << 206 << QByteArray("bytes 400-999/1000") << 600LL << none << none
         << Action::ContinueFrom << 400LL << 1000LL << none << false << QString();
     QTest::newRow("206 from another byte")
-        << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 0-999/1000") << 1000LL << v1 << none
+        << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 200-999/1000") << 800LL << v1 << none
+        << Action::Refuse << 0LL << -1LL << none << false << "from byte 200, not from byte 400";
+    QTest::newRow("206 of the whole file: as good as a 200")
+        << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 0-999/1000") << 1000LL << v2 << none
+        << Action::StartOver << 0LL << 1000LL << v2 << true << QString();
+    QTest::newRow("206 from byte 0 that stops short")
+        << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 0-499/1000") << 500LL << v1 << none
         << Action::Refuse << 0LL << -1LL << none << false << "from byte 0, not from byte 400";
     QTest::newRow("206 with a different total")
         << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 400-1199/1200") << 800LL << v1 << none
