@@ -61,7 +61,7 @@ private:
     // Where the task is. Every change of state goes through moveTo().
     enum class State {
         Idle, // made, not started
-        Starting, // started, and ends at the event loop's next turn without asking anything
+        Starting, // started; stays so only where nothing can be asked, and fails soon
         FetchingSignature,
         FetchingBody,
         DrainingBody, // the body's reply ended; what it still holds goes to the writer

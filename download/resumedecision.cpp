@@ -40,6 +40,30 @@ ContentRange parseContentRange(const QByteArray &header)
     return parsed;
 }
 
+// Why a part of the file is not all of it from byte `from` on; empty when it is.
+QString whyNotTheRest(const ContentRange &range, const AnswerHead &answer, qint64 from)
+{
+    if (!range.valid)
+        return QStringLiteral("the server sent part of the file without saying which part "
+                              "(Content-Range \"%1\")")
+            .arg(QString::fromLatin1(answer.contentRange.left(80)));
+    if (range.first != from)
+        return QStringLiteral("the server sent the file from byte %1, not from byte %2")
+            .arg(range.first)
+            .arg(from);
+    if (range.total >= 0 && range.last != range.total - 1)
+        return QStringLiteral("the server's part of the file does not run to its end (it ends "
+                              "at byte %1 of %2)")
+            .arg(range.last)
+            .arg(range.total);
+    if (answer.contentLength >= 0 && answer.contentLength != range.last - range.first + 1)
+        return QStringLiteral("the server's part of the file is %1 bytes long, not the %2 its "
+                              "range names")
+            .arg(answer.contentLength)
+            .arg(range.last - range.first + 1);
+    return QString();
+}
+
 } // namespace
 
 ResumeDecision::ResumeDecision(Action action, qint64 from, qint64 total, const AnswerHead &answer)
@@ -69,23 +93,21 @@ ResumeDecision ResumeDecision::decide(const KeptBody &kept, const AnswerHead &an
     if (answer.status == kRangeNotSatisfiable)
         return refused(answer,
                        QStringLiteral("the server has no byte %1 of the file").arg(kept.bytes));
+    return fromPartialContent(kept, answer);
+}
 
+ResumeDecision ResumeDecision::fromPartialContent(const KeptBody &kept, const AnswerHead &answer)
+{
     const ContentRange range = parseContentRange(answer.contentRange);
-    if (!range.valid)
-        return refused(answer,
-                       QStringLiteral("the server sent part of the file without saying which "
-                                      "part (Content-Range \"%1\")")
-                           .arg(QString::fromLatin1(answer.contentRange.left(80))));
     // The whole file, sent as a part of itself: as good as a 200.
-    const bool whole = range.first == 0 && range.total >= 0 && range.last == range.total - 1
+    const bool whole = range.valid && range.first == 0 && range.total >= 0
+        && range.last == range.total - 1
         && (answer.contentLength < 0 || answer.contentLength == range.total);
     if (whole)
         return ResumeDecision(Action::StartOver, 0, range.total, answer);
-    if (range.first != kept.bytes)
-        return refused(answer,
-                       QStringLiteral("the server sent the file from byte %1, not from byte %2")
-                           .arg(range.first)
-                           .arg(kept.bytes));
+    const QString notTheRest = whyNotTheRest(range, answer, kept.bytes);
+    if (!notTheRest.isEmpty())
+        return refused(answer, notTheRest);
     const QByteArray validator = validatorOf(answer);
     // If-Range asked for the rest of this very file; a server that ignores it may send the rest
     // of another.
@@ -94,15 +116,7 @@ ResumeDecision ResumeDecision::decide(const KeptBody &kept, const AnswerHead &an
                        QStringLiteral("the file changed on the server (%1, where %2 was kept)")
                            .arg(QString::fromLatin1(validator.left(80)),
                                 QString::fromLatin1(kept.validator.left(80))));
-    const qint64 byLength = answer.contentLength >= 0 ? kept.bytes + answer.contentLength : -1;
-    if (range.total >= 0 && byLength >= 0 && range.total != byLength)
-        return refused(answer,
-                       QStringLiteral("the server's part of the file does not run to its end "
-                                      "(%1 bytes from byte %2 of %3)")
-                           .arg(answer.contentLength)
-                           .arg(kept.bytes)
-                           .arg(range.total));
-    const qint64 total = range.total >= 0 ? range.total : byLength;
+    const qint64 total = range.total; // -1 where the server does not know it
     if (kept.total >= 0 && total >= 0 && total != kept.total)
         return refused(answer,
                        QStringLiteral("the file on the server is %1 bytes long, not %2 as kept")

@@ -51,6 +51,8 @@ public:
 private:
     ResumeDecision(Action action, qint64 from, qint64 total, const AnswerHead &answer);
     static ResumeDecision refused(const AnswerHead &answer, const QString &reason);
+    // A 206 to the range that asked for the bytes after the kept ones.
+    static ResumeDecision fromPartialContent(const KeptBody &kept, const AnswerHead &answer);
 
     Action chosen;
     qint64 offset;

@@ -86,6 +86,12 @@ void ResumeDecisionTest::decide_data()
     QTest::newRow("206 that stops short of the end")
         << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 400-599/1000") << 200LL << v1 << none
         << Action::Refuse << 0LL << -1LL << none << false << "does not run to its end";
+    QTest::newRow("206 that stops short of the end, sent without a length")
+        << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 400-599/1000") << -1LL << v1 << none
+        << Action::Refuse << 0LL << -1LL << none << false << "does not run to its end";
+    QTest::newRow("206 whose length is not its range's")
+        << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 400-999/1000") << 500LL << v1 << none
+        << Action::Refuse << 0LL << -1LL << none << false << "500 bytes long, not the 600";
     QTest::newRow("206 with a validator that changed")
         << 400LL << v1 << 1000LL << 206 << QByteArray("bytes 400-999/1000") << 600LL << v2 << none
         << Action::Refuse << 0LL << -1LL << none << false << "changed on the server";
