@@ -170,6 +170,7 @@ add_library(brixelle_cli STATIC
     cli/downloadtorun.h cli/downloadtorun.cpp
     cli/machinelisting.h cli/machinelisting.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
+    cli/setuponthread.h cli/setuponthread.cpp
     cli/progresswindow.h cli/progresswindow.cpp
 )
 target_link_libraries(brixelle_cli PUBLIC brixelle_core Qt5::Widgets)
