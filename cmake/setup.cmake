@@ -104,6 +104,7 @@ add_library(brixelle_core STATIC
     deploy/uservalues.h deploy/uservalues.cpp
     deploy/deployment.h deploy/deployment.cpp
     deploy/foreignaccount.h deploy/foreignaccount.cpp
+    rc/licence.qrc
     ${user_values_resource}
 )
 target_include_directories(brixelle_core PUBLIC ${PROJECT_SOURCE_DIR})
