@@ -36,8 +36,8 @@ QThread *threadstart_detail::startOwnThread(QObject *receiver, std::function<voi
                                             std::function<void()> done)
 {
     QThread *thread = QThread::create(std::move(work));
-    // Both are queued to the thread that made it, in this order: `done` has run before the
-    // thread is deleted.
+    // Both are queued to the caller's thread, in this order: `done` has run before the thread
+    // is deleted.
     QObject::connect(thread, &QThread::finished, receiver, std::move(done));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     if (startThread(thread))

@@ -35,11 +35,11 @@ namespace threadstart_detail {
 QThread *startOwnThread(QObject *receiver, std::function<void()> work, std::function<void()> done);
 }
 
-// Runs `work` on a thread of its own, then hands its result to `done` on the thread `receiver`
-// lives in, once that thread's event loop gets to it; nothing is handed over once `receiver` is
-// gone. The thread deletes itself after `done`. Returns it while it runs, or null where the
-// system gives no thread, and then does what `fallback` says. Whoever's work refers to itself
-// waits for the thread before it goes.
+// Runs `work` on a thread of its own, then hands its result to `done` on the caller's thread,
+// where `receiver` lives, once that thread's event loop gets to it; nothing is handed over once
+// `receiver` is gone. The thread deletes itself after `done`. Returns it while it runs, or null
+// where the system gives no thread, and then does what `fallback` says. A receiver whose work
+// refers to it waits for the thread before it goes.
 template<typename Work, typename Done>
 QThread *runOnOwnThread(QObject *receiver, Work work, Done done, WithoutThread fallback)
 {

@@ -57,6 +57,7 @@ private:
     bool start();
     // Tells the outcome of a run on the caller's thread once the caller's loop listens.
     void finishLater(const SetupReport &outcome);
+    // The run has ended: its outcome, to whoever waits for it.
     void tell(const SetupReport &outcome);
 
     InstallWorker worker;
