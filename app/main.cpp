@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 #include "cli/exitcode.h"
 #include "cli/progresswindow.h"
+#include "cli/setuponthread.h"
 #include "cli/unattendedsetup.h"
 #include "deploy/appsentry.h"
 #include "download/tlstrust.h"
@@ -41,17 +42,24 @@ int main(int argc, char *argv[])
         const bool showsProgress = CommandLine::showsProgress(argc, argv);
         std::unique_ptr<QCoreApplication> application(
             showsProgress ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
-        UnattendedSetup setup(CommandLine::parse(QCoreApplication::arguments().mid(1)));
+        const CommandLine line = CommandLine::parse(QCoreApplication::arguments().mid(1));
         if (!showsProgress)
-            return setup.run();
+            return UnattendedSetup(line).run();
         useBundledFont();
         ProgressWindow window;
-        setup.showLinesIn(
-            [&window](const QString &line, bool failure) { window.append(line, failure); });
+        SetupOnThread setup(line);
+        QObject::connect(&setup, &SetupOnThread::line, &window, &ProgressWindow::append);
+        // Queued: a run done before the event loop started ends it once it runs.
+        QObject::connect(
+            &setup, &SetupOnThread::finished, &window,
+            [&window](int exitCode) {
+                window.finish();
+                QCoreApplication::exit(exitCode);
+            },
+            Qt::QueuedConnection);
         window.show();
-        const int code = setup.run();
-        window.finish();
-        return code;
+        setup.start();
+        return QCoreApplication::exec();
     }
 
     fitWindowToScreen(argc, argv, windowgeometry::smallestSize());

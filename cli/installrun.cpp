@@ -13,7 +13,6 @@
 #include "sourcefetch.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace pluginlayout;
@@ -24,15 +23,15 @@ namespace {
 // written through a link planted in its place.
 QString licenceFile()
 {
-    QFile resource(QStringLiteral(":/rc/text/agreement_en.txt"));
-    if (!resource.open(QIODevice::ReadOnly))
+    const QByteArray licence = englishLicence();
+    if (licence.isEmpty())
         return QString();
     const QString path = QDir::toNativeSeparators(QFileInfo(setuplog::path()).absolutePath()
                                                   + QStringLiteral("/brixelle-licence.txt"));
     std::u16string why;
     platform::File file =
         platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Replace, why);
-    const QByteArray text = decodeLicenceText(resource.readAll()).toUtf8();
+    const QByteArray text = decodeLicenceText(licence).toUtf8();
     if (!file.isOpen() || !file.write(text.constData(), static_cast<std::size_t>(text.size())))
         return QString();
     return path;

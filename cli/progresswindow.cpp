@@ -1,7 +1,6 @@
 #include "progresswindow.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -23,7 +22,6 @@ void ProgressWindow::append(const QString &line, bool failure)
     if (!failure)
         current->setText(line);
     lines->appendPlainText(line);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void ProgressWindow::closeEvent(QCloseEvent *event)

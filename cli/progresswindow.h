@@ -14,7 +14,7 @@ class ProgressWindow : public QWidget
 public:
     ProgressWindow();
 
-    // Shows the line at once, even while the run keeps the event loop busy.
+    // The run goes on another thread: the line shows once this thread's event loop paints it.
     void append(const QString &line, bool failure);
     void finish() { finished = true; }
 

@@ -107,6 +107,7 @@ add_library(brixelle_core STATIC
     deploy/uservalues.h deploy/uservalues.cpp
     deploy/deployment.h deploy/deployment.cpp
     deploy/foreignaccount.h deploy/foreignaccount.cpp
+    rc/licence.qrc
     ${user_values_resource}
 )
 target_include_directories(brixelle_core PUBLIC ${PROJECT_SOURCE_DIR})
@@ -173,6 +174,7 @@ add_library(brixelle_cli STATIC
     cli/downloadtorun.h cli/downloadtorun.cpp
     cli/machinelisting.h cli/machinelisting.cpp
     cli/unattendedsetup.h cli/unattendedsetup.cpp
+    cli/setuponthread.h cli/setuponthread.cpp
     cli/progresswindow.h cli/progresswindow.cpp
 )
 target_link_libraries(brixelle_cli PUBLIC brixelle_core Qt5::Widgets)

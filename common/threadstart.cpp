@@ -31,3 +31,17 @@ QString noThreadReason()
 {
     return QStringLiteral("the system gave no thread to run it on (too many processes)");
 }
+
+QThread *threadstart_detail::startOwnThread(QObject *receiver, std::function<void()> work,
+                                            std::function<void()> done)
+{
+    QThread *thread = QThread::create(std::move(work));
+    // Both are queued to the caller's thread, in this order: `done` has run before the thread
+    // is deleted.
+    QObject::connect(thread, &QThread::finished, receiver, std::move(done));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (startThread(thread))
+        return thread;
+    delete thread;
+    return nullptr;
+}

@@ -63,15 +63,7 @@ QNetworkAccessManager *DownloadBatch::networkForDownloads()
     return network.get();
 }
 
-DownloadBatch::~DownloadBatch()
-{
-    // A lookup still running ends on its own and deletes itself; it only ever writes its result.
-    for (QThread *lookup : qAsConst(proxyLookups)) {
-        lookup->disconnect(this);
-        lookup->setParent(nullptr);
-        connect(lookup, &QThread::finished, lookup, &QObject::deleteLater);
-    }
-}
+DownloadBatch::~DownloadBatch() = default;
 
 void DownloadBatch::useProxy(const QNetworkProxy &proxy)
 {
@@ -84,27 +76,18 @@ void DownloadBatch::lookUpProxy(const QUrl &url)
     const QString key = ProxyRoutes::keyOf(url);
     if (routes->knows(url) || proxyLookups.contains(key))
         return;
-    auto found = std::make_shared<QList<QNetworkProxy>>();
-    const auto lookUp = [found, url] { *found = ProxyRoutes::lookUp(url); };
-    const auto useFound = [this, found, url] {
-        routes->remember(url, *found);
-        startWaiting();
-    };
-    QThread *lookup = QThread::create(lookUp);
-    lookup->setParent(this);
-    connect(lookup, &QThread::finished, this, [this, key, lookup, useFound] {
-        proxyLookups.remove(key);
-        lookup->deleteLater();
-        useFound();
-    });
-    proxyLookups.insert(key, lookup);
-    if (startThread(lookup))
-        return;
-    // Without a thread of its own the lookup holds up the caller, but the downloads go on.
-    proxyLookups.remove(key);
-    delete lookup;
-    lookUp();
-    useFound();
+    // A lookup still running when the batch goes ends on its own: it only ever returns its
+    // result. Without a thread of its own it holds up the caller, but the downloads go on.
+    QThread *lookup = runOnOwnThread(
+        this, [url] { return ProxyRoutes::lookUp(url); },
+        [this, key, url](const QList<QNetworkProxy> &found) {
+            proxyLookups.remove(key);
+            routes->remember(url, found);
+            startWaiting();
+        },
+        WithoutThread::RunHere);
+    if (lookup)
+        proxyLookups.insert(key, lookup);
 }
 
 void DownloadBatch::answerProxy(const QNetworkProxy &proxy, QAuthenticator *authenticator)

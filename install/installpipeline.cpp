@@ -67,31 +67,29 @@ SetupReport InstallPipeline::run()
 
 bool InstallPipeline::start()
 {
-    thread = QThread::create([this] { report = run(); });
-    thread->setParent(this);
-    connect(thread, &QThread::finished, this, [this] {
-        done = true;
-        emit finished(report);
-    });
-    started = startThread(thread);
-    if (!started) {
-        delete thread;
-        thread = nullptr;
-    }
+    thread = runOnOwnThread(
+        this, [this] { return run(); },
+        [this](const SetupReport &outcome) {
+            thread = nullptr;
+            tell(outcome);
+        },
+        WithoutThread::GiveUp);
+    started = thread != nullptr;
     return started;
+}
+
+void InstallPipeline::tell(const SetupReport &outcome)
+{
+    report = outcome;
+    done = true;
+    emit finished(report);
 }
 
 void InstallPipeline::finishLater(const SetupReport &outcome)
 {
     started = true;
-    report = outcome;
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            done = true;
-            emit finished(report);
-        },
-        Qt::QueuedConnection);
+        this, [this, outcome] { tell(outcome); }, Qt::QueuedConnection);
 }
 
 SetupReport InstallPipeline::waitForOutcome()

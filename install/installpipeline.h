@@ -57,13 +57,15 @@ private:
     bool start();
     // Tells the outcome of a run on the caller's thread once the caller's loop listens.
     void finishLater(const SetupReport &outcome);
+    // The run has ended: its outcome, to whoever waits for it.
+    void tell(const SetupReport &outcome);
 
     InstallWorker worker;
     DownloadsGate gate;
     StopCheck stop;
     std::function<void(SetupReport &)> afterwards;
     std::atomic_bool ending {false};
-    QThread *thread = nullptr;
+    QThread *thread = nullptr; // while the installation runs on it
     SetupReport report;
     bool started = false;
     bool done = false;

@@ -3,7 +3,9 @@
 
 Fails, naming the include lines, when a core folder includes a Qt Widgets or Gui header or a
 front end's header, when the front ends include each other, when a window file other than the
-dialog includes the dialog, or when folders include each other in a circle.
+dialog includes the dialog, or when folders include each other in a circle. A resource is an
+include too: the core or the command line naming a file that only the window's resources hold
+fails as well.
 
     tools/check_include_graph.py [--root DIR] [--graph]
     tools/check_include_graph.py --self-test
@@ -14,6 +16,7 @@ import os
 import re
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 CORE = {"platform", "archive", "verify", "common", "hosts", "download", "install", "uninstall",
         "deploy"}
@@ -44,6 +47,11 @@ QT_INCLUDE_DIRS = ["/usr/include/x86_64-linux-gnu/qt5", "/usr/include/qt5"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCE_SUFFIXES = (".h", ".cpp")
+# Where the libraries list their sources, and the library of the window among them.
+LIBRARIES_FILE = "cmake/setup.cmake"
+WINDOW_LIBRARY = "brixelle_window"
+LIBRARY = re.compile(r"add_library\((\w+)(.*?)\)", re.S)
+RESOURCE = re.compile(r'"(:/[^/"][^"]*)"')
 
 
 def gui_classes():
@@ -82,6 +90,51 @@ def includes_of(root):
                             found.append((relative, number, line.strip(), match.group(1),
                                           match.group(2)))
     return found
+
+
+def resources_of(root, qrc):
+    """The paths (":/prefix/name") that a resource collection in the tree holds."""
+    paths = set()
+    for resource in ElementTree.parse(os.path.join(root, qrc)).getroot().iter("qresource"):
+        prefix = resource.get("prefix", "/").rstrip("/")
+        for entry in resource.iter("file"):
+            paths.add(f":{prefix}/{entry.get('alias') or entry.text.strip()}")
+    return paths
+
+
+def window_only_resources(root):
+    """The resource paths that only the window's library holds."""
+    listing = os.path.join(root, LIBRARIES_FILE)
+    if not os.path.exists(listing):
+        return set()
+    with open(listing, encoding="utf-8") as text:
+        libraries = LIBRARY.findall(text.read())
+    window, others = set(), set()
+    for name, sources in libraries:
+        for qrc in sources.split():
+            if qrc.endswith(".qrc") and os.path.exists(os.path.join(root, qrc)):
+                (window if name == WINDOW_LIBRARY else others).update(resources_of(root, qrc))
+    return window - others
+
+
+def resource_faults(root):
+    """The core's and the command line's sources that name a resource of the window's."""
+    window = window_only_resources(root)
+    faults = []
+    for folder in sorted(CORE | {"cli"}):
+        for directory, _, names in os.walk(os.path.join(root, folder)):
+            for name in sorted(names):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                path = os.path.join(directory, name)
+                relative = os.path.relpath(path, root).replace(os.sep, "/")
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        for resource in RESOURCE.findall(line):
+                            if resource in window:
+                                faults.append("a resource only the window holds: "
+                                              f"{relative}:{number}: {line.strip()}")
+    return faults
 
 
 def folder_of(path):
@@ -154,6 +207,7 @@ def check(root, classes):
         if (os.path.basename(target) == DIALOG_HEADER and source == "window"
                 and relative not in DIALOG_FILES):
             faults.append(f"a window part includes the dialog: {where}")
+    faults.extend(resource_faults(root))
     edges = {source: set(targets) for source, targets in graph.items()}
     for group in cycles(edges):
         lines = [line for source in sorted(group) for destination in sorted(graph[source])
@@ -175,6 +229,16 @@ def self_test():
         "app/main.cpp": '#include "window/brixellesetupdlg.h"\n#include "cli/commandrun.h"\n',
         # Outside the program's folders: tools and tests include what they test.
         "tests/window_test.cpp": '#include "window/brixellesetupdlg.h"\n',
+        LIBRARIES_FILE: "add_library(brixelle_core STATIC\n    common/phrase.h rc/core.qrc)\n"
+                        "add_library(brixelle_window STATIC\n    window/startpage.cpp\n"
+                        "    rc/window.qrc\n    ${generated_resource}\n)\n",
+        "rc/core.qrc": '<RCC><qresource prefix="/rc"><file>text/licence.txt</file>'
+                       "</qresource></RCC>\n",
+        "rc/window.qrc": '<RCC><qresource prefix="/rc/"><file>images/style.qss</file>'
+                         '<file alias="picture.png">images/a.png</file></qresource></RCC>\n',
+        "cli/installrun.cpp": 'QFile licence(QStringLiteral(":/rc/text/licence.txt"));\n'
+                              'const QUrl proxy("http://proxy");\n',
+        "window/endpage.cpp": 'QFile sheet(QStringLiteral(":/rc/images/style.qss"));\n',
     }
     cases = [
         ("a layout that holds", {}, []),
@@ -202,6 +266,16 @@ def self_test():
          ["a window part includes the dialog"]),
         ("the window's start opens the dialog",
          {"window/setupstart.cpp": '#include "brixellesetupdlg.h"\n'}, []),
+        ("the command line reads the window's resources",
+         {"cli/progresswindow.cpp": 'QFile sheet(":/rc/images/style.qss");\n'},
+         ["a resource only the window holds"]),
+        ("the core reads the window's resources by alias",
+         {"hosts/pluginlayout.cpp": 'QPixmap(QStringLiteral(":/rc/picture.png"));\n'},
+         ["a resource only the window holds"]),
+        ("a resource the core holds too",
+         {"common/phrase.cpp": 'QFile(":/rc/images/style.qss");\n',
+          LIBRARIES_FILE: "add_library(brixelle_core STATIC rc/core.qrc rc/window.qrc)\n"
+                          "add_library(brixelle_window STATIC rc/window.qrc)\n"}, []),
         ("two core folders include each other",
          {"common/phrase.cpp": '#include "hosts/pluginrecord.h"\n'},
          ["folders include each other"]),

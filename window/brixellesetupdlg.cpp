@@ -214,31 +214,25 @@ void BrixelleSetupDlg::runWorker(const std::function<SetupReport(const ProgressR
     if (isWorking())
         return;
     QWidget *page = beginWork(quietMs);
-    const auto report = std::make_shared<SetupReport>();
     const ProgressReport progress = [this](const Phrase &text) {
         QMetaObject::invokeMethod(
             status, [this, text] { status->setText(text.shown()); }, Qt::QueuedConnection);
     };
     const HostTable table = hosts;
     const bool forAllUsers = session.forAllUsers;
-    const auto job = [work, progress, report, table, forAllUsers] {
-        *report = work(progress);
-        deployment::conclude(table, forAllUsers, *report);
+    const auto job = [work, progress, table, forAllUsers] {
+        SetupReport report = work(progress);
+        deployment::conclude(table, forAllUsers, report);
+        return report;
     };
-    worker = QThread::create(job);
-    connect(worker, &QThread::finished, this, [this, report, kind, page] {
-        worker->deleteLater();
-        worker = nullptr;
-        endWork(page, *report, kind);
-    });
-    if (startThread(worker))
-        return;
-    // No thread to be had: the work runs here, the window still while it does.
-    QThread *unstarted = worker;
-    worker = nullptr;
-    delete unstarted;
-    job();
-    endWork(page, *report, kind);
+    // Where no thread can be had, the work runs here, the window still while it does.
+    worker = runOnOwnThread(
+        this, job,
+        [this, kind, page](const SetupReport &report) {
+            worker = nullptr;
+            endWork(page, report, kind);
+        },
+        WithoutThread::RunHere);
 }
 
 QWidget *BrixelleSetupDlg::beginWork(int quietMs)
