@@ -4,9 +4,9 @@
 
 namespace platform {
 
-// Asks on the terminal (the console on Windows), not on standard input, and reads one line
-// without showing it: a password typed there never lands in a pipe, a log or the screen. False
-// when the process has no terminal to ask on. The line comes back as UTF-8, its end taken off.
+// Asks on the terminal (the console on Windows) that standard input is, and reads one line
+// without showing it, so that a password never lands on the screen or in a log. False when the
+// input is not a terminal. The line comes back as UTF-8, its end taken off.
 bool askPassword(const std::string &prompt, std::string &password);
 
 } // namespace platform

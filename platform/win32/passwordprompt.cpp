@@ -10,8 +10,8 @@ namespace {
 struct ConsoleHandle
 {
     explicit ConsoleHandle(const wchar_t *name)
-        : handle(CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, 0, nullptr))
+        : handle(CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr))
     {
     }
     ~ConsoleHandle()
@@ -25,13 +25,14 @@ struct ConsoleHandle
 
 bool askPassword(const std::string &prompt, std::string &password)
 {
-    ConsoleHandle input(L"CONIN$");
+    // Only where the input is the console itself: a run whose input was taken elsewhere is a
+    // script's, which would wait forever for an answer typed nowhere.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     ConsoleHandle output(L"CONOUT$");
     DWORD shown = 0;
-    if (input.handle == INVALID_HANDLE_VALUE || !GetConsoleMode(input.handle, &shown))
+    if (input == nullptr || input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &shown))
         return false;
-    SetConsoleMode(input.handle,
-                   (shown & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
+    SetConsoleMode(input, (shown & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT);
     if (output.handle != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
         WriteConsoleA(output.handle, prompt.data(), static_cast<DWORD>(prompt.size()), &written,
@@ -42,7 +43,7 @@ bool askPassword(const std::string &prompt, std::string &password)
     for (;;) {
         wchar_t unit = 0;
         DWORD got = 0;
-        if (!ReadConsoleW(input.handle, &unit, 1, &got, nullptr) || got != 1)
+        if (!ReadConsoleW(input, &unit, 1, &got, nullptr) || got != 1)
             break;
         if (unit == L'\n') {
             ended = true;
@@ -50,7 +51,7 @@ bool askPassword(const std::string &prompt, std::string &password)
         }
         line.push_back(unit);
     }
-    SetConsoleMode(input.handle, shown);
+    SetConsoleMode(input, shown);
     if (output.handle != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
         WriteConsoleA(output.handle, "\r\n", 2, &written, nullptr);

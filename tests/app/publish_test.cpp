@@ -1,0 +1,458 @@
+// The maker's publishing tool, run as the real program: what it refuses, with which exit code and
+// words, and a release it publishes, served by the tests' nginx and installed and updated by the
+// real setup.
+#include "sandbox.h"
+#include "setupmachine.h"
+#include "signedserver.h"
+#include "website.h"
+
+#include "hosts/pluginlayout.h"
+#include "verify/signaturecheck.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <zip.h>
+
+namespace {
+
+using Entries = QList<QPair<QByteArray, QByteArray>>; // a ZIP's names and contents, in order
+using Variables = QMap<QString, QString>;
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runProgram(const QString &program, const QStringList &arguments,
+               const Variables &variables = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Neither program shows a window here; the Windows one carries no offscreen platform.
+    environment.insert("QT_QPA_PLATFORM", "no-gui-expected");
+    environment.remove("BRIXELLE_KEY_PASSWORD");
+    for (auto variable = variables.cbegin(); variable != variables.cend(); ++variable)
+        environment.insert(variable.key(), variable.value());
+    process.setProcessEnvironment(environment);
+    // No terminal to ask a password on, as in a build job.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(180000))
+        process.kill();
+    process.waitForFinished();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString devKey()
+{
+    return QStringLiteral(BRIXELLE_DEV_SECRET_KEY);
+}
+
+QString protectedKeyFile()
+{
+    return QStringLiteral(BRIXELLE_SOURCE_DIR "/tests/fixtures/dev-protected.key");
+}
+
+QString devPublicKey()
+{
+    return QStringLiteral(BRIXELLE_SOURCE_DIR "/tests/fixtures/dev.pub");
+}
+
+// A ZIP written by minizip, entries in the order given, a name as often as it is given; stored
+// rather than deflated on request, so that a test can find an entry's bytes in the file.
+bool writeZip(const QString &path, const Entries &entries, bool stored = false)
+{
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).path());
+    zipFile archive = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!archive)
+        return false;
+    bool written = true;
+    for (const auto &entry : entries) {
+        zip_fileinfo info {};
+        written = written
+            && zipOpenNewFileInZip64(archive, entry.first.constData(), &info, nullptr, 0, nullptr,
+                                     0, nullptr, stored ? 0 : Z_DEFLATED,
+                                     stored ? 0 : Z_DEFAULT_COMPRESSION, 0)
+                == ZIP_OK
+            && zipWriteInFileInZip(archive, entry.second.constData(),
+                                   static_cast<unsigned>(entry.second.size()))
+                == ZIP_OK
+            && zipCloseFileInZip(archive) == ZIP_OK;
+    }
+    return zipClose(archive, nullptr) == ZIP_OK && written;
+}
+
+// The files the setup copies into 3ds Max, and more, as a release's library holds them.
+Entries libraryEntries(const QByteArray &release)
+{
+    Entries entries;
+    const QMap<QString, QByteArray> sample = SignedServer::sampleLibrary();
+    for (auto file = sample.cbegin(); file != sample.cend(); ++file)
+        entries.append({file.key().toUtf8(), file.value() + " " + release});
+    return entries;
+}
+
+QByteArray moduleBody(const QString &label, const QByteArray &release)
+{
+    return "module " + release + " for 3ds Max " + label.toLatin1() + QByteArray(5000, 'm');
+}
+
+// A release folder as the maker has it before publishing: home.zip and the modules.
+void makeRelease(const QString &folder, const QByteArray &release, const Entries &library)
+{
+    QVERIFY(writeZip(folder + "/home.zip", library));
+    for (const char *label : {"2019", "2021"})
+        writeFile(folder + "/plugins/" + pluginlayout::moduleName(label),
+                  moduleBody(label, release));
+}
+
+Run publish(const QString &release, const QString &out, const QString &version,
+            const QString &lastVersion, const QString &key = devKey(),
+            const Variables &variables = {}, const QStringList &more = {})
+{
+    return runProgram(QStringLiteral(BRIXELLE_PUBLISH_PROGRAM),
+                      QStringList {"--release", release, "--key", key, "--version", version,
+                                   "--last-version", lastVersion, "--out", out}
+                          + more,
+                      variables);
+}
+
+// Whether the folder holds nothing that a run of the tool left, whole or not.
+bool leftNothing(const QString &out)
+{
+    return !QFileInfo::exists(out) && !QFileInfo::exists(out + ".partial");
+}
+
+// The signature of a published file, checked as the setup checks it; its version, or why not.
+QString signedVersion(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "unreadable";
+    verify::StreamingCheck check(readFile(path + ".minisig").toStdString(),
+                                 readFile(devPublicKey()).toStdString(),
+                                 QFileInfo(path).fileName().toStdString());
+    const auto version = check.version();
+    const QByteArray body = file.readAll();
+    check.update(reinterpret_cast<const unsigned char *>(body.constData()),
+                 static_cast<std::size_t>(body.size()));
+    if (check.finish() != verify::Verdict::Authentic || !version)
+        return "refused";
+    return QString::fromStdString(version->toString());
+}
+
+// The real minisign's verdict, where the tool is on this system (the Linux build's).
+void checkWithMinisign(const QString &path, const QString &version)
+{
+    const QString minisign = QStandardPaths::findExecutable("minisign");
+    if (minisign.isEmpty())
+        return;
+    const Run run = runProgram(minisign, {"-V", "-p", devPublicKey(), "-m", path});
+    QVERIFY2(run.exitCode == 0, qPrintable(path + ": " + run.err + run.out));
+    QVERIFY2(run.out.contains("file:" + QFileInfo(path).fileName() + "\tversion:" + version),
+             qPrintable(run.out));
+}
+
+// The upload folder's homedir/, placed on the site as the maker's upload would: every file as
+// written, none signed again.
+void upload(const QString &out, WebSite &site)
+{
+    const QString homedir = out + "/homedir";
+    QDirIterator files(homedir, QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        writeFile(site.homedir() + path.mid(homedir.size()), readFile(path));
+        ++count;
+    }
+    QVERIFY(count > 0);
+}
+
+} // namespace
+
+class PublishTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void publishInstallPublishAgainUpdate();
+    void archiveRefused_data();
+    void archiveRefused();
+    void versionNotNewerRefused_data();
+    void versionNotNewerRefused();
+    void protectedKey_data();
+    void protectedKey();
+    void releaseFolderRefused_data();
+    void releaseFolderRefused();
+    void manifestsForTheSetupProgram();
+};
+
+void PublishTest::publishInstallPublishAgainUpdate()
+{
+    WebSite site;
+    if (!site.missing().isEmpty())
+        QSKIP(qPrintable(site.missing()));
+    SetupMachine machine({"2019", "2021"}, 21);
+    const QString work = machine.sandbox.path("maker");
+    const auto install = [&] {
+        return runProgram(QStringLiteral(BRIXELLE_SETUP_PROGRAM),
+                          {"--install", "--accept-licence", "--quiet", "--all-versions", "--source",
+                           site.address("http")});
+    };
+    const auto installed = [&](const QByteArray &release) {
+        for (const char *label : {"2019", "2021"}) {
+            QCOMPARE(readFile(machine.module(label)), moduleBody(label, release));
+            QCOMPARE(readFile(machine.hostFile(label, "\\MacroScripts\\Macro_bx_lister.mcr")),
+                     SignedServer::sampleLibrary().value("Macro_bx_lister.mcr") + " " + release);
+        }
+        QCOMPARE(readFile(machine.library() + "/base_bricks.db"),
+                 SignedServer::sampleLibrary().value("base_bricks.db") + " " + release);
+    };
+    const auto published = [&](const QString &out, const QString &version) {
+        const QStringList files = {"home.zip", "plugins/Brixelle_2019x64.dlt",
+                                   "plugins/Brixelle_2021x64.dlt"};
+        for (const QString &file : files) {
+            const QString path = out + "/homedir/" + file;
+            QCOMPARE(signedVersion(path), version);
+            checkWithMinisign(path, version);
+        }
+    };
+
+    makeRelease(work + "/release-1.0", "1.0", libraryEntries("1.0"));
+    Run run = publish(work + "/release-1.0", work + "/upload-1.0", "1.0", "none");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.out.contains(QDir::toNativeSeparators(work + "/upload-1.0/homedir")),
+             qPrintable(run.out));
+    published(work + "/upload-1.0", "1.0");
+    upload(work + "/upload-1.0", site);
+    run = install();
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    installed("1.0");
+
+    // The next release changes every file, and drops an entry of the library.
+    Entries next;
+    for (const auto &entry : libraryEntries("1.1")) {
+        if (entry.first != "temp/scratch.tmp")
+            next.append(entry);
+    }
+    makeRelease(work + "/release-1.1", "1.1", next);
+    run = publish(work + "/release-1.1", work + "/upload-1.1", "1.1", "1.0");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    published(work + "/upload-1.1", "1.1");
+    upload(work + "/upload-1.1", site);
+    run = install();
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    installed("1.1");
+}
+
+void PublishTest::archiveRefused_data()
+{
+    QTest::addColumn<Entries>("extra");
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("reason");
+    const QString escapes = "leaves the library folder";
+    const QString windows = "Windows reads the name as another";
+    QTest::newRow("parent folder")
+        << Entries {{"../escape.txt", "x"}} << false << "../escape.txt" << escapes;
+    QTest::newRow("parent inside")
+        << Entries {{"icons/../../up.txt", "x"}} << false << "icons/../../up.txt" << escapes;
+    QTest::newRow("backslash parent")
+        << Entries {{"..\\escape.txt", "x"}} << false << "..\\escape.txt" << escapes;
+    QTest::newRow("absolute") << Entries {{"/etc/escape.txt", "x"}} << false << "/etc/escape.txt"
+                              << escapes;
+    QTest::newRow("drive") << Entries {{"C:/escape.txt", "x"}} << false << "C:/escape.txt"
+                           << escapes;
+    QTest::newRow("device") << Entries {{"icons/CON.bmp", "x"}} << false << "icons/CON.bmp"
+                            << windows;
+    QTest::newRow("stream") << Entries {{"base.db:hidden", "x"}} << false << "base.db:hidden"
+                            << windows;
+    QTest::newRow("trailing dot") << Entries {{"notes.", "x"}} << false << "notes." << windows;
+    QTest::newRow("same name") << Entries {{"bx_lister.ms", "again"}} << false << "bx_lister.ms"
+                               << "the same file as the entry bx_lister.ms";
+    QTest::newRow("same name in another case")
+        << Entries {{"ICONS/BX_LISTER_16A.BMP", "again"}} << false << "ICONS/BX_LISTER_16A.BMP"
+        << "the same file as the entry icons/bx_lister_16a.bmp";
+    QTest::newRow("file where a folder is") << Entries {{"icons", "x"}} << false << "icons"
+                                            << "a file where the entry";
+    QTest::newRow("not UTF-8") << Entries {{"caf\xe9.txt", "x"}} << false << "caf"
+                               << "not UTF-8";
+    QTest::newRow("damaged data") << Entries {{"damaged.db", "DAMAGED-BYTES-HERE"}} << true
+                                  << "damaged.db"
+                                  << "does not match its CRC-32";
+}
+
+void PublishTest::archiveRefused()
+{
+    QFETCH(Entries, extra);
+    QFETCH(bool, damaged);
+    QFETCH(QString, entry);
+    QFETCH(QString, reason);
+    Sandbox sandbox;
+    const QString release = sandbox.path("release");
+    makeRelease(release, "1.0", libraryEntries("1.0") + extra);
+    if (damaged) {
+        // Stored, so that one byte of the entry's data can be changed after its CRC was taken.
+        QVERIFY(writeZip(release + "/home.zip", libraryEntries("1.0") + extra, true));
+        QByteArray bytes = readFile(release + "/home.zip");
+        const int at = bytes.indexOf("DAMAGED-BYTES-HERE");
+        QVERIFY(at > 0);
+        bytes[at] = 'd';
+        writeFile(release + "/home.zip", bytes);
+    }
+    const Run run = publish(release, sandbox.path("upload"), "1.0", "none");
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains("home.zip is refused: " + entry), qPrintable(run.err));
+    QVERIFY2(run.err.contains(reason), qPrintable(run.err));
+    QVERIFY(leftNothing(sandbox.path("upload")));
+}
+
+void PublishTest::versionNotNewerRefused_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("equal") << "1.1"
+                           << "1.1" << 2
+                           << "version 1.1 is not newer than the last "
+                              "one published, 1.1";
+    QTest::newRow("equal with a zero") << "1.1"
+                                       << "1.1.0" << 2 << "not newer";
+    QTest::newRow("older by number, not text") << "1.9"
+                                               << "1.10" << 2 << "not newer";
+    QTest::newRow("older") << "0.9"
+                           << "1.0" << 2 << "not newer";
+    QTest::newRow("not a version") << "1.0-beta"
+                                   << "none" << 1
+                                   << "--version 1.0-beta is not "
+                                      "a version";
+    QTest::newRow("last not a version") << "2.0"
+                                        << "latest" << 1 << "--last-version latest";
+}
+
+void PublishTest::versionNotNewerRefused()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, last);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    Sandbox sandbox;
+    makeRelease(sandbox.path("release"), "1.0", libraryEntries("1.0"));
+    const Run run = publish(sandbox.path("release"), sandbox.path("upload"), version, last);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QVERIFY(leftNothing(sandbox.path("upload")));
+}
+
+void PublishTest::protectedKey_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Variables>("variables");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("right password")
+        << protectedKeyFile() << Variables {{"BRIXELLE_KEY_PASSWORD", "correct horse"}} << 0 << "";
+    QTest::newRow("wrong password")
+        << protectedKeyFile() << Variables {{"BRIXELLE_KEY_PASSWORD", "correct hors"}} << 3
+        << "the password does not open the key";
+    QTest::newRow("no password and no terminal")
+        << protectedKeyFile() << Variables {} << 3 << "is protected by a password";
+    QTest::newRow("no key") << QString(BRIXELLE_SOURCE_DIR "/tests/fixtures/missing.key")
+                            << Variables {} << 3 << "cannot be read";
+    QTest::newRow("a public key") << devPublicKey() << Variables {} << 3
+                                  << "is not a minisign secret key";
+}
+
+void PublishTest::protectedKey()
+{
+    QFETCH(QString, key);
+    QFETCH(Variables, variables);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    Sandbox sandbox;
+    makeRelease(sandbox.path("release"), "2.0", libraryEntries("2.0"));
+    const QString out = sandbox.path("upload");
+    const Run run = publish(sandbox.path("release"), out, "2.0", "1.0", key, variables);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (exitCode != 0) {
+        QVERIFY(leftNothing(out));
+        return;
+    }
+    // The password took the key that the setup trusts: its signatures verify.
+    QCOMPARE(signedVersion(out + "/homedir/home.zip"), QString("2.0"));
+    checkWithMinisign(out + "/homedir/plugins/Brixelle_2021x64.dlt", "2.0");
+}
+
+void PublishTest::releaseFolderRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("misnamed module") << "Brixelle_2021x64.dll"
+                                     << "Brixelle_2021x64.dll: the setup downloads nothing";
+    QTest::newRow("module twice") << "Brixelle_2019x64.dlt"
+                                  << "a second module for 3ds Max 2019";
+    QTest::newRow("no library") << ""
+                                << "no home.zip in it";
+}
+
+void PublishTest::releaseFolderRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, err);
+    Sandbox sandbox;
+    const QString release = sandbox.path("release");
+    makeRelease(release, "1.0", libraryEntries("1.0"));
+    if (file.isEmpty())
+        QVERIFY(QFile::remove(release + "/home.zip"));
+    else
+        writeFile(release + "/" + file, "stray");
+    const Run run = publish(release, sandbox.path("upload"), "1.0", "none");
+    QCOMPARE(run.exitCode, 4);
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    QVERIFY(leftNothing(sandbox.path("upload")));
+}
+
+void PublishTest::manifestsForTheSetupProgram()
+{
+    if (QStandardPaths::findExecutable("python3").isEmpty())
+        QSKIP("no python3 here to write the package manager's manifests with");
+    Sandbox sandbox;
+    const QString release = sandbox.path("release");
+    makeRelease(release, "3.1", libraryEntries("3.1"));
+    const QByteArray program = "MZ setup program" + QByteArray(4000, 'p');
+    writeFile(release + "/brixelle-setup.exe", program);
+    const QString out = sandbox.path("upload");
+    const QString url = "https://download.example/brixelle-setup.exe";
+
+    Run run = publish(release, out, "3.1", "3.0");
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("--installer-url"), qPrintable(run.err));
+    QVERIFY(leftNothing(out));
+
+    run = publish(release, out, "3.1", "3.0", devKey(), {}, {"--installer-url", url});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const QByteArray installer = readFile(out + "/winget/Vantorix.Brixelle.installer.yaml");
+    QVERIFY2(installer.contains("PackageVersion: '3.1'")
+                 || installer.contains("PackageVersion: \"3.1\"")
+                 || installer.contains("PackageVersion: 3.1\n"),
+             installer.constData());
+    QVERIFY(installer.contains("InstallerUrl: " + url.toUtf8()));
+    QVERIFY(installer.contains(
+        QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex().toUpper()));
+    QCOMPARE(readFile(out + "/brixelle-setup.exe"), program);
+    QCOMPARE(signedVersion(out + "/brixelle-setup.exe"), QString("3.1"));
+}
+
+QTEST_GUILESS_MAIN(PublishTest)
+#include "publish_test.moc"
