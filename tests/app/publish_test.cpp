@@ -6,7 +6,9 @@
 #include "signedserver.h"
 #include "website.h"
 
+#include "archive/libraryindex.h"
 #include "hosts/pluginlayout.h"
+#include "verify/blake2b512.h"
 #include "verify/signaturecheck.h"
 
 #include <QCryptographicHash>
@@ -162,6 +164,47 @@ void checkWithMinisign(const QString &path, const QString &version)
              qPrintable(run.out));
 }
 
+QByteArray blake2b512(const QByteArray &bytes)
+{
+    verify::Blake2b512 hash;
+    verify::Blake2b512::Digest digest {};
+    if (!hash.restart()
+        || !hash.update(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                        static_cast<std::size_t>(bytes.size()))
+        || !hash.finish(digest))
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(digest.data()), 64);
+}
+
+// The index beside a published archive describes each entry where the archive holds it: its
+// local header there with its name, and the size and BLAKE2b-512 of what the ZIP was made from.
+void checkIndex(const QString &homedir, const Entries &library)
+{
+    const QByteArray archive = readFile(homedir + "/home.zip");
+    archive::LibraryIndex index;
+    std::string why;
+    QVERIFY2(archive::LibraryIndex::parse(readFile(homedir + "/home.zip.index").toStdString(),
+                                          index, why),
+             why.c_str());
+    QCOMPARE(index.archiveSize, static_cast<std::uint64_t>(archive.size()));
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(index.archiveHash.data()), 64),
+             blake2b512(archive));
+    QCOMPARE(index.entries.size(), static_cast<std::size_t>(library.size()));
+    for (int i = 0; i < library.size(); ++i) {
+        const archive::LibraryIndexEntry &entry = index.entries[static_cast<std::size_t>(i)];
+        const int at = static_cast<int>(entry.offset);
+        QCOMPARE(archive.mid(at, 4), QByteArray("PK\x03\x04"));
+        const int nameLength = static_cast<unsigned char>(archive[at + 26])
+            | static_cast<unsigned char>(archive[at + 27]) << 8;
+        QCOMPARE(archive.mid(at + 30, nameLength), library[i].first);
+        QCOMPARE(QByteArray::fromStdString(entry.name), library[i].first);
+        QCOMPARE(entry.size, static_cast<std::uint64_t>(library[i].second.size()));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(entry.hash.data()), 64),
+                 blake2b512(library[i].second));
+        QVERIFY(entry.offset + entry.span <= static_cast<std::uint64_t>(archive.size()));
+    }
+}
+
 // The upload folder's homedir/, placed on the site as the maker's upload would: every file as
 // written, none signed again.
 void upload(const QString &out, WebSite &site)
@@ -218,7 +261,7 @@ void PublishTest::publishInstallPublishAgainUpdate()
                  SignedServer::sampleLibrary().value("base_bricks.db") + " " + release);
     };
     const auto published = [&](const QString &out, const QString &version) {
-        const QStringList files = {"home.zip", "plugins/Brixelle_2019x64.dlt",
+        const QStringList files = {"home.zip", "home.zip.index", "plugins/Brixelle_2019x64.dlt",
                                    "plugins/Brixelle_2021x64.dlt"};
         for (const QString &file : files) {
             const QString path = out + "/homedir/" + file;
@@ -233,6 +276,7 @@ void PublishTest::publishInstallPublishAgainUpdate()
     QVERIFY2(run.out.contains(QDir::toNativeSeparators(work + "/upload-1.0/homedir")),
              qPrintable(run.out));
     published(work + "/upload-1.0", "1.0");
+    checkIndex(work + "/upload-1.0/homedir", libraryEntries("1.0"));
     upload(work + "/upload-1.0", site);
     run = install();
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
@@ -248,6 +292,7 @@ void PublishTest::publishInstallPublishAgainUpdate()
     run = publish(work + "/release-1.1", work + "/upload-1.1", "1.1", "1.0");
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     published(work + "/upload-1.1", "1.1");
+    checkIndex(work + "/upload-1.1/homedir", next);
     upload(work + "/upload-1.1", site);
     run = install();
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));

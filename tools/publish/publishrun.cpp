@@ -1,5 +1,6 @@
 #include "publishrun.h"
 
+#include "archive/libraryindex.h"
 #include "hosts/pluginlayout.h"
 #include "libraryarchivecheck.h"
 #include "manifestrefresh.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <optional>
 
@@ -172,6 +174,34 @@ int PublishRun::run()
     if (!sign(signer, library, pluginlayout::archiveName()))
         return WriteFailed;
     QStringList uploaded = {pluginlayout::archiveName()};
+
+    // The index an update fetches the changed entries by, of the very archive uploaded, and
+    // read back as the setup will read it before it is signed.
+    const QString indexName = pluginlayout::archiveName() + QStringLiteral(".index");
+    archive::LibraryIndex index;
+    std::string why;
+    if (!archive::LibraryIndex::fromArchive(shown(library).toStdU16String(), index, why))
+        return fail(WriteFailed,
+                    QStringLiteral("the library's index cannot be made: %1")
+                        .arg(QString::fromStdString(why)));
+    const std::string indexText = index.toText();
+    archive::LibraryIndex readBack;
+    if (!archive::LibraryIndex::parse(indexText, readBack, why) || readBack != index
+        || readBack.archiveSize != static_cast<std::uint64_t>(QFileInfo(library).size()))
+        return fail(WriteFailed,
+                    QStringLiteral("the library's index does not read back as "
+                                   "written: %1")
+                        .arg(QString::fromStdString(why)));
+    QSaveFile indexFile(homedir + QLatin1Char('/') + indexName);
+    if (!indexFile.open(QIODevice::WriteOnly)
+        || indexFile.write(indexText.data(), static_cast<qint64>(indexText.size())) < 0
+        || !indexFile.commit())
+        return fail(WriteFailed,
+                    QStringLiteral("the library's index cannot be written: %1")
+                        .arg(indexFile.errorString()));
+    if (!sign(signer, indexFile.fileName(), indexName))
+        return WriteFailed;
+    uploaded.append(indexName);
     for (auto module = release.modules.cbegin(); module != release.modules.cend(); ++module) {
         const QString relative = pluginlayout::modulePathOnServer(module.key());
         const QString path = homedir + QLatin1Char('/') + relative;
