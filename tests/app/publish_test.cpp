@@ -236,6 +236,7 @@ private slots:
     void protectedKey();
     void releaseFolderRefused_data();
     void releaseFolderRefused();
+    void manifestsForTheSetupProgram_data();
     void manifestsForTheSetupProgram();
 };
 
@@ -468,31 +469,61 @@ void PublishTest::releaseFolderRefused()
     QVERIFY(leftNothing(sandbox.path("upload")));
 }
 
+// A program's bytes with a version resource's fixed part, which is all that states its version.
+QByteArray programStating(quint16 major, quint16 minor, quint16 patch, quint16 build)
+{
+    QByteArray fixed("\xbd\x04\xef\xfe\x00\x00\x01\x00", 8);
+    for (int copy = 0; copy < 2; ++copy) { // the file version, then the product version
+        for (const quint16 number : {minor, major, build, patch}) {
+            fixed.append(char(number & 0xff));
+            fixed.append(char(number >> 8));
+        }
+    }
+    return "MZ setup program" + QByteArray(3000, 'p') + fixed + QByteArray(1000, 'q');
+}
+
+void PublishTest::manifestsForTheSetupProgram_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QStringList>("more");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+    const QString url = "https://download.example/brixelle-setup.exe";
+    QTest::newRow("its version") << programStating(3, 1, 0, 0)
+                                 << QStringList {"--installer-url", url} << 0 << "";
+    QTest::newRow("no address") << programStating(3, 1, 0, 0) << QStringList {} << 1
+                                << "give --installer-url";
+    QTest::newRow("another version")
+        << programStating(3, 0, 0, 0) << QStringList {"--installer-url", url} << 4
+        << "brixelle-setup.exe states version 3.0.0.0, not 3.1";
+    QTest::newRow("no version") << QByteArray("MZ" + QByteArray(4000, 'p'))
+                                << QStringList {"--installer-url", url} << 4
+                                << "states version none";
+}
+
 void PublishTest::manifestsForTheSetupProgram()
 {
+    QFETCH(QByteArray, program);
+    QFETCH(QStringList, more);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
     if (QStandardPaths::findExecutable("python3").isEmpty())
         QSKIP("no python3 here to write the package manager's manifests with");
     Sandbox sandbox;
     const QString release = sandbox.path("release");
     makeRelease(release, "3.1", libraryEntries("3.1"));
-    const QByteArray program = "MZ setup program" + QByteArray(4000, 'p');
     writeFile(release + "/brixelle-setup.exe", program);
     const QString out = sandbox.path("upload");
-    const QString url = "https://download.example/brixelle-setup.exe";
-
-    Run run = publish(release, out, "3.1", "3.0");
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("--installer-url"), qPrintable(run.err));
-    QVERIFY(leftNothing(out));
-
-    run = publish(release, out, "3.1", "3.0", devKey(), {}, {"--installer-url", url});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    const Run run = publish(release, out, "3.1", "3.0", devKey(), {}, more);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QVERIFY2(run.err.contains(err), qPrintable(run.err));
+    if (exitCode != 0) {
+        QVERIFY(leftNothing(out));
+        return;
+    }
     const QByteArray installer = readFile(out + "/winget/Vantorix.Brixelle.installer.yaml");
-    QVERIFY2(installer.contains("PackageVersion: '3.1'")
-                 || installer.contains("PackageVersion: \"3.1\"")
-                 || installer.contains("PackageVersion: 3.1\n"),
-             installer.constData());
-    QVERIFY(installer.contains("InstallerUrl: " + url.toUtf8()));
+    QVERIFY2(installer.contains("PackageVersion: '3.1'\n"), installer.constData());
+    QVERIFY(installer.contains("InstallerUrl: " + more.last().toUtf8()));
     QVERIFY(installer.contains(
         QCryptographicHash::hash(program, QCryptographicHash::Sha256).toHex().toUpper()));
     QCOMPARE(readFile(out + "/brixelle-setup.exe"), program);

@@ -6,6 +6,7 @@
 #include "manifestrefresh.h"
 #include "minisignsecretkey.h"
 #include "platform/passwordprompt.h"
+#include "programversion.h"
 #include "releasecontents.h"
 #include "releasesigner.h"
 #include "verify/releaseversion.h"
@@ -93,6 +94,18 @@ int PublishRun::run()
         return fail(BadCommandLine,
                     QStringLiteral("the release holds brixelle-setup.exe: give --installer-url, "
                                    "where the package manager will download it from"));
+    if (!release.installer.isEmpty()) {
+        // The package manager tells what is installed by the version the program's Apps &
+        // features entry shows, which is the program's own.
+        const QString stated = programProductVersion(release.installer);
+        const std::optional<verify::ReleaseVersion> programVersion =
+            verify::ReleaseVersion::parse(stated.toStdString());
+        if (!programVersion || *programVersion != *version)
+            return fail(ReleaseRefused,
+                        QStringLiteral("brixelle-setup.exe states version %1, not %2: the "
+                                       "package manager would never see this release installed")
+                            .arg(stated.isEmpty() ? QStringLiteral("none") : stated, versionText));
+    }
     const QString outFolder = QDir(m_options.outFolder).absolutePath();
     if (!isEmptyOrMissing(outFolder))
         return fail(BadCommandLine,
