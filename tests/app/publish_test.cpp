@@ -236,6 +236,7 @@ private slots:
     void protectedKey();
     void releaseFolderRefused_data();
     void releaseFolderRefused();
+    void leftoverOfAStoppedRunGoes();
     void manifestsForTheSetupProgram_data();
     void manifestsForTheSetupProgram();
 };
@@ -467,6 +468,22 @@ void PublishTest::releaseFolderRefused()
     QCOMPARE(run.exitCode, 4);
     QVERIFY2(run.err.contains(err), qPrintable(run.err));
     QVERIFY(leftNothing(sandbox.path("upload")));
+}
+
+// A run stopped before its end leaves only <out>.partial, never a folder to upload; the next run
+// starts that over.
+void PublishTest::leftoverOfAStoppedRunGoes()
+{
+    Sandbox sandbox;
+    const QString release = sandbox.path("release");
+    makeRelease(release, "1.0", libraryEntries("1.0"));
+    const QString out = sandbox.path("upload");
+    writeFile(out + ".partial/homedir/plugins/Brixelle_2017x64.dlt", "from the stopped run");
+    const Run run = publish(release, out, "1.0", "none");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY(!QFileInfo::exists(out + ".partial"));
+    QVERIFY(!QFileInfo::exists(out + "/homedir/plugins/Brixelle_2017x64.dlt"));
+    QCOMPARE(signedVersion(out + "/homedir/plugins/Brixelle_2021x64.dlt"), QString("1.0"));
 }
 
 // A program's bytes with a version resource's fixed part, which is all that states its version.
