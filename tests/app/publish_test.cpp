@@ -516,6 +516,12 @@ void PublishTest::manifestsForTheSetupProgram_data()
     QTest::newRow("no version") << QByteArray("MZ" + QByteArray(4000, 'p'))
                                 << QStringList {"--installer-url", url} << 4
                                 << "states version none";
+    // The version resource that the Windows build compiles into the real program.
+    const QString setup = QStringLiteral(BRIXELLE_SETUP_PROGRAM);
+    if (setup.endsWith(".exe"))
+        QTest::newRow("the build's own program")
+            << readFile(setup) << QStringList {"--installer-url", url} << 4
+            << QString("states version %1.0, not 3.1").arg(BRIXELLE_VERSION);
 }
 
 void PublishTest::manifestsForTheSetupProgram()
@@ -524,7 +530,7 @@ void PublishTest::manifestsForTheSetupProgram()
     QFETCH(QStringList, more);
     QFETCH(int, exitCode);
     QFETCH(QString, err);
-    if (QStandardPaths::findExecutable("python3").isEmpty())
+    if (exitCode == 0 && QStandardPaths::findExecutable("python3").isEmpty())
         QSKIP("no python3 here to write the package manager's manifests with");
     Sandbox sandbox;
     const QString release = sandbox.path("release");
