@@ -10,23 +10,23 @@
 
 namespace {
 
-QString tr(const char *source)
-{
-    return QCoreApplication::translate("OlderVersionQuestion", source);
-}
-
 QString question(const OlderDownload &older)
 {
     const QString what = older.label == pluginlayout::libraryLabel()
-        ? tr("The library")
-        : tr("Brixelle for 3ds Max %1").arg(older.label);
+        ? QCoreApplication::translate("OlderVersionQuestion", "The library")
+        : QCoreApplication::translate("OlderVersionQuestion", "Brixelle for 3ds Max %1")
+              .arg(older.label);
     const QString installed = QString::fromStdString(older.installed.toString());
     if (older.offered.isNone())
-        return tr("%1 is installed in version %2. The download carries no version, which counts "
-                  "as older than every version.\n\nReplace the installed version with it?")
+        return QCoreApplication::translate(
+                   "OlderVersionQuestion",
+                   "%1 is installed in version %2. The download carries no version, which counts "
+                   "as older than every version.\n\nReplace the installed version with it?")
             .arg(what, installed);
-    return tr("%1 is installed in version %2. The download is version %3, an older "
-              "version.\n\nReplace the installed version with the older one?")
+    return QCoreApplication::translate(
+               "OlderVersionQuestion",
+               "%1 is installed in version %2. The download is version %3, an older "
+               "version.\n\nReplace the installed version with the older one?")
         .arg(what, installed, QString::fromStdString(older.offered.toString()));
 }
 
