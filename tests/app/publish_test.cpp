@@ -8,6 +8,7 @@
 
 #include "archive/libraryindex.h"
 #include "hosts/pluginlayout.h"
+#include "hosts/pluginrecord.h"
 #include "verify/blake2b512.h"
 #include "verify/signaturecheck.h"
 
@@ -261,6 +262,12 @@ void PublishTest::publishInstallPublishAgainUpdate()
         }
         QCOMPARE(readFile(machine.library() + "/base_bricks.db"),
                  SignedServer::sampleLibrary().value("base_bricks.db") + " " + release);
+        // The versions the tool signed are the ones the installation records.
+        for (const char *label : {"2019", "2021"})
+            QCOMPARE(QString::fromStdString(pluginrecord::moduleVersion(label).toString()),
+                     QString(release));
+        QCOMPARE(QString::fromStdString(pluginrecord::libraryVersion().toString()),
+                 QString(release));
     };
     const auto published = [&](const QString &out, const QString &version) {
         const QStringList files = {"home.zip", "home.zip.index", "plugins/Brixelle_2019x64.dlt",
@@ -298,6 +305,13 @@ void PublishTest::publishInstallPublishAgainUpdate()
     upload(work + "/upload-1.1", site);
     run = install();
     QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    installed("1.1");
+
+    // A mirror that serves the older release again, signed as it was, replaces nothing.
+    upload(work + "/upload-1.0", site);
+    run = install();
+    QVERIFY2(run.exitCode == 5, qPrintable(run.err + run.out));
+    QVERIFY2(run.err.contains("1.0"), qPrintable(run.err));
     installed("1.1");
 }
 
