@@ -146,8 +146,12 @@ int PublishRun::run()
                     QStringLiteral("the key %1 is damaged or of a kind not known")
                         .arg(shown(m_options.secretKeyFile)));
     }
-    m_out << "Key " << QString::fromStdString(key.publicKeyLine())
-          << " (the setup must be built with it: BRIXELLE_TRUSTED_KEY)\n";
+    const QString publicKey = QString::fromStdString(key.publicKeyLine());
+    m_out << "Signing with the key " << publicKey << '\n';
+    if (publicKey != QStringLiteral(BRIXELLE_TRUSTED_KEY).trimmed())
+        m_out << "Note: the setup built here trusts another key; only a setup built with "
+                 "-DBRIXELLE_TRUSTED_KEY="
+              << publicKey << " accepts this release\n";
 
     // Everything goes into a folder of its own first, and takes the upload folder's name only
     // once whole.
