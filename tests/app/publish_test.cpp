@@ -9,6 +9,7 @@
 #include "archive/libraryindex.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
+#include "platform/paths.h"
 #include "verify/blake2b512.h"
 #include "verify/signaturecheck.h"
 
@@ -153,12 +154,14 @@ QString signedVersion(const QString &path)
     return QString::fromStdString(version->toString());
 }
 
-// The real minisign's verdict, where the tool is on this system (the Linux build's).
+// The real minisign's verdict, on the Linux build, which signs its own fixtures with it; the
+// Windows build's suites have no minisign.exe to start.
 void checkWithMinisign(const QString &path, const QString &version)
 {
-    const QString minisign = QStandardPaths::findExecutable("minisign");
-    if (minisign.isEmpty())
+    if (platform::backslashIsSeparator())
         return;
+    const QString minisign = QStandardPaths::findExecutable("minisign");
+    QVERIFY2(!minisign.isEmpty(), "no minisign on this system");
     const Run run = runProgram(minisign, {"-V", "-p", devPublicKey(), "-m", path});
     QVERIFY2(run.exitCode == 0, qPrintable(path + ": " + run.err + run.out));
     QVERIFY2(run.out.contains("file:" + QFileInfo(path).fileName() + "\tversion:" + version),
