@@ -238,6 +238,7 @@ private slots:
     void versionNotNewerRefused();
     void protectedKey_data();
     void protectedKey();
+    void damagedKeyRefused();
     void releaseFolderRefused_data();
     void releaseFolderRefused();
     void leftoverOfAStoppedRunGoes();
@@ -456,6 +457,27 @@ void PublishTest::protectedKey()
     // The password took the key that the setup trusts: its signatures verify.
     QCOMPARE(signedVersion(out + "/homedir/home.zip"), QString("2.0"));
     checkWithMinisign(out + "/homedir/plugins/Brixelle_2021x64.dlt", "2.0");
+}
+
+// A key without a password has no checksum that holds (minisign writes none), so one changed
+// byte of its secret part would sign with a key that nobody trusts, unless it is caught.
+void PublishTest::damagedKeyRefused()
+{
+    Sandbox sandbox;
+    makeRelease(sandbox.path("release"), "1.0", libraryEntries("1.0"));
+    QList<QByteArray> lines = readFile(devKey()).split('\n');
+    QByteArray key = QByteArray::fromBase64(lines[1]);
+    QCOMPARE(key.size(), 158);
+    const int inSeed = 2 + 2 + 2 + 32 + 8 + 8 + 8 + 5;
+    key[inSeed] = char(key[inSeed] ^ 0x01);
+    lines[1] = key.toBase64();
+    writeFile(sandbox.path("damaged.key"), lines.join('\n'));
+    const QString out = sandbox.path("upload");
+    const Run run =
+        publish(sandbox.path("release"), out, "1.0", "none", sandbox.path("damaged.key"));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains("is damaged or of a kind not known"), qPrintable(run.err));
+    QVERIFY(leftNothing(out));
 }
 
 void PublishTest::releaseFolderRefused_data()
