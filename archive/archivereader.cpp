@@ -379,6 +379,16 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
 
 ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
 {
+    return readEntry(reader, index, [reader, &out](const std::uint8_t *data, std::size_t size) {
+        if (out.write(data, size))
+            return true;
+        failedBySystem(*reader, ArchiveResult::WriteFailed);
+        return false;
+    });
+}
+
+ArchiveResult readEntry(ArchiveReader *reader, int index, const EntryConsumer &consume)
+{
     if (!reader || index < 0 || index >= reader->entryCount)
         return ArchiveResult::BadIndex;
     reader->failureReason.clear();
@@ -395,12 +405,11 @@ ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
         located != ArchiveResult::Ok)
         return located;
     // On this thread and past the prefetcher, whose reading ahead is for unpacking in order.
-    class FileSink : public BlockSink
+    class ConsumerSink : public BlockSink
     {
     public:
-        FileSink(ArchiveReader &reader, platform::File &out)
-            : reader(reader)
-            , out(out)
+        explicit ConsumerSink(const EntryConsumer &consume)
+            : consume(consume)
             , block(kBlockBytes)
         {
         }
@@ -410,18 +419,14 @@ ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
             if (size == 0 || failed)
                 return;
             crc = libdeflate_crc32(crc, data, size);
-            if (!out.write(data, size)) {
-                failedBySystem(reader, ArchiveResult::WriteFailed);
-                failed = true;
-            }
+            failed = !consume(data, size);
         }
-        ArchiveReader &reader;
-        platform::File &out;
+        const EntryConsumer &consume;
         std::vector<std::uint8_t> block;
         std::uint32_t crc = 0;
         bool failed = false;
     };
-    FileSink sink(*reader, out);
+    ConsumerSink sink(consume);
     EntryBuffers buffers;
     const ArchiveResult streamed = streamEntry(reader->input, buffers, record, dataOffset, sink);
     if (sink.failed)
@@ -429,6 +434,43 @@ ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
     if (streamed != ArchiveResult::Ok)
         return streamed;
     return sink.crc == record.crc ? ArchiveResult::Ok : ArchiveResult::InflateFailed;
+}
+
+ArchiveResult locateEntry(ArchiveReader *reader, int index, EntrySpan &span)
+{
+    if (!reader || index < 0 || index >= reader->entryCount)
+        return ArchiveResult::BadIndex;
+    CentralRecord record;
+    if (!reader->directory.record(static_cast<std::uint64_t>(index), record))
+        return ArchiveResult::ReadFailed;
+    const std::uint64_t limit = reader->directory.dataLimit(static_cast<std::uint64_t>(index));
+    std::vector<std::uint8_t> extra;
+    std::uint64_t dataOffset = 0;
+    if (const ArchiveResult located =
+            checkLocalHeader(reader->input, record, limit, extra, dataOffset);
+        located != ArchiveResult::Ok)
+        return located;
+    std::uint64_t end = dataOffset + record.compressedSize;
+    if (record.flags & 0x8) {
+        // The descriptor: an optional signature, the CRC, then both sizes, eight bytes each
+        // where the local header announced zip64 sizes.
+        bool zip64 = false;
+        for (std::size_t at = 0; at + 4 <= extra.size(); at += 4 + read16(&extra[at + 2]))
+            zip64 = zip64 || read16(&extra[at]) == 0x0001;
+        std::uint8_t signature[4] = {};
+        if (end + 4 <= limit && reader->input.read(end, signature, sizeof signature)
+            && read32(signature) == 0x08074B50)
+            end += 4;
+        end += zip64 ? 20 : 12;
+        if (end > limit)
+            return ArchiveResult::Corrupt;
+    }
+    span.offset = record.localHeaderOffset;
+    span.size = end - record.localHeaderOffset;
+    span.uncompressedSize = record.uncompressedSize;
+    span.isDirectory = attributesOf(record) & platform::AttributeDirectory;
+    span.storedName = record.storedName;
+    return ArchiveResult::Ok;
 }
 
 std::u16string lastFailureReason(const ArchiveReader *reader)

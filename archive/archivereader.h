@@ -3,6 +3,9 @@
 #include "archiveentry.h"
 #include "archiveresult.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +39,22 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
 // Writes the bytes of entry `index` into `out`, checked against its CRC-32, without a base
 // directory or a name: for a file of the archive that goes somewhere the caller opened itself.
 ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out);
+
+// Hands the bytes of entry `index` to `consume` as they come out, checked against its CRC-32:
+// InflateFailed when they disagree. A consumer that returns false stops it with WriteFailed.
+using EntryConsumer = std::function<bool(const std::uint8_t *data, std::size_t size)>;
+ArchiveResult readEntry(ArchiveReader *reader, int index, const EntryConsumer &consume);
+
+// Where an entry lies in the archive, checked against its local header.
+struct EntrySpan
+{
+    std::uint64_t offset = 0; // of the local header
+    std::uint64_t size = 0; // to the end of its data, data descriptor included
+    std::uint64_t uncompressedSize = 0;
+    bool isDirectory = false;
+    std::string storedName; // the name's bytes as stored
+};
+ArchiveResult locateEntry(ArchiveReader *reader, int index, EntrySpan &span);
 
 // The system's own words for why the last extraction ended in NoFile or WriteFailed (a full
 // disk, a denied access); empty when nothing failed or the layer refused the name itself.

@@ -106,6 +106,8 @@ int InstallRun::run()
     }
 
     InstallPipeline pipeline(selection, hosts, forAllUsers(), platform::stopRequested);
+    if (line.allowDowngrade)
+        pipeline.downgrades().allowAll();
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
                      [this](const Phrase &text) { console.say(text.english()); });
     const auto begin = [&] {
@@ -117,12 +119,20 @@ int InstallRun::run()
         begin();
         pipeline.libraryArrived();
     });
+    const auto told = [&] {
+        const int code = outcome(pipeline.waitForOutcome());
+        if (!pipeline.downgrades().kept().isEmpty())
+            console.complain(
+                QStringLiteral("What is installed is newer than its download and stays. "
+                               "Give --allow-downgrade to install the older version."));
+        return code;
+    };
     if (!fetched) {
         // Stopped during the downloads: what the library's run did is told.
         pipeline.giveUp();
-        return pipeline.hasStarted() ? outcome(pipeline.waitForOutcome()) : Stopped;
+        return pipeline.hasStarted() ? told() : Stopped;
     }
     begin();
     pipeline.downloadsEnded(source.cancelledFiles());
-    return outcome(pipeline.waitForOutcome());
+    return told();
 }

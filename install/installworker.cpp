@@ -9,6 +9,7 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "olderdownload.h"
 #include "platform/files.h"
 #include "platform/machinedirectory.h"
 
@@ -126,6 +127,26 @@ bool InstallWorker::isAuthentic(const QString &path, const QString &what, const 
     return false;
 }
 
+bool InstallWorker::keepsNewer(const QString &label, const QString &path)
+{
+    const std::optional<OlderDownload> older = olderDownload(label, path);
+    if (!older)
+        return false;
+    const QString versions =
+        QStringLiteral("%1 over %2")
+            .arg(QString::fromStdString(older->offered.isNone() ? "no version"
+                                                                : older->offered.toString()),
+                 QString::fromStdString(older->installed.toString()));
+    if (consent.allows(label)) {
+        setuplog::write(
+            QStringLiteral("%1: an older version, as allowed: %2").arg(label, versions));
+        return false;
+    }
+    consent.noteKept(label);
+    report.fail(shownLabel(label), older->refusal());
+    return true;
+}
+
 bool InstallWorker::unpackLibrary()
 {
     // A library row left unticked unpacks what an earlier download left, if anything.
@@ -141,9 +162,15 @@ bool InstallWorker::unpackLibrary()
                     Phrase::translate("InstallWorker", "the directory's path is too long"));
         return false;
     }
+    if (keepsNewer(libraryLabel(), archivePath)) {
+        libraryKept = true;
+        return false;
+    }
     platform::File held;
     if (!isAuthentic(archivePath, libraryLabel(), archiveName(), held))
         return false;
+    const verify::ReleaseVersion version =
+        signedVersionOf(archivePath).value_or(verify::ReleaseVersion());
     // Made only for an archive that will be unpacked: a failed download leaves no empty folder.
     if (!makeLibraryDirectory())
         return false;
@@ -157,6 +184,8 @@ bool InstallWorker::unpackLibrary()
                                registryFailure()));
         return false;
     }
+    // Half unpacked, the library is neither version: none lets any version finish it.
+    writeRegString(pluginKey(), libraryVersionValue(), QString());
     if (!markAsLibrary(libraryDir)) {
         report.fail(
             shownLabel(libraryLabel()),
@@ -222,6 +251,10 @@ bool InstallWorker::unpackLibrary()
     // On the disk before the registry says the library is there.
     if (!platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
+    // A library with files that could not be unpacked is not that version whole.
+    if (failed == 0)
+        writeRegString(pluginKey(), libraryVersionValue(),
+                       QString::fromStdString(version.toString()));
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
                     withReason(Phrase::translate("InstallWorker",
@@ -274,6 +307,9 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         report.fail(label, Phrase::translate("InstallWorker", "the directory's path is too long"));
         return;
     }
+    // Before anything is noted or placed: a row kept as it was is left as it was.
+    if (keepsNewer(label, source))
+        return;
     // Noted before anything is placed: a run that ends before the version is recorded leaves
     // files that the next removal finds. A note an earlier run left stays for its files.
     const bool notedBefore = !pluginrecord::interruptedPluginDirectory(label).isEmpty();
@@ -307,6 +343,10 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
                         .arg(kHostFileCount));
     bool recorded = false;
     if (moduleInPlace) {
+        // The version first: from here on it is what the module in place was signed with.
+        writeRegString(key, moduleVersionValue(),
+                       QString::fromStdString(
+                           signedVersionOf(source).value_or(verify::ReleaseVersion()).toString()));
         recorded = recordRegString(key, installDirValue(), pluginDir);
         if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
             writeRegString(key, autoCheckValue(), QStringLiteral("1"));
@@ -328,6 +368,11 @@ int InstallWorker::copyHostFiles(const QString &label)
 {
     if (!hosts.contains(label))
         return 0;
+    if (libraryKept) {
+        setuplog::write(
+            QStringLiteral("%1: the scripts and icons stay, as the library does").arg(label));
+        return 0;
+    }
     const QString hostDir = hosts.value(label).absolutePath();
     int failed = 0;
     for (const HostFile &file : hostFiles) {

@@ -2,6 +2,7 @@
 
 #include "archive/archivereader.h"
 #include "common/setupreport.h"
+#include "downgradeconsent.h"
 #include "hosts/hostdiscovery.h"
 #include "installselection.h"
 
@@ -42,6 +43,8 @@ public:
     SetupReport installVersions(const QStringList &cancelledDownloads);
     // What was done and what failed so far.
     const SetupReport &outcome() const { return report; }
+    // Which rows may take an older download than what is installed; none unless told.
+    DowngradeConsent &downgrades() { return consent; }
 
 private:
     bool unpackLibrary();
@@ -57,12 +60,18 @@ private:
     bool copyHostFileFromArchive(const QString &source, const QString &target);
     bool isAuthentic(const QString &path, const QString &what, const QString &name,
                      platform::File &held);
+    // True, and the row told as kept, when the download at `path` is older than what is
+    // installed and the row may not go back.
+    bool keepsNewer(const QString &label, const QString &path);
 
     const InstallSelection selection;
     const HostTable hosts;
     QStringList cancelled;
     QString downloads;
     QString libraryDir;
+    // The library stayed as it was, newer than its download: the scripts and icons in each
+    // 3ds Max are its own and stay too.
+    bool libraryKept = false;
     const bool forAllUsers;
     std::function<void(const QString &)> verifiedListener;
     // The verified library archive, open from its check until the last version is installed,
@@ -70,6 +79,7 @@ private:
     // it).
     archive::ArchiveHandle libraryArchive;
     QHash<QString, int> libraryEntries;
+    DowngradeConsent consent;
     SetupReport report;
     ProgressReport progress;
     StopCheck shouldStop;

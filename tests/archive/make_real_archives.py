@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Makes, in the directory given, the source tree of a small library (stored and deflated files,
 nested and empty directories, an empty file, a UTF-8 name, a read-only file, all with one known
-time) and archives of it from real writers: Info-ZIP deflated and stored, and python's zipfile
-with mixed methods. Run at build time, so that the suite needs no writer while it runs."""
+time) and archives of it from real writers: Info-ZIP deflated, stored and streamed (with data
+descriptors), and python's zipfile with mixed methods. Run at build time, so that the suite needs no writer while it runs."""
 import os
 import random
 import shutil
@@ -55,6 +55,11 @@ def main(out):
             os.remove(target)
         reset_times(source)
         subprocess.run(["zip", "-q", "-r", *options, target, "."], cwd=source, check=True)
+    # Written to a pipe, Info-ZIP cannot seek back: every entry's sizes follow its data in a
+    # descriptor.
+    reset_times(source)
+    with open(os.path.join(out, "infozip_streamed.zip"), "wb") as streamed:
+        subprocess.run(["zip", "-q", "-r", "-", "."], cwd=source, check=True, stdout=streamed)
     # Without a timestamp field: its DOS time is a calendar time, read in the reader's zone.
     with zipfile.ZipFile(os.path.join(out, "python_mixed.zip"), "w", zipfile.ZIP_DEFLATED) as z:
         for directory, dirs, names in os.walk(source):
