@@ -169,6 +169,7 @@ class VersionsTest : public QObject
 private slots:
     void commandLineKeepsNewerUnlessAllowed_data();
     void commandLineKeepsNewerUnlessAllowed();
+    void libraryUnpackedInPartIsNoVersion();
     void windowAsksAndTakesTheAnswerFromTheKeys_data();
     void windowAsksAndTakesTheAnswerFromTheKeys();
 };
@@ -265,6 +266,35 @@ void VersionsTest::commandLineKeepsNewerUnlessAllowed()
     } else {
         QVERIFY2(!second.err.contains("not replaced"), qPrintable(second.err));
     }
+}
+
+// A library of which a file could not be unpacked is no version whole: any version, an older one
+// too, may finish it.
+void VersionsTest::libraryUnpackedInPartIsNoVersion()
+{
+    Releases machine;
+    machine.publish("first", "version:1.3");
+    const Run first = runSetup(kInstall);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+
+    machine.server.signatureFields = "version:1.4";
+    QMap<QString, QByteArray> refusedInPart = Releases::libraryOf("second");
+    refusedInPart.insert("icons/nul.txt", "a name that Windows keeps for a device");
+    machine.server.publishLibrary(refusedInPart);
+    const Run partly = runSetup(kInstall);
+    QCOMPARE(partly.exitCode, 5);
+    QCOMPARE(readFile(machine.library() + "/base_bricks.db"),
+             Releases::libraryOf("second").value("base_bricks.db"));
+    QCOMPARE(machine.recordedVersions(), QStringList({"1.3", "1.3", ""}));
+    QCOMPARE(pluginrecord::libraryDirectory(), machine.library());
+
+    machine.server.signatureFields = "version:1.2";
+    machine.server.publishLibrary(Releases::libraryOf("third"));
+    const Run finished = runSetup(kInstall);
+    QVERIFY2(finished.exitCode == 0, qPrintable(finished.err));
+    QCOMPARE(readFile(machine.library() + "/base_bricks.db"),
+             Releases::libraryOf("third").value("base_bricks.db"));
+    QCOMPARE(machine.recordedVersions(), QStringList({"1.3", "1.3", "1.2"}));
 }
 
 void VersionsTest::windowAsksAndTakesTheAnswerFromTheKeys_data()
