@@ -10,7 +10,8 @@ if(NOT libdeflate_source)
         OUTPUT_VARIABLE libdeflate_source OUTPUT_STRIP_TRAILING_WHITESPACE
         RESULT_VARIABLE libdeflate_status)
     if(NOT libdeflate_status EQUAL 0 OR NOT EXISTS ${libdeflate_source}/libdeflate.h)
-        message(FATAL_ERROR "scripts/libdeflate-source.sh could not make libdeflate's source")
+        message(FATAL_ERROR "scripts/libdeflate-source.sh could not make libdeflate's source; "
+            "or set BRIXELLE_LIBDEFLATE_SOURCE to libdeflate 1.14's with scripts/patches applied")
     endif()
 endif()
 # A changed patch makes another source folder.
@@ -27,9 +28,11 @@ set_target_properties(brixelle_libdeflate PROPERTIES C_STANDARD 99 C_EXTENSIONS 
     C_VISIBILITY_PRESET hidden)
 # As its own Makefile builds it.
 target_compile_definitions(brixelle_libdeflate PRIVATE _ANSI_SOURCE)
-# Its own build's warnings (-Wall and its few others), not -Wextra, which it was never written
-# for; -Werror stays.
-get_target_property(libdeflate_options brixelle_libdeflate COMPILE_OPTIONS)
-list(REMOVE_ITEM libdeflate_options -Wextra)
-set_target_properties(brixelle_libdeflate PROPERTIES COMPILE_OPTIONS "${libdeflate_options}")
-target_compile_options(brixelle_libdeflate PRIVATE -Wundef -Wvla)
+if(NOT MSVC)
+    # Its own build's warnings (-Wall and its few others), not -Wextra, which it was never
+    # written for; -Werror stays.
+    get_target_property(libdeflate_options brixelle_libdeflate COMPILE_OPTIONS)
+    list(REMOVE_ITEM libdeflate_options -Wextra)
+    set_target_properties(brixelle_libdeflate PROPERTIES COMPILE_OPTIONS "${libdeflate_options}")
+    target_compile_options(brixelle_libdeflate PRIVATE -Wundef -Wvla)
+endif()
