@@ -1,7 +1,6 @@
 #include "entrystream.h"
 
 #include "archiveinput.h"
-#include "deflaterules.h"
 #include "littleendian.h"
 #include "zipcrypto.h"
 #include "zipdirectory.h"
@@ -222,8 +221,8 @@ ArchiveResult inflateWhole(EntryData &data, EntryBuffers &buffers, EntryOutput &
     const libdeflate_result result =
         libdeflate_deflate_decompress_ex(buffers.decompressor.get(), input, inputSize, block,
                                          static_cast<std::size_t>(declared), nullptr, &produced);
-    // libdeflate lets pass some streams that zlib refuses; zlib then has the last word.
-    if (result != LIBDEFLATE_SUCCESS || produced != declared || !keepsZlibRules(input, inputSize)) {
+    // Our libdeflate refuses what zlib refuses (scripts/patches), so one it decodes is whole.
+    if (result != LIBDEFLATE_SUCCESS || produced != declared) {
         sink.put(block, 0);
         return ArchiveResult::InflateFailed;
     }

@@ -15,5 +15,5 @@ install_packages() {
 }
 
 BUILD_PACKAGES=(build-essential cmake pkg-config qtbase5-dev libqt5network5 libminizip-dev libssl-dev
-    zlib1g-dev libsodium-dev libdeflate-dev minisign python3 zip unzip fonts-dejavu-core
+    zlib1g-dev libsodium-dev minisign python3 zip unzip fonts-dejavu-core
     qttools5-dev-tools qttranslations5-l10n fonts-wqy-microhei python3-pil)

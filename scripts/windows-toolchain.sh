@@ -1,8 +1,11 @@
-# The mingw-w64 toolchain for the Windows program: Qt's qtbase with OpenSSL linked in, minizip,
-# libsodium and libdeflate, built from Debian's own source packages. Sourced by the scripts in
-# this folder. Each piece lands in a cache outside the clone (BRIXELLE_TOOLCHAIN_CACHE, default
+# The mingw-w64 toolchain for the Windows program: Qt's qtbase with OpenSSL linked in, minizip
+# and libsodium, built from Debian's own source packages, and libdeflate's patched source, which
+# the program's build compiles (as the Linux build does). Sourced by the scripts in this folder.
+# Each piece lands in a cache outside the clone (BRIXELLE_TOOLCHAIN_CACHE, default
 # ~/.cache/brixelle-setup/toolchain) under a key made of its version and its options; a key that
 # is present is never rebuilt.
+toolchain_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$toolchain_scripts/debian-source.sh"
 
 CROSS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
     perl python3 xz-utils zip make patch autoconf automake libtool)
@@ -11,7 +14,6 @@ MINGW_TRIPLE=x86_64-w64-mingw32
 QT_VERSION=5.15.8
 MINIZIP_VERSION=1.1
 SODIUM_VERSION=1.0.18
-LIBDEFLATE_VERSION=1.14
 OPENSSL_VERSION=3.0
 
 # Only what the program and its tests use: Core, Gui, Widgets, Network and Test, the windows,
@@ -38,7 +40,6 @@ OPENSSL_DIRECTORIES=(OPENSSLDIR="C:/Program Files/Vantorix/Brixelle Setup/openss
     ENGINESDIR="C:/Program Files/Vantorix/Brixelle Setup/openssl/engines-3"
     MODULESDIR="C:/Program Files/Vantorix/Brixelle Setup/openssl/ossl-modules")
 
-toolchain_cache=${BRIXELLE_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brixelle-setup/toolchain}
 options_key=$(printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}" | sha256sum | cut -c1-12)
 openssl_key=$(printf '%s\n' "${OPENSSL_CONFIGURE_OPTIONS[@]}" "${OPENSSL_DIRECTORIES[@]}" |
     sha256sum | cut -c1-12)
@@ -48,19 +49,6 @@ openssl_key=$(printf '%s\n' "${OPENSSL_CONFIGURE_OPTIONS[@]}" "${OPENSSL_DIRECTO
 QT_PREFIX=$toolchain_cache/qtbase-$QT_VERSION-openssl-$OPENSSL_VERSION-$options_key
 DEPS_PREFIX=$toolchain_cache/deps-minizip-$MINIZIP_VERSION-sodium-$SODIUM_VERSION
 OPENSSL_PREFIX=$toolchain_cache/openssl-$OPENSSL_VERSION-$openssl_key
-
-# Debian's source package $1 into the current directory, without touching the system's lists.
-fetch_debian_source() {
-    local apt_dir=$toolchain_cache/apt
-    mkdir -p "$apt_dir/lists/partial"
-    echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt_dir/sources.list"
-    local apt=(apt-get -q -o Dir::Etc::SourceList="$apt_dir/sources.list"
-        -o Dir::Etc::SourceParts=/dev/null -o Dir::State::Lists="$apt_dir/lists")
-    # Fresh lists each time: a mirror keeps only the current revision of a source package.
-    "${apt[@]}" update >/dev/null
-    "${apt[@]}" source --download-only "$1" 2>&1 | grep -v '^W: Download is performed unsandboxed' || true
-    ls "$1"_*.orig.tar.* >/dev/null
-}
 
 # The cross compilers under the plain names that Qt's mkspec and libsodium's configure call.
 cross_tool_dir() {
@@ -105,18 +93,6 @@ qt_steps() {
     cp config.summary "$QT_PREFIX/config.summary"
 }
 
-# Debian's source package $1 of version $2 unpacked into the current directory with Debian's
-# patches applied; ends in its source directory $3. Called inside a subshell of a build step.
-unpack_debian_source() {
-    fetch_debian_source "$1"
-    tar -xf "$1_$2".orig.tar.*
-    tar -xf "$1_$2"-*.debian.tar.*
-    cd "$3"
-    while read -r patch; do
-        [ -n "$patch" ] && patch -s -p1 <../debian/patches/"$patch"
-    done <../debian/patches/series
-}
-
 # A pkg-config file for a static library in DEPS_PREFIX: name, version, description, libraries,
 # compiler flags.
 write_pkgconfig() {
@@ -142,18 +118,6 @@ minizip_steps() {
     cp ioapi.h unzip.h zip.h iowin32.h crypt.h "$DEPS_PREFIX/include/minizip/"
     write_pkgconfig minizip "$MINIZIP_VERSION" "Minizip zip file manipulation library" \
         "-lminizip -lz" '-I${includedir} -I${includedir}/minizip'
-}
-
-libdeflate_steps() {
-    unpack_debian_source libdeflate "$LIBDEFLATE_VERSION" libdeflate-"$LIBDEFLATE_VERSION"
-    # The static library alone; its Makefile names it libdeflatestatic.lib for MinGW.
-    make -j"$(nproc)" CC=$MINGW_TRIPLE-gcc-posix AR=$MINGW_TRIPLE-ar libdeflatestatic.lib \
-        >"$work/make.log"
-    mkdir -p "$DEPS_PREFIX/lib/pkgconfig" "$DEPS_PREFIX/include"
-    cp libdeflatestatic.lib "$DEPS_PREFIX/lib/libdeflate.a"
-    cp libdeflate.h "$DEPS_PREFIX/include/"
-    write_pkgconfig libdeflate "$LIBDEFLATE_VERSION" \
-        "Fast implementation of DEFLATE, zlib, and gzip" -ldeflate '-I${includedir}'
 }
 
 sodium_steps() {
@@ -184,7 +148,7 @@ build_toolchain() {
     mkdir -p "$toolchain_cache"
     build_once "$DEPS_PREFIX/.minizip-complete" minizip minizip_steps
     build_once "$DEPS_PREFIX/.sodium-complete" sodium sodium_steps
-    build_once "$DEPS_PREFIX/.libdeflate-$LIBDEFLATE_VERSION-complete" libdeflate libdeflate_steps
+    "$toolchain_scripts/libdeflate-source.sh" >/dev/null
     build_once "$OPENSSL_PREFIX/.complete" openssl openssl_steps
     build_once "$QT_PREFIX/.complete" qt qt_steps
     export PKG_CONFIG_LIBDIR="$DEPS_PREFIX/lib/pkgconfig:/usr/$MINGW_TRIPLE/lib/pkgconfig"

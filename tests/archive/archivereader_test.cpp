@@ -425,6 +425,8 @@ TEST_F(Extraction, StreamsZlibRefusesAreRefusedAtEverySize)
         {11, "unused_code_word_large.bin"},
         {12, "no_distance_code_small.bin"}, // a match in a block without distance codes
         {13, "no_distance_code_large.bin"},
+        {14, "unused_distance_code_word_small.bin"}, // the one a one-symbol distance code leaves
+        {15, "unused_distance_code_word_large.bin"},
     };
     ASSERT_TRUE(open("lenient.zip"));
     for (const auto &c : cases) {

@@ -195,9 +195,11 @@ def lenient_stream(kind, prefix):
         # The end of block alone in a one-bit code, sent as the code word the code leaves out.
         literal_lengths, distance_lengths = {256: 1}, [0]
         distances = 1
-    elif kind == "no_distance_code":
-        # A match although the block has no distance code.
-        literal_lengths, distance_lengths = {ord("a"): 2, 256: 2, 257: 1}, [0]
+    elif kind in ("no_distance_code", "unused_distance_code_word"):
+        # A match although the block has no distance code, or with the code word its one-symbol
+        # distance code leaves out.
+        literal_lengths = {ord("a"): 2, 256: 2, 257: 1}
+        distance_lengths = [0] if kind == "no_distance_code" else [1]
         literals, distances = 258, 1
     lengths = [literal_lengths.get(s, 0) for s in range(literals)] + distance_lengths
     dynamic_header(w, literals, distances, lengths, extra_steps)
@@ -205,10 +207,11 @@ def lenient_stream(kind, prefix):
     if kind == "unused_code_word":
         w.bits(1, 1)
         return w.finish(), prefix
-    if kind == "no_distance_code":
+    if kind in ("no_distance_code", "unused_distance_code_word"):
         w.code(words[ord("a")])
         w.code(words[257])
-        w.bits(0, 1)  # what libdeflate takes for distance 1
+        # What Debian's libdeflate takes for distance 1.
+        w.bits(0 if kind == "no_distance_code" else 1, 1)
         w.code(words[256])
         return w.finish(), prefix + b"aaaa"
     for _ in range(1000):
@@ -218,7 +221,8 @@ def lenient_stream(kind, prefix):
 
 
 LENIENT_KINDS = ["length_286", "distance_30", "repeat_past_end", "too_many_lengths",
-                 "too_many_distances", "unused_code_word", "no_distance_code"]
+                 "too_many_distances", "unused_code_word", "no_distance_code",
+                 "unused_distance_code_word"]
 
 
 def lenient_entries():

@@ -1,9 +1,7 @@
-// Takes arbitrary bytes as a raw deflate stream. Where libdeflate decodes it whole, the archive
-// layer's check of zlib's rules must pass it exactly when zlib's raw inflate reads it to its end
-// with the same bytes: a stream it passes that zlib refuses would be reported whole, and one it
-// refuses that zlib reads costs a second inflation.
-#include "archive/deflaterules.h"
-
+// Takes arbitrary bytes as a raw deflate stream: libdeflate, as the program builds it, must
+// decode it exactly when zlib's raw inflate reads it to its end, and to the same bytes. A stream
+// it decodes that zlib refuses would be reported whole, and one it refuses that zlib reads costs
+// a second inflation.
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -17,23 +15,26 @@ namespace {
 
 constexpr std::size_t kMostOut = 1 << 20;
 
-// True when zlib's raw inflate reaches the stream's end and gives exactly `expected`.
-bool zlibReads(const std::uint8_t *data, std::size_t size,
-               const std::vector<std::uint8_t> &expected)
+enum class ZlibVerdict { Reads, Refuses, TooLong };
+
+ZlibVerdict zlibInflate(const std::uint8_t *data, std::size_t size, std::vector<std::uint8_t> &out,
+                        std::size_t &produced)
 {
     z_stream inflater {};
     if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK)
         std::abort();
-    std::vector<std::uint8_t> out(expected.size() + 1);
     inflater.next_in = const_cast<Bytef *>(data);
     inflater.avail_in = static_cast<uInt>(size);
     inflater.next_out = out.data();
     inflater.avail_out = static_cast<uInt>(out.size());
     const int status = inflate(&inflater, Z_FINISH);
-    const std::size_t produced = out.size() - inflater.avail_out;
+    produced = out.size() - inflater.avail_out;
+    const bool full = inflater.avail_out == 0;
     inflateEnd(&inflater);
-    return status == Z_STREAM_END && produced == expected.size()
-        && std::memcmp(out.data(), expected.data(), produced) == 0;
+    if (status == Z_STREAM_END)
+        return ZlibVerdict::Reads;
+    // Whether the rest would be read is not known.
+    return full && status != Z_DATA_ERROR ? ZlibVerdict::TooLong : ZlibVerdict::Refuses;
 }
 
 } // namespace
@@ -41,18 +42,24 @@ bool zlibReads(const std::uint8_t *data, std::size_t size,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static libdeflate_decompressor *decompressor = libdeflate_alloc_decompressor();
-    static std::vector<std::uint8_t> out(kMostOut);
-    std::size_t produced = 0;
-    if (libdeflate_deflate_decompress_ex(decompressor, data, size, out.data(), out.size(), nullptr,
-                                         &produced)
-        != LIBDEFLATE_SUCCESS)
+    static std::vector<std::uint8_t> decoded(kMostOut);
+    static std::vector<std::uint8_t> inflated(kMostOut);
+    std::size_t inflatedSize = 0;
+    const ZlibVerdict zlib = zlibInflate(data, size, inflated, inflatedSize);
+    if (zlib == ZlibVerdict::TooLong)
         return 0;
-    const std::vector<std::uint8_t> decoded(out.begin(), out.begin() + produced);
-    const bool kept = archive::keepsZlibRules(data, size);
-    const bool read = zlibReads(data, size, decoded);
-    if (kept != read) {
-        std::fprintf(stderr, "libdeflate decodes %zu bytes; the check says %s, zlib %s\n", produced,
-                     kept ? "kept" : "broken", read ? "reads the same" : "does not");
+    std::size_t decodedSize = 0;
+    const bool decodes = libdeflate_deflate_decompress_ex(decompressor, data, size, decoded.data(),
+                                                          decoded.size(), nullptr, &decodedSize)
+        == LIBDEFLATE_SUCCESS;
+    const bool reads = zlib == ZlibVerdict::Reads;
+    if (decodes != reads
+        || (decodes
+            && (decodedSize != inflatedSize
+                || std::memcmp(decoded.data(), inflated.data(), decodedSize) != 0))) {
+        std::fprintf(stderr, "libdeflate %s (%zu bytes), zlib %s (%zu bytes)\n",
+                     decodes ? "decodes" : "refuses", decodedSize, reads ? "reads" : "refuses",
+                     inflatedSize);
         std::abort();
     }
     return 0;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the deflate fuzzer for a while from streams of every block type zlib writes, and from
-# streams that libdeflate decodes and zlib refuses.
+# streams that Debian's libdeflate decodes and zlib refuses.
 set -euo pipefail
 fuzzer=$1 seconds=$2
 shift 2
