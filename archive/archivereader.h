@@ -37,6 +37,10 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
 // directory or a name: for a file of the archive that goes somewhere the caller opened itself.
 ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out);
 
+// Whether `existing` holds exactly the bytes of entry `index`: Ok with `same` telling, or why
+// the entry could not be read.
+ArchiveResult compareEntry(ArchiveReader *reader, int index, platform::File &existing, bool &same);
+
 // The system's own words for why the last extraction ended in NoFile or WriteFailed (a full
 // disk, a denied access); empty when nothing failed or the layer refused the name itself.
 std::u16string lastFailureReason(const ArchiveReader *reader);

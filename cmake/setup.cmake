@@ -86,6 +86,8 @@ add_library(brixelle_core STATIC
     download/partialdownload.h download/partialdownload.cpp
     download/bodywriter.h download/bodywriter.cpp
     download/downloadtask.h download/downloadtask.cpp
+    download/bodydecision.h
+    download/signaturefile.h download/signaturefile.cpp
     download/transferproblem.h download/transferproblem.cpp
     download/redirectstep.h download/redirectstep.cpp
     download/proxyroutes.h download/proxyroutes.cpp
@@ -94,6 +96,7 @@ add_library(brixelle_core STATIC
     install/installselection.h
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
+    install/localcopies.h install/localcopies.cpp
     install/installworker.h install/installworker.cpp
     install/downloadsgate.h install/downloadsgate.cpp
     install/installpipeline.h install/installpipeline.cpp

@@ -5,6 +5,7 @@
 #include "downloaddirectory.h"
 #include "partialdownload.h"
 #include "redirectstep.h"
+#include "signaturefile.h"
 #include "transferproblem.h"
 
 #include <QDir>
@@ -95,7 +96,9 @@ void DownloadTask::start()
     target = downloadedFilePath(name);
     // A file left by an earlier run must never pass for this run's download.
     if (!target.isEmpty() && !name.isEmpty()) {
-        QFile::remove(target);
+        // Without its signature it cannot pass; a decider may find that it still verifies.
+        if (!decideBody)
+            QFile::remove(target);
         QFile::remove(signaturePath(target));
         QFile::remove(partPath(target));
     }
@@ -252,6 +255,8 @@ void DownloadTask::signatureArrived()
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
         return failUntrusted(check->early());
+    if (endWithoutBody())
+        return;
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
         return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
@@ -532,6 +537,36 @@ void DownloadTask::bodyWritten(bool written)
     if (partial)
         partial->discard();
     finishWith(true, target);
+}
+
+bool DownloadTask::endWithoutBody()
+{
+    using Kind = BodyDecision::Kind;
+    const Kind kind = decideBody ? decideBody(name, signatureText).kind : Kind::Fetch;
+    if (kind == Kind::Fetch) {
+        QFile::remove(target);
+        return false;
+    }
+    QString why;
+    if (kind != Kind::Stop && !saveSignatureBeside(target, signatureText, why)) {
+        fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(why));
+        return true;
+    }
+    running = false;
+    stallTimer.stop();
+    discardPart();
+    setuplog::write(QStringLiteral("%1: %2; the body is not fetched")
+                        .arg(address.toDisplayString(),
+                             kind == Kind::TakeCached ? QStringLiteral("the download kept from an "
+                                                                       "earlier run verifies")
+                                 : kind == Kind::AlreadyInstalled
+                                 ? QStringLiteral("what is installed verifies")
+                                 : QStringLiteral("only the signature was asked for")));
+    if (kind == Kind::TakeCached)
+        emit saved(target);
+    else
+        emit notNeeded(kind);
+    return true;
 }
 
 void DownloadTask::fail(const Phrase &message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bodydecision.h"
 #include "bodywriter.h"
 #include "common/phrase.h"
 #include "partialdownload.h"
@@ -44,6 +45,8 @@ public:
     QString fileName() const { return name; }
     bool isRunning() const { return running; }
 
+    // Before start(): asked once the signature holds whether the body is still wanted.
+    void decideBodyWith(const BodyDecider &decider) { decideBody = decider; }
     void start();
     void cancel();
     // The manager hands every reply that ends back to the task that owns it.
@@ -55,6 +58,8 @@ signals:
     void saved(const QString &path);
     // Ended without a file: message says why, empty after Cancel.
     void failed(const Phrase &message);
+    // Ended without fetching the body, as the decider said: nothing of it is needed here.
+    void notNeeded(BodyDecision::Kind kind);
 
 private:
     QUrl signatureAddress() const;
@@ -92,6 +97,8 @@ private:
     void failUntrusted(verify::Verdict verdict);
     // `outcome` is the saved file's path, or why it was not saved.
     void finishWith(bool saved, const Phrase &outcome);
+    // Ends the task where the decider wants no body; false when the body is still to come.
+    bool endWithoutBody();
     void discardPart();
 
     QNetworkAccessManager *network;
@@ -105,6 +112,7 @@ private:
     QPointer<QNetworkReply> bodyReply;
     QByteArray signatureText;
     std::unique_ptr<verify::StreamingCheck> check;
+    BodyDecider decideBody;
     BodyWriter part; // the body's ".part" file, written and hashed beside the transfer
     qint64 received = 0; // bytes of the body on disk
     qint64 total = -1; // the whole body's size, when the server says

@@ -29,6 +29,8 @@ QString autoCheckValue();
 // plug-in directory of a version (under its key) and the library directory (under pluginKey()).
 QString pendingInstallDirValue();
 QString pendingLibraryDirValue();
+// Under pluginKey(): what the installed library was unpacked from (see pluginrecord).
+QString librarySignatureValue();
 
 // A file that goes from the library into a 3ds Max directory, as (target, source) suffixes.
 struct HostFile

@@ -3,6 +3,8 @@
 #include "pluginlayout.h"
 #include "registrystrings.h"
 
+#include <QCryptographicHash>
+
 using namespace pluginlayout;
 
 namespace pluginrecord {
@@ -42,6 +44,18 @@ QStringList interruptedVersions(const HostTable &hosts)
             interrupted.append(label);
     }
     return interrupted;
+}
+
+QString librarySignature()
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), librarySignatureValue());
+}
+
+QString signatureDigest(const QByteArray &signature)
+{
+    // Not a check of authenticity, which the signature itself is: only whether two are alike.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(signature, QCryptographicHash::Sha256).toHex());
 }
 
 QString interruptedLibraryDirectory()

@@ -19,6 +19,10 @@ QString libraryDirectory();
 // empty; and the versions of `hosts` that have such files and no record.
 QString interruptedPluginDirectory(const QString &label);
 QStringList interruptedVersions(const HostTable &hosts);
+// The digest of the signature of the library archive that was unpacked whole into the recorded
+// library directory, or empty; and the digest of a signature's text, as it is recorded.
+QString librarySignature();
+QString signatureDigest(const QByteArray &signature);
 // The library directory that an installation cut short began to unpack into, or empty.
 QString interruptedLibraryDirectory();
 
