@@ -106,7 +106,16 @@ int InstallRun::run()
         return HostRunning;
     }
 
+    return installChosen(selection, versions, withLibrary, LocalCopies::Purpose::Install);
+}
+
+int InstallRun::installChosen(const InstallSelection &selection, const QStringList &versions,
+                              bool withLibrary, LocalCopies::Purpose purpose)
+{
     InstallPipeline pipeline(selection, hosts, forAllUsers(), platform::stopRequested);
+    if (purpose == LocalCopies::Purpose::Repair)
+        pipeline.repairEverything();
+    LocalCopies copies(selection, purpose, forAllUsers());
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
                      [this](const Phrase &text) { console.say(text.english()); });
     const auto begin = [&] {
@@ -114,6 +123,9 @@ int InstallRun::run()
             console.say(QStringLiteral("Installing"));
     };
     SourceFetch source(line, console);
+    source.decideBodyWith([&copies](const QString &name, const QByteArray &signature) {
+        return copies.decide(name, signature);
+    });
     const bool fetched = source.fetch(versions, withLibrary, [&] {
         begin();
         pipeline.libraryArrived();

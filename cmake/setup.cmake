@@ -97,6 +97,7 @@ add_library(brixelle_core STATIC
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
     install/localcopies.h install/localcopies.cpp
+    install/recordedselection.h install/recordedselection.cpp
     install/installworker.h install/installworker.cpp
     install/downloadsgate.h install/downloadsgate.cpp
     install/installpipeline.h install/installpipeline.cpp
@@ -169,6 +170,8 @@ add_library(brixelle_cli STATIC
     cli/sourcefetch.h cli/sourcefetch.cpp
     cli/commandrun.h cli/commandrun.cpp
     cli/installrun.h cli/installrun.cpp
+    cli/repairrun.h cli/repairrun.cpp
+    cli/checkupdatesrun.h cli/checkupdatesrun.cpp
     cli/uninstallrun.h cli/uninstallrun.cpp
     cli/downloadtorun.h cli/downloadtorun.cpp
     cli/machinelisting.h cli/machinelisting.cpp

@@ -1256,8 +1256,8 @@ void CommandLineTest::appsAndFeaturesFollowWhatIsInstalled()
     QCOMPARE(entryText("InstallLocation"), QDir::toNativeSeparators(library));
     QCOMPARE(entryText("UninstallString"), copy + " --open uninstall");
     QCOMPARE(entryText("QuietUninstallString"), copy + " --uninstall --all-versions --quiet");
-    QCOMPARE(entryText("ModifyPath"), copy + " --open install");
-    QCOMPARE(entryNumber("NoRepair"), 1);
+    QCOMPARE(entryText("ModifyPath"), copy + " --repair");
+    QCOMPARE(entryNumber("NoRepair"), 0);
     qint64 bytes = bytesOfFiles(machine.library());
     for (const QString &label : recorded) {
         bytes += QFileInfo(machine.module(label)).size();
