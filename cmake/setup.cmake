@@ -85,6 +85,9 @@ add_library(brixelle_core STATIC
     download/runfolder.h download/runfolder.cpp
     download/partialdownload.h download/partialdownload.cpp
     download/bodywriter.h download/bodywriter.cpp
+    download/resumedecision.h download/resumedecision.cpp
+    download/stallwatch.h download/stallwatch.cpp
+    download/verifiedfileplacer.h download/verifiedfileplacer.cpp
     download/downloadtask.h download/downloadtask.cpp
     download/bodydecision.h
     download/signaturefile.h download/signaturefile.cpp

@@ -5,15 +5,19 @@
 #include "downloaddirectory.h"
 #include "partialdownload.h"
 #include "redirectstep.h"
+#include "resumedecision.h"
 #include "signaturefile.h"
 #include "transferproblem.h"
+#include "verifiedfileplacer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 // A minisign signature file is a few hundred bytes; anything much larger is not one.
@@ -41,6 +45,16 @@ QNetworkRequest requestFor(const QUrl &url)
     return request;
 }
 
+Phrase signatureTooLarge(const QString &name)
+{
+    return Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
+}
+
+Phrase tooLarge(const QString &name)
+{
+    return Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
+}
+
 } // namespace
 
 DownloadTask::DownloadTask(QNetworkAccessManager *network, const ProxyRoutes &routes,
@@ -57,24 +71,17 @@ DownloadTask::DownloadTask(QNetworkAccessManager *network, const ProxyRoutes &ro
             this, [this] { readBody(); }, Qt::QueuedConnection);
     })
     , retriesLeft(limits.retries)
+    , stallWatch(
+          limits.stallMs, kMinBytesPerPeriod, [this] { return sinceStart.elapsed(); },
+          [] { return threadsCanBeHad(1); })
 {
-    stallTimer.setInterval(limits.stallMs);
-    connect(&stallTimer, &QTimer::timeout, this, [this] {
-        if (bytesThisPeriod < kMinBytesPerPeriod)
-            stalled();
-        bytesThisPeriod = 0;
-    });
+    stallCheck.setSingleShot(true);
+    connect(&stallCheck, &QTimer::timeout, this, &DownloadTask::checkStall);
 }
 
 DownloadTask::~DownloadTask()
 {
-    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
-        if (reply) {
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
-    }
+    releaseReply();
     // A body cut short by the window going is kept for the next run, as after a kill, where
     // that run can resume it.
     part.close();
@@ -84,14 +91,84 @@ DownloadTask::~DownloadTask()
         QFile::remove(partPath(target));
 }
 
-bool DownloadTask::owns(const QNetworkReply *reply) const
+bool DownloadTask::isRunning() const
 {
-    return reply && (reply == signatureReply || reply == bodyReply);
+    return state != State::Idle && !hasEnded();
+}
+
+bool DownloadTask::hasEnded() const
+{
+    return state == State::Saved || state == State::Failed || state == State::Cancelled
+        || state == State::NotNeeded;
+}
+
+bool DownloadTask::mayMove(State from, State to)
+{
+    const auto oneOf = [to](std::initializer_list<State> states) {
+        return std::find(states.begin(), states.end(), to) != states.end();
+    };
+    switch (from) {
+    case State::Idle:
+        return to == State::Starting;
+    case State::Starting:
+        return oneOf({State::FetchingSignature, State::Failed, State::Cancelled});
+    case State::FetchingSignature:
+        // A download kept from earlier in the run is placed as it is, with no body.
+        return oneOf({State::FetchingSignature, State::FetchingBody, State::Placing,
+                      State::NotNeeded, State::Failed, State::Cancelled});
+    case State::FetchingBody:
+    case State::DrainingBody:
+        // Again from the start, or from where a cut connection stopped.
+        return oneOf({State::FetchingBody, State::DrainingBody, State::WritingBody, State::Failed,
+                      State::Cancelled});
+    case State::WritingBody:
+        return oneOf({State::FetchingBody, State::Placing, State::Failed, State::Cancelled});
+    case State::Placing:
+        return oneOf({State::Saved, State::Failed});
+    case State::Saved:
+    case State::Failed:
+    case State::Cancelled:
+    case State::NotNeeded:
+        break;
+    }
+    return false;
+}
+
+void DownloadTask::moveTo(State next)
+{
+    Q_ASSERT(mayMove(state, next));
+    state = next;
+    switch (next) {
+    case State::FetchingSignature:
+    case State::FetchingBody:
+        // Each request gets a whole period before anything is judged; a redirect's does not.
+        stallWatch.begin();
+        stallCheck.start(stallWatch.msUntilPeriodEnds());
+        break;
+    case State::WritingBody:
+    case State::Placing:
+    case State::Saved:
+    case State::Failed:
+    case State::Cancelled:
+    case State::NotNeeded:
+        stallWatch.stop();
+        stallCheck.stop();
+        break;
+    case State::Idle:
+    case State::Starting:
+    case State::DrainingBody:
+        break;
+    }
+}
+
+bool DownloadTask::owns(const QNetworkReply *finished) const
+{
+    return finished && finished == reply;
 }
 
 void DownloadTask::start()
 {
-    running = true;
+    moveTo(State::Starting);
     sinceStart.start();
     target = downloadedFilePath(name);
     // A file left by an earlier run must never pass for this run's download.
@@ -103,32 +180,25 @@ void DownloadTask::start()
         QFile::remove(partPath(target));
     }
     const QString scheme = address.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        // Reported once the dialog runs, as every other failure is.
-        QTimer::singleShot(0, this, [this] {
-            fail(Phrase::translate("DownloadTask",
-                                   "Only http and https addresses can be downloaded: %1")
-                     .arg(address.toDisplayString()));
-        });
-        return;
-    }
-    if (!network) {
-        QTimer::singleShot(0, this, [this] {
-            fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
-                     .arg(name)
-                     .arg(noThreadReason()));
-        });
-        return;
-    }
-    if (target.isEmpty() || name.isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
-            fail(Phrase::translate("DownloadTask", "There is no safe place to save %1.").arg(name));
-        });
-        return;
-    }
-
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return failSoon(
+            Phrase::translate("DownloadTask", "Only http and https addresses can be downloaded: %1")
+                .arg(address.toDisplayString()));
+    if (!network)
+        return failSoon(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                            .arg(name)
+                            .arg(noThreadReason()));
+    if (target.isEmpty() || name.isEmpty())
+        return failSoon(
+            Phrase::translate("DownloadTask", "There is no safe place to save %1.").arg(name));
     partial = PartialDownload::claim(address);
     requestSignature();
+}
+
+void DownloadTask::failSoon(const Phrase &message)
+{
+    // Reported once the dialog runs, as every other failure is.
+    QTimer::singleShot(0, this, [this, message] { fail(message); });
 }
 
 QString DownloadTask::bodyPath() const
@@ -140,56 +210,53 @@ void DownloadTask::requestSignature()
 {
     signatureText.clear();
     redirectSteps = 0;
+    moveTo(State::FetchingSignature);
     sendSignatureRequest(requestFor(signatureAddress()));
-    bytesThisPeriod = 0;
-    stallTimer.start();
 }
 
 void DownloadTask::sendSignatureRequest(const QNetworkRequest &request)
 {
-    signatureReply = network->get(request);
+    reply = network->get(request);
     // Qt holds no more of it than the largest signature, whatever the server sends.
-    signatureReply->setReadBufferSize(kMaxSignatureBytes + 1);
-    watchCertificate(signatureReply);
-    noteAnswers(signatureReply);
-    connect(signatureReply, &QNetworkReply::metaDataChanged, this, [this] {
-        if (followRedirect(signatureReply))
-            return;
-        const QVariant length = signatureReply->header(QNetworkRequest::ContentLengthHeader);
-        if (refuseEncoding(*signatureReply, signatureReply->url())) {
-            signatureReply->abort();
-        } else if (length.isValid() && length.toLongLong() > kMaxSignatureBytes) {
-            stopReason =
-                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
-            signatureReply->abort();
-        }
-    });
+    reply->setReadBufferSize(kMaxSignatureBytes + 1);
+    watchCertificate(reply);
+    noteAnswers(reply);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkSignatureHeaders);
     // Counted as it comes off the network, not as Qt hands it over.
-    connect(signatureReply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes) {
-        if (bytes > kMaxSignatureBytes && stopReason.isEmpty()) {
-            stopReason =
-                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
-            signatureReply->abort();
-        }
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes) {
+        if (bytes > kMaxSignatureBytes)
+            fail(signatureTooLarge(name));
     });
-    connect(signatureReply, &QNetworkReply::readyRead, this, [this] {
-        const qint64 before = signatureText.size();
-        signatureText += signatureReply->read(kMaxSignatureBytes + 1 - signatureText.size());
-        bytesThisPeriod += signatureText.size() - before;
-        if (signatureText.size() > kMaxSignatureBytes) {
-            stopReason =
-                Phrase::translate("DownloadTask", "The signature of %1 is too large.").arg(name);
-            signatureReply->abort();
-        }
-    });
+    connect(reply, &QNetworkReply::readyRead, this, &DownloadTask::readSignature);
 }
 
-bool DownloadTask::followRedirect(QPointer<QNetworkReply> &reply)
+void DownloadTask::checkSignatureHeaders()
+{
+    if (followRedirect())
+        return;
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const Phrase refusal = encodingRefusal(*reply);
+    if (!refusal.isEmpty())
+        fail(refusal);
+    else if (length.isValid() && length.toLongLong() > kMaxSignatureBytes)
+        fail(signatureTooLarge(name));
+}
+
+void DownloadTask::readSignature()
+{
+    const qint64 before = signatureText.size();
+    signatureText += reply->read(kMaxSignatureBytes + 1 - signatureText.size());
+    stallWatch.count(signatureText.size() - before);
+    if (signatureText.size() > kMaxSignatureBytes)
+        fail(signatureTooLarge(name));
+}
+
+bool DownloadTask::followRedirect()
 {
     QNetworkReply *answered = reply;
     if (!answered || !RedirectStep::isRedirect(*answered))
         return false;
-    const bool forSignature = &reply == &signatureReply;
+    const bool forSignature = state == State::FetchingSignature;
     const RedirectStep step = RedirectStep::from(*answered, redirectSteps,
                                                  forSignature ? signatureAddress() : address, name);
     // The same request (a Range and all) goes on to the next address.
@@ -213,44 +280,37 @@ bool DownloadTask::followRedirect(QPointer<QNetworkReply> &reply)
 
 void DownloadTask::cancel()
 {
-    cancelled = true;
-    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
-        if (reply)
-            reply->abort();
-    }
+    if (isRunning())
+        finishWith(State::Cancelled, Phrase());
 }
 
-void DownloadTask::handleFinished(QNetworkReply *reply)
+void DownloadTask::handleFinished(QNetworkReply *finished)
 {
-    if (!running) {
-        // Aborted after the task had already ended.
-        if (reply == signatureReply)
-            signatureReply = nullptr;
-        if (reply == bodyReply)
-            bodyReply = nullptr;
-        reply->deleteLater();
+    if (finished != reply || hasEnded()) {
+        // Aborted after the task had already let go of it.
+        if (finished == reply)
+            reply = nullptr;
+        finished->deleteLater();
         return;
     }
-    if (reply == signatureReply) {
-        signatureArrived();
-    } else if (reply == bodyReply) {
-        bodyEnded();
-    }
+    if (state == State::FetchingSignature)
+        return signatureArrived();
+    // What the reply still holds goes to the writer as it makes room, without waiting here.
+    moveTo(State::DrainingBody);
+    readBody();
 }
 
 void DownloadTask::signatureArrived()
 {
-    QNetworkReply *reply = signatureReply;
-    signatureReply = nullptr;
-    reply->deleteLater();
-    if (stoppedHere())
-        return;
+    QNetworkReply *answered = reply;
+    reply = nullptr;
+    answered->deleteLater();
     // A connection cut while the signature comes is tried again, as one cut in the body is.
-    if (retryAfter(reply->error()))
+    if (retryAfter(answered->error()))
         return requestSignature();
-    if (reply->error() != QNetworkReply::NoError)
-        return fail(transferproblem::describe(*reply, name, certificateFault, routes));
-    signatureText += reply->readAll();
+    if (answered->error() != QNetworkReply::NoError)
+        return fail(transferproblem::describe(*answered, name, certificateFault, routes));
+    signatureText += answered->readAll();
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
@@ -259,12 +319,10 @@ void DownloadTask::signatureArrived()
         return;
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
-                        .arg(name)
-                        .arg(part.errorString()));
+        return fail(cannotSave(part.errorString()));
     received = part.keptBytes(); // none where what was kept is no file of ours
-    resumedFromEarlierRun = received > 0;
-    if (resumedFromEarlierRun)
+    keptFromEarlierRun = received;
+    if (keptFromEarlierRun > 0)
         setuplog::write(QStringLiteral("resuming %1 at byte %2, kept from an earlier run")
                             .arg(address.toDisplayString(), setuplog::number(received)));
     requestBody();
@@ -281,112 +339,101 @@ void DownloadTask::requestBody()
             request.setRawHeader("If-Range", partial->validator());
     }
     redirectSteps = 0;
+    moveTo(State::FetchingBody);
     sendBodyRequest(request);
-    bytesThisPeriod = 0;
-    stallTimer.start();
 }
 
 void DownloadTask::sendBodyRequest(const QNetworkRequest &request)
 {
-    bodyReply = network->get(request);
-    bodyReply->setReadBufferSize(kReadBufferBytes);
-    watchCertificate(bodyReply);
-    noteAnswers(bodyReply);
-    connect(bodyReply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
-    connect(bodyReply, &QNetworkReply::readyRead, this, [this] { readBody(); });
+    reply = network->get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
+    watchCertificate(reply);
+    noteAnswers(reply);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkHeaders);
+    connect(reply, &QNetworkReply::readyRead, this, &DownloadTask::readBody);
 }
 
 void DownloadTask::checkHeaders()
 {
-    if (followRedirect(bodyReply))
+    if (followRedirect())
         return;
-    const int status = bodyReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     // Any other 3xx has no body of the file: its length is not the file's.
     if (status >= 300 && status < 400)
         return;
-    if (refuseEncoding(*bodyReply, bodyReply->url())) {
-        bodyReply->abort();
-        return;
-    }
-    const qint64 length = bodyReply->header(QNetworkRequest::ContentLengthHeader).isValid()
-        ? bodyReply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
-        : -1;
-    if (received > 0) {
-        static const QRegularExpression range(QStringLiteral("^bytes (\\d+)-\\d+/(\\d+|\\*)$"));
-        const QRegularExpressionMatch match =
-            range.match(QString::fromLatin1(bodyReply->rawHeader("Content-Range")));
-        const qint64 whole = length >= 0 ? received + length : -1;
-        const bool sameLength = !partial || partial->total() < 0 || whole == partial->total();
-        if (status == 206 && match.hasMatch() && match.captured(1).toLongLong() == received
-            && sameLength) {
-            total = whole;
-        } else {
-            // The server sends the whole body again: start over.
+    const Phrase refusal = encodingRefusal(*reply);
+    if (!refusal.isEmpty())
+        return fail(refusal);
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const AnswerHead answer {status, reply->rawHeader("Content-Range"),
+                             length.isValid() ? length.toLongLong() : -1, reply->rawHeader("ETag"),
+                             reply->rawHeader("Last-Modified")};
+    const KeptBody kept {received, partial ? partial->validator() : QByteArray(),
+                         partial ? partial->total() : -1};
+    const ResumeDecision decision = ResumeDecision::decide(kept, answer);
+    switch (decision.action()) {
+    case ResumeDecision::Action::Refuse:
+        return startBodyAgain(QStringLiteral("cannot go on from byte %1, as %2")
+                                  .arg(setuplog::number(received), decision.reason()));
+    case ResumeDecision::Action::StartOver:
+        if (received > 0)
             part.restart();
-            received = 0;
-            total = length;
-        }
-    } else {
-        total = length;
+        received = 0;
+        break;
+    case ResumeDecision::Action::ContinueFrom:
+        break;
     }
-    if (partial && (status == 200 || status == 206)) {
-        // Written before the body's bytes, so that what is kept is always described.
-        const QByteArray etag = bodyReply->rawHeader("ETag");
-        partial->describe(etag.isEmpty() ? bodyReply->rawHeader("Last-Modified") : etag, total);
-    }
-    if (total > limits.maxBytes) {
-        stopReason =
-            Phrase::translate("DownloadTask", "%1 is larger than a download may be.").arg(name);
-        bodyReply->abort();
-    }
+    total = decision.total();
+    // Written before the body's bytes, so that what is kept is always described.
+    if (partial && decision.describesFile())
+        partial->describe(decision.validator(), total);
+    if (total > limits.maxBytes)
+        fail(tooLarge(name));
 }
 
 void DownloadTask::readBody()
 {
-    if (!bodyReply)
+    if (!reply || (state != State::FetchingBody && state != State::DrainingBody))
         return;
     bool roomLacking = false;
-    while (stopReason.isEmpty() && bodyReply->bytesAvailable() > 0) {
-        if (part.failed()) {
-            stopReason = Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
-                             .arg(name)
-                             .arg(part.errorString());
-            bodyReply->abort();
-            break;
-        }
-        // Without room, the writer calls this again when it has some.
-        char *buffer = part.nextBuffer();
-        if (!buffer) {
-            roomLacking = true;
-            break;
-        }
-        const qint64 got = bodyReply->read(buffer, BodyWriter::kBufferBytes);
-        const qint64 announced = total >= 0 ? total : limits.maxBytes;
-        if (got > 0 && received + got > announced) {
-            part.write(buffer, 0);
-            stopReason = total >= 0
-                ? Phrase::translate("DownloadTask", "%1 is longer than the server announced.")
-                      .arg(name)
-                : Phrase::translate("DownloadTask", "%1 is larger than a download may be.")
-                      .arg(name);
-            bodyReply->abort();
-            break;
-        }
-        part.write(buffer, static_cast<std::size_t>(qMax<qint64>(got, 0)));
-        if (got <= 0)
-            break;
-        received += got;
-        bytesThisPeriod += got;
-    }
-    if (!bodyReply)
-        return; // an abort above ended the task
+    while (reply->bytesAvailable() > 0 && readBodyChunk(roomLacking)) { }
+    if (hasEnded())
+        return;
     emit progress(received, total);
     // An ended reply is handed over once nothing more can be read from it (an error page's
     // bytes cannot), unless the writer's room ran out first.
-    if (replyEnded && !roomLacking) {
-        replyEnded = false;
+    if (state == State::DrainingBody && !roomLacking)
         bodyHandedOver();
+}
+
+bool DownloadTask::readBodyChunk(bool &roomLacking)
+{
+    if (part.failed()) {
+        fail(cannotSave(part.errorString()));
+        return false;
     }
+    // Without room, the writer calls readBody() again when it has some.
+    char *buffer = part.nextBuffer();
+    if (!buffer) {
+        roomLacking = true;
+        return false;
+    }
+    const qint64 got = reply->read(buffer, BodyWriter::kBufferBytes);
+    const qint64 announced = total >= 0 ? total : limits.maxBytes;
+    if (got > 0 && received + got > announced) {
+        part.write(buffer, 0);
+        fail(total >= 0
+                 ? Phrase::translate("DownloadTask", "%1 is longer than the server announced.")
+                       .arg(name)
+                 : tooLarge(name));
+        return false;
+    }
+    part.write(buffer, static_cast<std::size_t>(qMax<qint64>(got, 0)));
+    if (got <= 0)
+        return false;
+    received += got;
+    stallWatch.count(got);
+    return true;
 }
 
 QUrl DownloadTask::signatureAddress() const
@@ -396,34 +443,34 @@ QUrl DownloadTask::signatureAddress() const
     return url;
 }
 
-void DownloadTask::watchCertificate(QNetworkReply *reply)
+void DownloadTask::watchCertificate(QNetworkReply *watched)
 {
     // Qt refuses a certificate that fails its checks; this only keeps the reason in words.
-    connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError> &errors) {
-        certificateFault = transferproblem::certificate(errors, reply->url().host());
-        transferproblem::rememberCertificate(reply->url(), certificateFault);
-    });
+    connect(watched, &QNetworkReply::sslErrors, this,
+            [this, watched](const QList<QSslError> &errors) {
+                certificateFault = transferproblem::certificate(errors, watched->url().host());
+                transferproblem::rememberCertificate(watched->url(), certificateFault);
+            });
 }
 
-void DownloadTask::noteAnswers(QNetworkReply *reply)
+void DownloadTask::noteAnswers(QNetworkReply *answering)
 {
-    const auto answered = [this] { serverAnswered = true; };
-    connect(reply, &QNetworkReply::metaDataChanged, this, answered);
-    connect(reply, &QNetworkReply::encrypted, this, answered);
+    const auto answered = [this] { stallWatch.noteAnswer(); };
+    connect(answering, &QNetworkReply::metaDataChanged, this, answered);
+    connect(answering, &QNetworkReply::encrypted, this, answered);
 }
 
-bool DownloadTask::refuseEncoding(const QNetworkReply &reply, const QUrl &asked)
+Phrase DownloadTask::encodingRefusal(const QNetworkReply &answered) const
 {
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+    const QByteArray encoding = answered.rawHeader("Content-Encoding").trimmed();
     if (encoding.isEmpty() || encoding.compare("identity", Qt::CaseInsensitive) == 0)
-        return false;
-    stopReason = Phrase::translate("DownloadTask",
-                                   "%1 cannot be downloaded: %2 sent it encoded as \"%3\" although "
-                                   "only the file as it is signed was asked for.")
-                     .arg(name)
-                     .arg(asked.toDisplayString())
-                     .arg(QString::fromLatin1(encoding.left(40)));
-    return true;
+        return Phrase();
+    return Phrase::translate("DownloadTask",
+                             "%1 cannot be downloaded: %2 sent it encoded as \"%3\" although "
+                             "only the file as it is signed was asked for.")
+        .arg(name)
+        .arg(answered.url().toDisplayString())
+        .arg(QString::fromLatin1(encoding.left(40)));
 }
 
 bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
@@ -438,65 +485,49 @@ bool DownloadTask::retryAfter(QNetworkReply::NetworkError error)
     return true;
 }
 
-bool DownloadTask::stoppedHere()
+void DownloadTask::checkStall()
 {
-    if (cancelled)
-        finishWith(false, QString());
-    // Qt's own thread may never have started, and then no request went out: the server is
-    // blamed only where it answered, or where a thread could have been had.
-    else if (timedOut && !serverAnswered && !threadsCanBeHad(1))
-        fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
-                 .arg(name)
-                 .arg(noThreadReason()));
-    else if (timedOut)
-        fail(Phrase::translate("DownloadTask",
-                               "The download of %1 stalled: %2 sent almost nothing for %3 s.")
-                 .arg(name)
-                 .arg(address.host())
-                 .arg(QString::number(limits.stallMs / 1000.0)));
-    else if (!stopReason.isEmpty())
-        fail(stopReason);
+    if (stallWatch.stalled())
+        stalled();
     else
-        return false;
-    return true;
+        stallCheck.start(stallWatch.msUntilPeriodEnds());
 }
 
 void DownloadTask::stalled()
 {
-    timedOut = true;
-    keepPartial = true;
-    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
-        if (reply)
-            reply->abort();
-    }
-}
-
-void DownloadTask::bodyEnded()
-{
-    // What the reply still holds goes to the writer as it makes room, without waiting here.
-    replyEnded = true;
-    readBody();
+    // What arrived stays for the next run: a server that stalls now may send the rest later.
+    if (stallWatch.blame() == StallWatch::Blame::NoRequest)
+        return fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")
+                        .arg(name)
+                        .arg(noThreadReason()),
+                    Leftover::KeptToResume);
+    fail(Phrase::translate("DownloadTask",
+                           "The download of %1 stalled: %2 sent almost nothing for %3 s.")
+             .arg(name)
+             .arg(address.host())
+             .arg(QString::number(limits.stallMs / 1000.0)),
+         Leftover::KeptToResume);
 }
 
 void DownloadTask::bodyHandedOver()
 {
-    QNetworkReply *reply = bodyReply;
-    bodyReply = nullptr;
-    reply->deleteLater();
-    if (stoppedHere())
-        return;
-    if (retryAfter(reply->error()))
+    QNetworkReply *ended = reply;
+    reply = nullptr;
+    ended->deleteLater();
+    if (retryAfter(ended->error()))
         return requestBody();
-    // What arrived of a body that the network cut short waits for the next run.
-    keepPartial = reply->error() != QNetworkReply::OperationCanceledError;
-    if (reply->error() != QNetworkReply::NoError)
-        return fail(transferproblem::describe(*reply, name, certificateFault, routes));
-    keepPartial = false;
-    answeredBy = reply->url();
+    if (ended->error() != QNetworkReply::NoError) {
+        // What arrived of a body that the network cut short waits for the next run.
+        const Leftover leftover = ended->error() != QNetworkReply::OperationCanceledError
+            ? Leftover::KeptToResume
+            : Leftover::Dropped;
+        return fail(transferproblem::describe(*ended, name, certificateFault, routes), leftover);
+    }
+    answeredBy = ended->url();
     if (total >= 0 && received != total)
         return fail(Phrase::translate("DownloadTask", "%1 arrived incomplete.").arg(name));
     // The network's part is over; the writer writes and hashes what it still holds.
-    stallTimer.stop();
+    moveTo(State::WritingBody);
     part.finish([this](bool written) {
         QMetaObject::invokeMethod(
             this, [this, written] { bodyWritten(written); }, Qt::QueuedConnection);
@@ -506,37 +537,68 @@ void DownloadTask::bodyHandedOver()
 void DownloadTask::bodyWritten(bool written)
 {
     part.close();
-    if (!running || stoppedHere())
+    if (state != State::WritingBody)
         return;
     if (!written)
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
-                        .arg(name)
-                        .arg(part.errorString()));
+        return fail(cannotSave(part.errorString()));
     const verify::Verdict verdict = check->finish();
-    if (verdict != verify::Verdict::Authentic && resumedFromEarlierRun)
-        return startBodyAgain();
+    if (verdict != verify::Verdict::Authentic && keptFromEarlierRun > 0)
+        return startBodyAgain(
+            QStringLiteral("resumed from an earlier run, does not match its signature"));
     if (verdict != verify::Verdict::Authentic)
         return failUntrusted(verdict);
-    QFile signature(signaturePath(target));
-    if (!signature.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || signature.write(signatureText) != signatureText.size() || !signature.flush()) {
-        signature.remove();
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
-                        .arg(name)
-                        .arg(signature.errorString()));
+    moveTo(State::Placing);
+    QString why;
+    if (!VerifiedFilePlacer::place(bodyPath(), target, signatureText, partial.get(), why))
+        return fail(cannotSave(why));
+    finishWith(State::Saved, target);
+}
+
+Phrase DownloadTask::cannotSave(const QString &reason) const
+{
+    return Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(reason);
+}
+
+void DownloadTask::fail(const Phrase &message, Leftover leftover)
+{
+    finishWith(State::Failed, message, leftover);
+}
+
+void DownloadTask::failUntrusted(verify::Verdict verdict)
+{
+    fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
+             .arg(name)
+             .arg(transferproblem::untrusted(verdict)));
+}
+
+void DownloadTask::finishWith(State end, const Phrase &outcome, Leftover leftover)
+{
+    if (!isRunning())
+        return;
+    moveTo(end);
+    releaseReply();
+    // A body kept for the next run is one it can resume; any other goes now.
+    const bool kept = leftover == Leftover::KeptToResume && partial && partial->resumable();
+    if (end != State::Saved && !kept)
+        discardPart();
+    else
+        part.close();
+    const QString took = QString::number(sinceStart.elapsed() / 1000.0, 'f', 2);
+    const QString answered = answeredBy.isValid() && answeredBy != address
+        ? QStringLiteral(" (answered by %1)").arg(answeredBy.toDisplayString())
+        : QString();
+    if (end == State::Saved) {
+        setuplog::write(QStringLiteral("downloaded %1%2: %3 bytes, signature verified, %4 s, to %5")
+                            .arg(address.toDisplayString(), answered, setuplog::number(received),
+                                 took, QDir::toNativeSeparators(outcome.english())));
+        emit saved(outcome.english());
+        return;
     }
-    signature.close();
-    QFile::remove(target);
-    QFile body(bodyPath());
-    if (!body.rename(target)) {
-        signature.remove();
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
-                        .arg(name)
-                        .arg(body.errorString()));
-    }
-    if (partial)
-        partial->discard();
-    finishWith(true, target);
+    const bool cancelled = end == State::Cancelled;
+    setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
+                        .arg(address.toDisplayString(), took,
+                             cancelled ? QStringLiteral("cancelled") : outcome.english()));
+    emit failed(cancelled ? Phrase() : outcome);
 }
 
 bool DownloadTask::endWithoutBody()
@@ -549,12 +611,9 @@ bool DownloadTask::endWithoutBody()
     }
     QString why;
     if (kind != Kind::Stop && !saveSignatureBeside(target, signatureText, why)) {
-        fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2").arg(name).arg(why));
+        fail(cannotSave(why));
         return true;
     }
-    running = false;
-    stallTimer.stop();
-    discardPart();
     setuplog::write(QStringLiteral("%1: %2; the body is not fetched")
                         .arg(address.toDisplayString(),
                              kind == Kind::TakeCached ? QStringLiteral("the download kept from an "
@@ -562,58 +621,28 @@ bool DownloadTask::endWithoutBody()
                                  : kind == Kind::AlreadyInstalled
                                  ? QStringLiteral("what is installed verifies")
                                  : QStringLiteral("only the signature was asked for")));
-    if (kind == Kind::TakeCached)
-        emit saved(target);
-    else
-        emit notNeeded(kind);
+    if (kind == Kind::TakeCached) {
+        moveTo(State::Placing);
+        finishWith(State::Saved, target);
+        return true;
+    }
+    moveTo(State::NotNeeded);
+    releaseReply();
+    discardPart();
+    emit notNeeded(kind);
     return true;
 }
 
-void DownloadTask::fail(const Phrase &message)
+void DownloadTask::releaseReply()
 {
-    finishWith(false, message);
-}
-
-void DownloadTask::failUntrusted(verify::Verdict verdict)
-{
-    fail(Phrase::translate("DownloadTask", "%1 cannot be trusted: %2.")
-             .arg(name)
-             .arg(transferproblem::untrusted(verdict)));
-}
-
-void DownloadTask::finishWith(bool wasSaved, const Phrase &outcome)
-{
-    if (!running)
+    QNetworkReply *released = reply;
+    reply = nullptr;
+    if (!released)
         return;
-    running = false;
-    stallTimer.stop();
-    for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
-        if (reply) {
-            reply->disconnect(this);
-            reply->abort();
-        }
-    }
-    // A body kept for the next run is one it can resume; any other goes now.
-    if (!wasSaved && !(keepPartial && partial && partial->resumable()))
-        discardPart();
-    else
-        part.close();
-    const QString took = QString::number(sinceStart.elapsed() / 1000.0, 'f', 2);
-    const QString answered = answeredBy.isValid() && answeredBy != address
-        ? QStringLiteral(" (answered by %1)").arg(answeredBy.toDisplayString())
-        : QString();
-    if (wasSaved)
-        setuplog::write(QStringLiteral("downloaded %1%2: %3 bytes, signature verified, %4 s, to %5")
-                            .arg(address.toDisplayString(), answered, setuplog::number(received),
-                                 took, QDir::toNativeSeparators(outcome.english())));
-    else
-        setuplog::write(QStringLiteral("download of %1 ended after %2 s: %3")
-                            .arg(address.toDisplayString(), took,
-                                 cancelled ? QStringLiteral("cancelled") : outcome.english()));
-    if (wasSaved)
-        emit saved(outcome.english());
-    else
-        emit failed(cancelled ? Phrase() : outcome);
+    // Not handed back once it is let go: what it finishes with is no longer this task's.
+    released->disconnect(this);
+    released->abort();
+    released->deleteLater();
 }
 
 void DownloadTask::discardPart()
@@ -625,20 +654,18 @@ void DownloadTask::discardPart()
         QFile::remove(partPath(target));
 }
 
-void DownloadTask::startBodyAgain()
+void DownloadTask::startBodyAgain(const QString &why)
 {
-    setuplog::write(QStringLiteral("%1, resumed from an earlier run, does not match its signature: "
-                                   "fetched again from the start")
-                        .arg(address.toDisplayString()));
-    resumedFromEarlierRun = false;
+    setuplog::write(
+        QStringLiteral("%1, %2: fetched again from the start").arg(address.toDisplayString(), why));
+    releaseReply();
+    keptFromEarlierRun = 0;
     discardPart();
     received = 0;
     total = -1;
     check = std::make_unique<verify::StreamingCheck>(signatureText.toStdString(),
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (!part.open(bodyPath(), check.get()))
-        return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")
-                        .arg(name)
-                        .arg(part.errorString()));
+        return fail(cannotSave(part.errorString()));
     requestBody();
 }

@@ -4,6 +4,7 @@
 #include "bodywriter.h"
 #include "common/phrase.h"
 #include "partialdownload.h"
+#include "stallwatch.h"
 #include "verify/signaturecheck.h"
 
 #include <QElapsedTimer>
@@ -43,7 +44,7 @@ public:
 
     QUrl url() const { return address; }
     QString fileName() const { return name; }
-    bool isRunning() const { return running; }
+    bool isRunning() const;
 
     // Before start(): asked once the signature holds whether the body is still wanted.
     void decideBodyWith(const BodyDecider &decider) { decideBody = decider; }
@@ -62,6 +63,29 @@ signals:
     void notNeeded(BodyDecision::Kind kind);
 
 private:
+    // Where the task is. Every change of state goes through moveTo().
+    enum class State {
+        Idle, // made, not started
+        Starting, // started, and ends at the event loop's next turn without asking anything
+        FetchingSignature,
+        FetchingBody,
+        DrainingBody, // the body's reply ended; what it still holds goes to the writer
+        WritingBody, // the network's part is over; the writer writes and hashes the rest
+        Placing, // checked whole: the file takes its name
+        Saved,
+        Failed,
+        Cancelled,
+        NotNeeded, // the decider wanted no body
+    };
+    // What stays of the body when the task ends without a file.
+    enum class Leftover {
+        Dropped,
+        KeptToResume, // a later run can go on from it, where the server still offers it
+    };
+
+    static bool mayMove(State from, State to);
+    void moveTo(State next);
+    bool hasEnded() const;
     QUrl signatureAddress() const;
     // Keeps what is wrong with the reply's certificate, if anything, for the message.
     void watchCertificate(QNetworkReply *reply);
@@ -69,34 +93,41 @@ private:
     void noteAnswers(QNetworkReply *reply);
     void requestSignature();
     void sendSignatureRequest(const QNetworkRequest &request);
+    void checkSignatureHeaders();
+    void readSignature();
     void requestBody();
     void sendBodyRequest(const QNetworkRequest &request);
     // Sends a request whose reply answered with a redirect on to the redirect's target, or
     // ends the task where it may not go; false when the reply is no redirect.
-    bool followRedirect(QPointer<QNetworkReply> &reply);
-    // Sets why the reply is refused when the server sent it other than as it is stored.
-    bool refuseEncoding(const QNetworkReply &reply, const QUrl &asked);
+    bool followRedirect();
+    // Why the reply is refused when the server sent it other than as it is stored; empty when
+    // it is not.
+    Phrase encodingRefusal(const QNetworkReply &reply) const;
     // Whether a transfer that ended with this error is tried again; counts the try.
     bool retryAfter(QNetworkReply::NetworkError error);
     // Moves what the reply holds to the writer, as far as it has room.
     void readBody();
+    // Hands one buffer's worth to the writer: false when no more can be read now.
+    bool readBodyChunk(bool &roomLacking);
     void checkHeaders();
     void signatureArrived();
-    void bodyEnded();
     // Once the reply has handed over its last byte.
     void bodyHandedOver();
     // Once the writer has written the last byte.
     void bodyWritten(bool written);
+    void checkStall();
     void stalled();
-    // Ends the task when it stopped its reply itself (Cancel, a stall, a limit).
-    bool stoppedHere();
-    // A body resumed from an earlier run that fails its check is fetched once more, whole.
-    void startBodyAgain();
+    // The body is fetched once more, whole: what was kept of it fails its check, or the server
+    // cannot go on from it.
+    void startBodyAgain(const QString &why);
     QString bodyPath() const;
-    void fail(const Phrase &message);
+    void fail(const Phrase &message, Leftover leftover = Leftover::Dropped);
+    void failSoon(const Phrase &message);
     void failUntrusted(verify::Verdict verdict);
+    Phrase cannotSave(const QString &reason) const;
     // `outcome` is the saved file's path, or why it was not saved.
-    void finishWith(bool saved, const Phrase &outcome);
+    void finishWith(State end, const Phrase &outcome, Leftover leftover = Leftover::Dropped);
+    void releaseReply();
     // Ends the task where the decider wants no body; false when the body is still to come.
     bool endWithoutBody();
     void discardPart();
@@ -107,29 +138,23 @@ private:
     const QString name;
     const DownloadLimits limits;
     QString target; // the final path; empty when there is no safe download directory
-    // Guarded: the network manager deletes its replies when it goes, which may be first.
-    QPointer<QNetworkReply> signatureReply;
-    QPointer<QNetworkReply> bodyReply;
+    State state = State::Idle;
+    // The signature's or the body's, one at a time. Guarded: the network manager deletes its
+    // replies when it goes, which may be first.
+    QPointer<QNetworkReply> reply;
     QByteArray signatureText;
     std::unique_ptr<verify::StreamingCheck> check;
     BodyDecider decideBody;
     BodyWriter part; // the body's ".part" file, written and hashed beside the transfer
     qint64 received = 0; // bytes of the body on disk
     qint64 total = -1; // the whole body's size, when the server says
-    qint64 bytesThisPeriod = 0;
+    qint64 keptFromEarlierRun = 0; // of the bytes on disk; a body that fails is fetched again
     int retriesLeft = 0;
     int redirectSteps = 0; // of the request on its way now
-    bool running = false;
-    bool cancelled = false;
-    bool timedOut = false;
-    bool serverAnswered = false;
-    bool replyEnded = false; // the body's reply has finished; what it holds is still read
-    Phrase stopReason; // why the task itself aborted the body
     Phrase certificateFault; // in words, when a server's certificate failed its checks
     QUrl answeredBy; // where the body came from at last, after any redirects
     std::unique_ptr<PartialDownload> partial; // where the body goes until it is whole
-    bool resumedFromEarlierRun = false;
-    bool keepPartial = false; // what arrived stays for the next run when the task fails
-    QTimer stallTimer;
     QElapsedTimer sinceStart;
+    StallWatch stallWatch;
+    QTimer stallCheck; // single shot, at the end of the stall watch's period
 };

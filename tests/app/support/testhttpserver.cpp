@@ -115,13 +115,29 @@ void TestHttpServer::answer(QTcpSocket *socket, const QString &path, qint64 rang
         && (route.fault == Fault::None || (route.fault == Fault::ResetOnce && !firstTime));
     if (route.fault == Fault::ResetOnce && !firstTime)
         route.fault = Fault::None;
+    // Answers to a range that a client must not take for the rest it asked for.
+    const bool rangeMisanswered = rangeStart > 0
+        && (route.fault == Fault::RangeRefused || route.fault == Fault::RangeFromStart);
+    QByteArray misansweredRange;
+    if (rangeMisanswered && route.fault == Fault::RangeRefused) {
+        route.status = 416;
+        misansweredRange = "*/" + QByteArray::number(route.body.size());
+        route.body.clear();
+    } else if (rangeMisanswered) {
+        route.status = 206;
+        misansweredRange = "0-" + QByteArray::number(route.body.size() - 1) + '/'
+            + QByteArray::number(route.body.size());
+    }
     const int status = ranged ? 206 : route.status;
     QByteArray head = "HTTP/1.0 " + QByteArray::number(status)
         + (status == 200       ? " OK"
                : status == 206 ? " Partial Content"
                : status == 302 ? " Found"
+               : status == 416 ? " Range Not Satisfiable"
                                : " Not Found")
         + "\r\n";
+    if (!misansweredRange.isEmpty())
+        head += "Content-Range: bytes " + misansweredRange + "\r\n";
     if (!route.location.isEmpty())
         head += "Location: " + route.location + "\r\n";
     if (ranged) {

@@ -28,6 +28,8 @@ public:
         Drip, // a byte every 200 ms
         Slow, // the body a byte every 100 ms, then the end
         Endless, // no length, and a body that never ends
+        RangeRefused, // a range asked for is answered with 416
+        RangeFromStart, // a range asked for is answered with 206 and the body from byte 0
     };
 
     struct Route
