@@ -7,13 +7,17 @@
 
 #include "hosts/pluginlayout.h"
 #include "hosts/registrystrings.h"
+#include "install/localcopies.h"
+#include "window/downloadmanager.h"
 
 #include <QDateTime>
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -177,6 +181,8 @@ private slots:
     void repair();
     void checkForUpdates_data();
     void checkForUpdates();
+    void downloadDialogSaysWhatIsUpToDate_data();
+    void downloadDialogSaysWhatIsUpToDate();
 };
 
 #define INSTALLED_MACHINE(machine)                                                                 \
@@ -361,5 +367,49 @@ void UpdatesTest::checkForUpdates()
     QCOMPARE(machine.contents(), before);
 }
 
-QTEST_GUILESS_MAIN(UpdatesTest)
+void UpdatesTest::downloadDialogSaysWhatIsUpToDate_data()
+{
+    QTest::addColumn<Step>("change");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("fetched");
+
+    const QString name = pluginlayout::moduleName("2019");
+    QTest::newRow("installed module")
+        << Step([](Machine &) {}) << name + " is already up to date." << QStringList();
+    QTest::newRow("module published anew")
+        << Step([](Machine &machine) { machine.publishModule("2019", moduleBody("2019", "1.1")); })
+        << name + " has been downloaded." << QStringList {"plugins/" + name};
+}
+
+// The window's download dialog asks the same question of what is installed, and its last line
+// tells the row's end.
+void UpdatesTest::downloadDialogSaysWhatIsUpToDate()
+{
+    QFETCH(Step, change);
+    QFETCH(QString, said);
+    QFETCH(QStringList, fetched);
+    INSTALLED_MACHINE(machine);
+    change(machine);
+    InstallSelection selection;
+    selection["2019"] = qMakePair(true, QDir(machine.plugins("2019")));
+    LocalCopies copies(selection, LocalCopies::Purpose::Install, false);
+    QWidget parent;
+    DownloadManager dialog(&parent);
+    dialog.decideBodyWith([&copies](const QString &name, const QByteArray &signature) {
+        return copies.decide(name, signature);
+    });
+    QSignalSpy finished(&dialog, &DownloadManager::finished);
+    dialog.show();
+    const int logged = machine.site.transfers().size();
+    dialog.requestDownload(
+        QUrl(machine.site.address("http") + pluginlayout::modulePathOnServer("2019")));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    auto *announcement = dialog.findChild<QLabel *>(QStringLiteral("ANNOUNCEMENT"));
+    QVERIFY(announcement);
+    QCOMPARE(announcement->text(), said);
+    QCOMPARE(machine.bodiesSent(logged), fetched);
+    QCOMPARE(copies.upToDate().contains("2019"), fetched.isEmpty());
+}
+
+QTEST_MAIN(UpdatesTest)
 #include "updates_test.moc"
