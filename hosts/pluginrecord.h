@@ -20,7 +20,8 @@ QString libraryDirectory();
 QString interruptedPluginDirectory(const QString &label);
 QStringList interruptedVersions(const HostTable &hosts);
 // The digest of the signature of the library archive that was unpacked whole into the recorded
-// library directory, or empty; and the digest of a signature's text, as it is recorded.
+// library directory, or empty; and the digest of a signature, as it is recorded: alike for two
+// signatures of the same bytes by the same key, whatever their comments.
 QString librarySignature();
 QString signatureDigest(const QByteArray &signature);
 // The library directory that an installation cut short began to unpack into, or empty.

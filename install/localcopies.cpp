@@ -38,6 +38,7 @@ bool LocalCopies::isInstalled(const QString &label, const QString &fileName,
     // A library that a run cut short, or one elsewhere, is no installation of this archive.
     return pluginrecord::interruptedLibraryDirectory().isEmpty()
         && QDir(pluginrecord::libraryDirectory()) == QDir(directory)
+        && !pluginrecord::librarySignature().isEmpty()
         && pluginrecord::librarySignature() == pluginrecord::signatureDigest(signature);
 }
 
