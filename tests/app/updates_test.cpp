@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -133,7 +134,7 @@ struct Machine : SetupMachine
         return bytes;
     }
 
-    Run runSetup(const QStringList &arguments)
+    Run runSetup(const QStringList &arguments, const QString &exitAfter = QString())
     {
         QProcess setup;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -143,6 +144,9 @@ struct Machine : SetupMachine
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         environment.insert("XDG_RUNTIME_DIR", runtime);
+        // "TEXT|N": the run ends as if killed after the Nth line of its log that holds TEXT.
+        if (!exitAfter.isEmpty())
+            environment.insert("BRIXELLE_TEST_EXIT_AFTER", exitAfter);
         setup.setProcessEnvironment(environment);
         setup.start(QStringLiteral(BRIXELLE_SETUP_PROGRAM), arguments);
         if (!setup.waitForFinished(120000))
@@ -179,6 +183,8 @@ private slots:
     void installingAgain();
     void repair_data();
     void repair();
+    void killedRepairIsFinishedByTheNext_data();
+    void killedRepairIsFinishedByTheNext();
     void checkForUpdates_data();
     void checkForUpdates();
     void downloadDialogSaysWhatIsUpToDate_data();
@@ -314,6 +320,49 @@ void UpdatesTest::repair()
     QCOMPARE(machine.bodiesSent(logged), fetched);
     QCOMPARE(machine.contents(), whole);
     QCOMPARE(machine.writtenSinceAged(), QStringList {path});
+}
+
+void UpdatesTest::killedRepairIsFinishedByTheNext_data()
+{
+    QTest::addColumn<QString>("exitAfter");
+    for (const char *point :
+         {"unpacked: |1", "written: |1", "written: |2", "registry value written|1"})
+        QTest::newRow(point) << point;
+}
+
+// A repair ended at once after one of its steps leaves every file as it was or whole, and the
+// next repair finishes it.
+void UpdatesTest::killedRepairIsFinishedByTheNext()
+{
+    QFETCH(QString, exitAfter);
+    if (QOperatingSystemVersion::currentType() == QOperatingSystemVersion::Windows)
+        QSKIP("the kill points are proven on the Linux backend");
+    INSTALLED_MACHINE(machine);
+    const QMap<QString, QByteArray> whole = machine.contents();
+    const QString script = machine.hostFile("2019", "\\scripts\\Startup\\bx_lister.ms");
+    writeFile(machine.module("2021"), "not the module");
+    writeFile(script, "not the script");
+    writeFile(machine.library() + "/base_bricks.db", QByteArray(20000, 'x'));
+    const QMap<QString, QByteArray> damaged = machine.contents();
+
+    const Run killed = machine.runSetup({"--repair", "--quiet"}, exitAfter);
+    QCOMPARE(killed.exitCode, 137);
+    const QMap<QString, QByteArray> left = machine.contents();
+    for (auto file = whole.cbegin(); file != whole.cend(); ++file)
+        QVERIFY2(left.value(file.key()) == file.value()
+                     || left.value(file.key()) == damaged.value(file.key()),
+                 qPrintable(file.key()));
+
+    const Run again = machine.runSetup({"--repair", "--quiet"});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.out + again.err));
+    QCOMPARE(machine.contents(), whole);
+    QDirIterator it(machine.sandbox.root(), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QVERIFY2(!path.endsWith(pluginlayout::incomingSuffix()) && !path.endsWith(".part"),
+                 qPrintable(path));
+    }
 }
 
 void UpdatesTest::checkForUpdates_data()
