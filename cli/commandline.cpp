@@ -28,6 +28,7 @@ const QList<Option> &options()
         {"--repair", false, {}},
         {"--check-updates", false, {}},
         {"--accept-licence", false, {Action::Install}},
+        {"--allow-downgrade", false, {Action::Install}},
         {"--versions", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
         {"--all-versions", false, {Action::Install, Action::Uninstall, Action::DownloadTo}},
         {"--plugin-dir", true, {Action::Install}},
@@ -168,6 +169,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             line.logFile = value;
         } else {
             bool *flag = name == QLatin1String("--accept-licence") ? &line.acceptLicence
+                : name == QLatin1String("--allow-downgrade")       ? &line.allowDowngrade
                 : name == QLatin1String("--all-versions")          ? &line.allVersions
                 : name == QLatin1String("--no-library")            ? &line.noLibrary
                 : name == QLatin1String("--quiet")                 ? &line.quiet
@@ -216,7 +218,7 @@ QString CommandLine::usage()
         "  brixelle-setup --install --accept-licence [--versions 2021,2023 | --all-versions]\n"
         "                 [--plugin-dir 2021=DIR]... [--library DIR | --no-library]\n"
         "                 [--source URL-or-DIR] [--proxy URL [--proxy-user NAME]] [--log FILE]\n"
-        "                 [--quiet] [--all-users]\n"
+        "                 [--quiet] [--all-users] [--allow-downgrade]\n"
         "  brixelle-setup --uninstall [--versions ... | --all-versions] [--brixelle-libraries]\n"
         "                 [--user-libraries] [--temp-files] [--everything] [--log FILE] [--quiet]\n"
         "                 [--all-users]\n"
@@ -235,6 +237,8 @@ QString CommandLine::usage()
         "--language CODE before everything else chooses the window's language (de, fr, ja, ko,\n"
         "pt_BR, zh_CN or en); the command line and the log speak English.\n"
         "A proxy's password is read from the environment variable BRIXELLE_PROXY_PASSWORD.\n"
+        "An installation keeps what is installed when its download is an older version (exit\n"
+        "code 5); --allow-downgrade installs the older version. The same version installs again.\n"
         "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"
         "4 nothing to do, 5 something failed (see the log), 6 stopped,\n"
         "7 another setup is running, 8 an update is available (--check-updates).\n");

@@ -34,6 +34,7 @@ struct CommandLine
     QString downloadTo;
     QString logFile;
     bool acceptLicence = false;
+    bool allowDowngrade = false; // replace what is installed with an older version
     bool quiet = false;
     bool json = false;
     bool brixelleLibraries = false;

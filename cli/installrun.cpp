@@ -116,6 +116,8 @@ int InstallRun::installChosen(const InstallSelection &selection, const QStringLi
     if (purpose == LocalCopies::Purpose::Repair)
         pipeline.repairEverything();
     LocalCopies copies(selection, purpose, forAllUsers());
+    if (line.allowDowngrade)
+        pipeline.downgrades().allowAll();
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
                      [this](const Phrase &text) { console.say(text.english()); });
     const auto begin = [&] {
@@ -130,12 +132,20 @@ int InstallRun::installChosen(const InstallSelection &selection, const QStringLi
         begin();
         pipeline.libraryArrived();
     });
+    const auto told = [&] {
+        const int code = outcome(pipeline.waitForOutcome());
+        if (!pipeline.downgrades().kept().isEmpty())
+            console.complain(
+                QStringLiteral("What is installed is newer than its download and stays. "
+                               "Give --allow-downgrade to install the older version."));
+        return code;
+    };
     if (!fetched) {
         // Stopped during the downloads: what the library's run did is told.
         pipeline.giveUp();
-        return pipeline.hasStarted() ? outcome(pipeline.waitForOutcome()) : Stopped;
+        return pipeline.hasStarted() ? told() : Stopped;
     }
     begin();
     pipeline.downloadsEnded(source.cancelledFiles());
-    return outcome(pipeline.waitForOutcome());
+    return told();
 }

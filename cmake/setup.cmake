@@ -101,6 +101,8 @@ add_library(brixelle_core STATIC
     install/downloadverifier.h install/downloadverifier.cpp
     install/localcopies.h install/localcopies.cpp
     install/recordedselection.h install/recordedselection.cpp
+    install/olderdownload.h install/olderdownload.cpp
+    install/downgradeconsent.h install/downgradeconsent.cpp
     install/installworker.h install/installworker.cpp
     install/downloadsgate.h install/downloadsgate.cpp
     install/installpipeline.h install/installpipeline.cpp
@@ -147,6 +149,7 @@ add_library(brixelle_window STATIC
     window/boxtitle.h window/boxtitle.cpp
     window/pagelayout.h window/pagelayout.cpp
     window/hostguard.h window/hostguard.cpp
+    window/olderversionquestion.h window/olderversionquestion.cpp
     window/startpage.h window/startpage.cpp
     window/endpage.h window/endpage.cpp
     window/stagepicture.h window/stagepicture.cpp

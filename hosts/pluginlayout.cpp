@@ -52,6 +52,16 @@ QString libraryDirValue()
     return QString::fromUtf16(pluginnames::kLibraryDirValue);
 }
 
+QString libraryVersionValue()
+{
+    return QString::fromUtf16(pluginnames::kLibraryVersionValue);
+}
+
+QString moduleVersionValue()
+{
+    return QString::fromUtf16(pluginnames::kModuleVersionValue);
+}
+
 QString installDirValue()
 {
     return QString::fromUtf16(pluginnames::kInstallDirValue);

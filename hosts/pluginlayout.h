@@ -22,9 +22,11 @@ QString modulePathOnServer(const QString &label);
 // The values under pluginKey() ...
 QString hostPathValue(); // the download base address
 QString libraryDirValue(); // the library directory
+QString libraryVersionValue(); // the library's release version
 // ... and under pluginVersionKey(label).
 QString installDirValue(); // the plug-in directory of that version
 QString autoCheckValue();
+QString moduleVersionValue(); // the release version of that version's module
 // What an installation notes before it places files and clears once it has recorded them: the
 // plug-in directory of a version (under its key) and the library directory (under pluginKey()).
 QString pendingInstallDirValue();

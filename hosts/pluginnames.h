@@ -9,6 +9,10 @@ inline constexpr char16_t kHostPathValue[] = u"InstallHostPath";
 inline constexpr char16_t kLibraryDirValue[] = u"InstallLibdir";
 inline constexpr char16_t kInstallDirValue[] = u"Installdir";
 inline constexpr char16_t kAutoCheckValue[] = u"autocheckversion";
+// The signed release version of what is installed: a version's module under its key, the library
+// under the plug-in's. Empty or missing: a release signed without a version.
+inline constexpr char16_t kModuleVersionValue[] = u"ModuleVersion";
+inline constexpr char16_t kLibraryVersionValue[] = u"LibraryVersion";
 // Where an installation is placing files that it has not recorded yet: a run that ends before
 // it records them leaves these for the next removal to find.
 inline constexpr char16_t kPendingInstallDirValue[] = u"PendingInstalldir";

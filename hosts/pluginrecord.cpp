@@ -30,6 +30,26 @@ QString libraryDirectory()
     return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), libraryDirValue());
 }
 
+namespace {
+
+verify::ReleaseVersion recordedVersion(const QString &subKey, const QString &valueName)
+{
+    const QString text = readRegString(platform::RegistryRoot::CurrentUser, subKey, valueName);
+    return verify::ReleaseVersion::parse(text.toStdString()).value_or(verify::ReleaseVersion());
+}
+
+} // namespace
+
+verify::ReleaseVersion moduleVersion(const QString &label)
+{
+    return recordedVersion(pluginVersionKey(label), moduleVersionValue());
+}
+
+verify::ReleaseVersion libraryVersion()
+{
+    return recordedVersion(pluginKey(), libraryVersionValue());
+}
+
 QString interruptedPluginDirectory(const QString &label)
 {
     return readRegString(platform::RegistryRoot::CurrentUser, pluginVersionKey(label),

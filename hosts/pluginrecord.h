@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostdiscovery.h"
+#include "verify/releaseversion.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,11 @@ QString pluginDirectory(const QString &label);
 QStringList versions(const HostTable &hosts);
 // The recorded library directory, or empty.
 QString libraryDirectory();
+// The release versions recorded with a version's module and with the library: none where the
+// record has no version (an installation of a release signed without one, or made before
+// versions were recorded) or one that is not a version.
+verify::ReleaseVersion moduleVersion(const QString &label);
+verify::ReleaseVersion libraryVersion();
 // Where an installation cut short began to place a version's files without recording it, or
 // empty; and the versions of `hosts` that have such files and no record.
 QString interruptedPluginDirectory(const QString &label);

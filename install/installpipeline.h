@@ -42,6 +42,10 @@ public:
     // library, with no version.
     void giveUp();
 
+    // Which rows may take an older download: given before libraryArrived() for the library,
+    // before downloadsEnded() for the versions.
+    DowngradeConsent &downgrades() { return worker.downgrades(); }
+
     bool hasStarted() const { return started; }
     bool isRunning() const;
     // Runs an event loop until the installation has ended and its last lines are told.

@@ -9,6 +9,7 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "olderdownload.h"
 #include "platform/files.h"
 #include "platform/machinedirectory.h"
 
@@ -133,6 +134,26 @@ bool InstallWorker::isAuthentic(const QString &path, const QString &what, const 
     return false;
 }
 
+bool InstallWorker::keepsNewer(const QString &label, const QString &path)
+{
+    const std::optional<OlderDownload> older = olderDownload(label, path);
+    if (!older)
+        return false;
+    const QString versions =
+        QStringLiteral("%1 over %2")
+            .arg(QString::fromStdString(older->offered.isNone() ? "no version"
+                                                                : older->offered.toString()),
+                 QString::fromStdString(older->installed.toString()));
+    if (consent.allows(label)) {
+        setuplog::write(
+            QStringLiteral("%1: an older version, as allowed: %2").arg(label, versions));
+        return false;
+    }
+    consent.noteKept(label);
+    report.fail(shownLabel(label), older->refusal());
+    return true;
+}
+
 bool InstallWorker::unpackLibrary()
 {
     // A library row left unticked unpacks what an earlier download left, if anything.
@@ -142,9 +163,7 @@ bool InstallWorker::unpackLibrary()
         return false;
     const bool unchanged = !repairing && libraryUnchanged(archivePath);
     if (unchanged && !QFile::exists(archivePath)) {
-        setuplog::write(QStringLiteral("the library in %1 is already up to date")
-                            .arg(QDir::toNativeSeparators(libraryDir)));
-        report.upToDate.append(libraryLabel());
+        noteLibraryUnchanged(archivePath);
         return true;
     }
     // The archive layer holds paths of fewer than 260 units, its base directory's separator
@@ -153,6 +172,10 @@ bool InstallWorker::unpackLibrary()
     if (base.size() >= archive::kPathUnits - 1 || libraryDir.size() > kMaxRecordedUnits) {
         report.fail(shownLabel(libraryLabel()),
                     Phrase::translate("InstallWorker", "the directory's path is too long"));
+        return false;
+    }
+    if (keepsNewer(libraryLabel(), archivePath)) {
+        libraryKept = true;
         return false;
     }
     platform::File held;
@@ -164,13 +187,13 @@ bool InstallWorker::unpackLibrary()
             libraryArchive.reset(archive::openArchive(std::move(held)));
         if (libraryArchive)
             indexLibraryEntries(libraryArchive.get());
-        setuplog::write(QStringLiteral("the library in %1 is already up to date")
-                            .arg(QDir::toNativeSeparators(libraryDir)));
-        report.upToDate.append(libraryLabel());
+        noteLibraryUnchanged(archivePath);
         return true;
     }
     // Files that hold what the archive holds stay as they are where the library was before.
     const bool compare = repairing || QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir);
+    const verify::ReleaseVersion version =
+        signedVersionOf(archivePath).value_or(verify::ReleaseVersion());
     // Made only for an archive that will be unpacked: a failed download leaves no empty folder.
     if (!makeLibraryDirectory())
         return false;
@@ -186,6 +209,8 @@ bool InstallWorker::unpackLibrary()
     }
     // Until the whole archive is unpacked, the library is no installation of any signature.
     writeRegString(pluginKey(), librarySignatureValue(), QString());
+    // Half unpacked, the library is neither version: none lets any version finish it.
+    writeRegString(pluginKey(), libraryVersionValue(), QString());
     if (!markAsLibrary(libraryDir)) {
         report.fail(
             shownLabel(libraryLabel()),
@@ -258,6 +283,10 @@ bool InstallWorker::unpackLibrary()
     // On the disk before the registry says the library is there.
     if (written > 0 && !platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
+    // A library with files that could not be unpacked is not that version whole.
+    if (failed == 0)
+        writeRegString(pluginKey(), libraryVersionValue(),
+                       QString::fromStdString(version.toString()));
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
                     withReason(Phrase::translate("InstallWorker",
@@ -318,6 +347,9 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         report.fail(label, Phrase::translate("InstallWorker", "the directory's path is too long"));
         return;
     }
+    // Before anything is noted or placed: a row kept as it was is left as it was.
+    if (keepsNewer(label, source))
+        return;
     // Noted before anything is placed: a run that ends before the version is recorded leaves
     // files that the next removal finds. A note an earlier run left stays for its files.
     const bool notedBefore = !pluginrecord::interruptedPluginDirectory(label).isEmpty();
@@ -361,6 +393,10 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
                         .arg(kHostFileCount));
     bool recorded = false;
     if (moduleInPlace) {
+        // The version first: from here on it is what the module in place was signed with.
+        writeRegString(key, moduleVersionValue(),
+                       QString::fromStdString(
+                           signedVersionOf(source).value_or(verify::ReleaseVersion()).toString()));
         recorded = recordRegString(key, installDirValue(), pluginDir);
         if (readRegString(platform::RegistryRoot::CurrentUser, key, autoCheckValue()).isEmpty())
             writeRegString(key, autoCheckValue(), QStringLiteral("1"));
@@ -384,6 +420,11 @@ int InstallWorker::copyHostFiles(const QString &label)
 {
     if (!hosts.contains(label))
         return 0;
+    if (libraryKept) {
+        setuplog::write(
+            QStringLiteral("%1: the scripts and icons stay, as the library does").arg(label));
+        return 0;
+    }
     const QString hostDir = hosts.value(label).absolutePath();
     int failed = 0;
     hostFilesUnchanged = true;
@@ -454,6 +495,18 @@ bool InstallWorker::libraryUnchanged(const QString &archivePath) const
         && QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir)
         && !pluginrecord::librarySignature().isEmpty()
         && pluginrecord::librarySignature() == pluginrecord::signatureDigest(signature.readAll());
+}
+
+void InstallWorker::noteLibraryUnchanged(const QString &archivePath)
+{
+    // The same bytes signed again for a newer release are that release.
+    const std::optional<verify::ReleaseVersion> version = signedVersionOf(archivePath);
+    if (version && *version > pluginrecord::libraryVersion())
+        writeRegString(pluginKey(), libraryVersionValue(),
+                       QString::fromStdString(version->toString()));
+    setuplog::write(QStringLiteral("the library in %1 is already up to date")
+                        .arg(QDir::toNativeSeparators(libraryDir)));
+    report.upToDate.append(libraryLabel());
 }
 
 void InstallWorker::indexLibraryEntries(archive::ArchiveReader *reader)

@@ -2,6 +2,7 @@
 
 #include "archive/archivereader.h"
 #include "common/setupreport.h"
+#include "downgradeconsent.h"
 #include "hosts/hostdiscovery.h"
 #include "installselection.h"
 
@@ -45,12 +46,16 @@ public:
     SetupReport installVersions(const QStringList &cancelledDownloads);
     // What was done and what failed so far.
     const SetupReport &outcome() const { return report; }
+    // Which rows may take an older download than what is installed; none unless told.
+    DowngradeConsent &downgrades() { return consent; }
 
 private:
     bool unpackLibrary();
     // Whether the library in its directory was unpacked whole from the archive whose signature
     // this run's download has (the body of it may be missing: it was not fetched).
     bool libraryUnchanged(const QString &archivePath) const;
+    // Tells that the library stays as it is, and records the release it now belongs to.
+    void noteLibraryUnchanged(const QString &archivePath);
     // Where each file of the archive lies in it, for the scripts and icons.
     void indexLibraryEntries(archive::ArchiveReader *reader);
     // The library's folder, made for all users as only administrators may write it; false, the
@@ -70,12 +75,18 @@ private:
     bool hostFilesUnchanged = true;
     bool isAuthentic(const QString &path, const QString &what, const QString &name,
                      platform::File &held);
+    // True, and the row told as kept, when the download at `path` is older than what is
+    // installed and the row may not go back.
+    bool keepsNewer(const QString &label, const QString &path);
 
     const InstallSelection selection;
     const HostTable hosts;
     QStringList cancelled;
     QString downloads;
     QString libraryDir;
+    // The library stayed as it was, newer than its download: the scripts and icons in each
+    // 3ds Max are its own and stay too.
+    bool libraryKept = false;
     const bool forAllUsers;
     bool repairing = false;
     std::function<void(const QString &)> verifiedListener;
@@ -84,6 +95,7 @@ private:
     // it).
     archive::ArchiveHandle libraryArchive;
     QHash<QString, int> libraryEntries;
+    DowngradeConsent consent;
     SetupReport report;
     ProgressReport progress;
     StopCheck shouldStop;

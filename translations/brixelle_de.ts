@@ -258,6 +258,14 @@
         <source>the installation could not be recorded</source>
         <translation>die Installation konnte nicht eingetragen werden</translation>
     </message>
+    <message>
+        <source>not replaced: %1 is installed and the download carries no version, which counts as older than every version</source>
+        <translation>nicht ersetzt: %1 ist installiert und der Download trägt keine Version, womit er als älter als jede Version gilt</translation>
+    </message>
+    <message>
+        <source>not replaced: %1 is installed and the download is %2, an older version</source>
+        <translation>nicht ersetzt: %1 ist installiert und der Download ist %2, eine ältere Version</translation>
+    </message>
 </context>
 <context>
     <name>MachineRecord</name>
@@ -272,6 +280,33 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>der Eintrag für den Computer konnte nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>OlderVersionQuestion</name>
+    <message>
+        <source>The library</source>
+        <translation>Die Bibliothek</translation>
+    </message>
+    <message>
+        <source>Brixelle for 3ds Max %1</source>
+        <translation>Brixelle für 3ds Max %1</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download carries no version, which counts as older than every version.
+
+Replace the installed version with it?</source>
+        <translation>%1 ist in Version %2 installiert. Der Download trägt keine Version und gilt damit als älter als jede Version.
+
+Die installierte Version durch ihn ersetzen?</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download is version %3, an older version.
+
+Replace the installed version with the older one?</source>
+        <translation>%1 ist in Version %2 installiert. Der Download ist Version %3, eine ältere Version.
+
+Die installierte Version durch die ältere ersetzen?</translation>
     </message>
 </context>
 <context>

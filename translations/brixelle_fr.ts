@@ -258,6 +258,14 @@
         <source>the installation could not be recorded</source>
         <translation>l&apos;installation n&apos;a pas pu être enregistrée</translation>
     </message>
+    <message>
+        <source>not replaced: %1 is installed and the download carries no version, which counts as older than every version</source>
+        <translation>non remplacé&#xa0;: la version %1 est installée et le téléchargement ne porte aucune version, ce qui le rend plus ancien que toute version</translation>
+    </message>
+    <message>
+        <source>not replaced: %1 is installed and the download is %2, an older version</source>
+        <translation>non remplacé&#xa0;: la version %1 est installée et le téléchargement est en version %2, plus ancienne</translation>
+    </message>
 </context>
 <context>
     <name>MachineRecord</name>
@@ -272,6 +280,33 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>l&apos;enregistrement pour l&apos;ordinateur n&apos;a pas pu être supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>OlderVersionQuestion</name>
+    <message>
+        <source>The library</source>
+        <translation>La bibliothèque</translation>
+    </message>
+    <message>
+        <source>Brixelle for 3ds Max %1</source>
+        <translation>Brixelle pour 3ds Max %1</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download carries no version, which counts as older than every version.
+
+Replace the installed version with it?</source>
+        <translation>%1&#xa0;: la version %2 est installée. Le téléchargement ne porte aucune version, ce qui le rend plus ancien que toute version.
+
+Remplacer la version installée par ce téléchargement&#xa0;?</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download is version %3, an older version.
+
+Replace the installed version with the older one?</source>
+        <translation>%1&#xa0;: la version %2 est installée. Le téléchargement est en version %3, plus ancienne.
+
+Remplacer la version installée par la version plus ancienne&#xa0;?</translation>
     </message>
 </context>
 <context>

@@ -258,6 +258,14 @@
         <source>the installation could not be recorded</source>
         <translation>インストールを記録できませんでした</translation>
     </message>
+    <message>
+        <source>not replaced: %1 is installed and the download carries no version, which counts as older than every version</source>
+        <translation>置き換えていません: バージョン %1 がインストールされており、ダウンロードにはバージョンがないため、どのバージョンよりも古いものとして扱われます</translation>
+    </message>
+    <message>
+        <source>not replaced: %1 is installed and the download is %2, an older version</source>
+        <translation>置き換えていません: バージョン %1 がインストールされており、ダウンロードはそれより古いバージョン %2 です</translation>
+    </message>
 </context>
 <context>
     <name>MachineRecord</name>
@@ -272,6 +280,33 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>コンピューター用の記録を削除できませんでした</translation>
+    </message>
+</context>
+<context>
+    <name>OlderVersionQuestion</name>
+    <message>
+        <source>The library</source>
+        <translation>ライブラリ</translation>
+    </message>
+    <message>
+        <source>Brixelle for 3ds Max %1</source>
+        <translation>3ds Max %1 用 Brixelle</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download carries no version, which counts as older than every version.
+
+Replace the installed version with it?</source>
+        <translation>%1: バージョン %2 がインストールされています。ダウンロードにはバージョンがないため、どのバージョンよりも古いものとして扱われます。
+
+インストール済みのバージョンをこのダウンロードで置き換えますか？</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download is version %3, an older version.
+
+Replace the installed version with the older one?</source>
+        <translation>%1: バージョン %2 がインストールされています。ダウンロードはそれより古いバージョン %3 です。
+
+インストール済みのバージョンを古いバージョンで置き換えますか？</translation>
     </message>
 </context>
 <context>

@@ -258,6 +258,14 @@
         <source>the installation could not be recorded</source>
         <translation>설치를 기록할 수 없습니다</translation>
     </message>
+    <message>
+        <source>not replaced: %1 is installed and the download carries no version, which counts as older than every version</source>
+        <translation>교체하지 않음: 버전 %1이(가) 설치되어 있으며 다운로드에 버전이 없어 모든 버전보다 이전 버전으로 간주됩니다</translation>
+    </message>
+    <message>
+        <source>not replaced: %1 is installed and the download is %2, an older version</source>
+        <translation>교체하지 않음: 버전 %1이(가) 설치되어 있으며 다운로드는 이전 버전인 %2입니다</translation>
+    </message>
 </context>
 <context>
     <name>MachineRecord</name>
@@ -272,6 +280,33 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>컴퓨터용 기록을 제거할 수 없습니다</translation>
+    </message>
+</context>
+<context>
+    <name>OlderVersionQuestion</name>
+    <message>
+        <source>The library</source>
+        <translation>라이브러리</translation>
+    </message>
+    <message>
+        <source>Brixelle for 3ds Max %1</source>
+        <translation>3ds Max %1용 Brixelle</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download carries no version, which counts as older than every version.
+
+Replace the installed version with it?</source>
+        <translation>%1: 버전 %2이(가) 설치되어 있습니다. 다운로드에 버전이 없어 모든 버전보다 이전 버전으로 간주됩니다.
+
+설치된 버전을 이 다운로드로 교체하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download is version %3, an older version.
+
+Replace the installed version with the older one?</source>
+        <translation>%1: 버전 %2이(가) 설치되어 있습니다. 다운로드는 이전 버전인 %3입니다.
+
+설치된 버전을 이전 버전으로 교체하시겠습니까?</translation>
     </message>
 </context>
 <context>

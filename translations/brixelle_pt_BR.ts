@@ -258,6 +258,14 @@
         <source>the installation could not be recorded</source>
         <translation>não foi possível registrar a instalação</translation>
     </message>
+    <message>
+        <source>not replaced: %1 is installed and the download carries no version, which counts as older than every version</source>
+        <translation>não substituído: a versão %1 está instalada e o download não traz versão, o que o torna mais antigo que qualquer versão</translation>
+    </message>
+    <message>
+        <source>not replaced: %1 is installed and the download is %2, an older version</source>
+        <translation>não substituído: a versão %1 está instalada e o download é a %2, uma versão mais antiga</translation>
+    </message>
 </context>
 <context>
     <name>MachineRecord</name>
@@ -272,6 +280,33 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>não foi possível remover o registro do computador</translation>
+    </message>
+</context>
+<context>
+    <name>OlderVersionQuestion</name>
+    <message>
+        <source>The library</source>
+        <translation>A biblioteca</translation>
+    </message>
+    <message>
+        <source>Brixelle for 3ds Max %1</source>
+        <translation>Brixelle para 3ds Max %1</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download carries no version, which counts as older than every version.
+
+Replace the installed version with it?</source>
+        <translation>%1: a versão %2 está instalada. O download não traz versão, o que o torna mais antigo que qualquer versão.
+
+Substituir a versão instalada por este download?</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download is version %3, an older version.
+
+Replace the installed version with the older one?</source>
+        <translation>%1: a versão %2 está instalada. O download é a versão %3, uma versão mais antiga.
+
+Substituir a versão instalada pela mais antiga?</translation>
     </message>
 </context>
 <context>

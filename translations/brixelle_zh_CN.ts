@@ -258,6 +258,14 @@
         <source>the installation could not be recorded</source>
         <translation>无法记录此次安装</translation>
     </message>
+    <message>
+        <source>not replaced: %1 is installed and the download carries no version, which counts as older than every version</source>
+        <translation>未替换：已安装版本 %1，下载的文件不带版本号，视为比任何版本都旧</translation>
+    </message>
+    <message>
+        <source>not replaced: %1 is installed and the download is %2, an older version</source>
+        <translation>未替换：已安装版本 %1，下载的是更旧的版本 %2</translation>
+    </message>
 </context>
 <context>
     <name>MachineRecord</name>
@@ -272,6 +280,33 @@
     <message>
         <source>the record for the machine could not be removed</source>
         <translation>无法删除此计算机的记录</translation>
+    </message>
+</context>
+<context>
+    <name>OlderVersionQuestion</name>
+    <message>
+        <source>The library</source>
+        <translation>库</translation>
+    </message>
+    <message>
+        <source>Brixelle for 3ds Max %1</source>
+        <translation>适用于 3ds Max %1 的 Brixelle</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download carries no version, which counts as older than every version.
+
+Replace the installed version with it?</source>
+        <translation>%1：已安装版本 %2。下载的文件不带版本号，视为比任何版本都旧。
+
+要用此下载替换已安装的版本吗？</translation>
+    </message>
+    <message>
+        <source>%1 is installed in version %2. The download is version %3, an older version.
+
+Replace the installed version with the older one?</source>
+        <translation>%1：已安装版本 %2。下载的是更旧的版本 %3。
+
+要用旧版本替换已安装的版本吗？</translation>
     </message>
 </context>
 <context>

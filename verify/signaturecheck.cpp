@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <sstream>
@@ -49,21 +50,47 @@ std::vector<std::string> lines(const std::string &text)
     return out;
 }
 
-// The file name that a trusted comment names: minisign writes "file:<name>" between tabs.
-bool namesFile(const std::string &comment, const std::string &fileName)
+// The trusted comment's fields: minisign writes "file:<name>" between tabs, and a maker who
+// adds "version:<v>" by hand may separate it by spaces.
+std::vector<std::string> commentFields(const std::string &comment)
 {
+    std::vector<std::string> fields;
     std::size_t start = 0;
-    while (start <= comment.size()) {
-        const std::size_t end = comment.find('\t', start);
-        const std::string field =
-            comment.substr(start, end == std::string::npos ? end : end - start);
-        if (field.compare(0, 5, "file:") == 0)
-            return field.substr(5) == fileName;
-        if (end == std::string::npos)
-            break;
+    while (start < comment.size()) {
+        const std::size_t end = std::min(comment.find_first_of("\t ", start), comment.size());
+        if (end > start)
+            fields.push_back(comment.substr(start, end - start));
         start = end + 1;
     }
+    return fields;
+}
+
+bool namesFile(const std::string &comment, const std::string &fileName)
+{
+    for (const std::string &field : commentFields(comment)) {
+        if (field.compare(0, 5, "file:") == 0)
+            return field.substr(5) == fileName;
+    }
     return false;
+}
+
+// Empty when the comment carries a version that is not one, or two of them.
+std::optional<ReleaseVersion> versionIn(const std::string &comment)
+{
+    const std::string prefix = "version:";
+    std::optional<ReleaseVersion> found = ReleaseVersion::none();
+    bool seen = false;
+    for (const std::string &field : commentFields(comment)) {
+        if (field.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        if (seen)
+            return std::nullopt;
+        seen = true;
+        found = ReleaseVersion::parse(field.substr(prefix.size()));
+        if (!found)
+            return std::nullopt;
+    }
+    return found;
 }
 
 } // namespace
@@ -79,6 +106,7 @@ struct StreamingCheck::State
     std::vector<unsigned char> signature;
     std::vector<unsigned char> global;
     std::string comment;
+    std::optional<ReleaseVersion> version; // once the comment's own signature holds
     std::string expectedFileName;
     std::vector<unsigned char> message; // legacy signatures only
     Blake2b512 hash; // prehashed signatures only
@@ -92,6 +120,7 @@ struct StreamingCheck::State
         return signature.data() + kAlgorithmBytes + kKeyIdBytes;
     }
     Verdict parse(const std::string &signatureText, const std::string &publicKey);
+    bool commentHolds() const;
 };
 
 Verdict StreamingCheck::State::parse(const std::string &signatureText, const std::string &publicKey)
@@ -122,7 +151,25 @@ Verdict StreamingCheck::State::parse(const std::string &signatureText, const std
         != 0)
         return Verdict::OtherKey;
     comment = text[2].substr(trustedPrefix.size());
+    // The comment's own signature needs none of the file's bytes, so its version is known before
+    // them. A comment that does not hold is reported by finish(), after the file's check, so
+    // that a changed signature still reads as one.
+    if (commentHolds()) {
+        version = versionIn(comment);
+        if (!version)
+            return Verdict::MalformedSignature;
+    }
     return Verdict::Authentic;
+}
+
+bool StreamingCheck::State::commentHolds() const
+{
+    std::vector<unsigned char> signedComment(signatureBytes(),
+                                             signatureBytes() + crypto_sign_BYTES);
+    signedComment.insert(signedComment.end(), comment.begin(), comment.end());
+    return crypto_sign_verify_detached(global.data(), signedComment.data(), signedComment.size(),
+                                       publicKeyBytes())
+        == 0;
 }
 
 StreamingCheck::StreamingCheck(const std::string &signatureText, const std::string &publicKey,
@@ -142,6 +189,13 @@ StreamingCheck::~StreamingCheck()
 Verdict StreamingCheck::early() const
 {
     return m_state->verdict;
+}
+
+std::optional<ReleaseVersion> StreamingCheck::version() const
+{
+    if (m_state->verdict != Verdict::Authentic && m_state->verdict != Verdict::TooLarge)
+        return std::nullopt;
+    return m_state->version;
 }
 
 void StreamingCheck::restart()
@@ -184,12 +238,7 @@ Verdict StreamingCheck::finish()
                                     s.publicKeyBytes())
         != 0)
         return Verdict::BadSignature;
-    std::vector<unsigned char> signedComment(s.signatureBytes(),
-                                             s.signatureBytes() + crypto_sign_BYTES);
-    signedComment.insert(signedComment.end(), s.comment.begin(), s.comment.end());
-    if (crypto_sign_verify_detached(s.global.data(), signedComment.data(), signedComment.size(),
-                                    s.publicKeyBytes())
-        != 0)
+    if (!s.commentHolds())
         return Verdict::BadTrustedComment;
     if (!namesFile(s.comment, s.expectedFileName))
         return Verdict::OtherFile;

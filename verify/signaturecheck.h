@@ -1,7 +1,10 @@
 #pragma once
 
+#include "releaseversion.h"
+
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Checks a downloaded file against its detached minisign signature and the trusted public key.
@@ -10,7 +13,7 @@ namespace verify {
 enum class Verdict {
     Authentic,
     MalformedKey, // the trusted key is not a minisign Ed25519 public key
-    MalformedSignature, // the signature file is not a minisign signature
+    MalformedSignature, // not a minisign signature, or its trusted comment's version is no version
     UnknownAlgorithm, // neither "Ed" nor the prehashed "ED"
     OtherKey, // signed by a key other than the trusted one
     BadSignature, // the file's bytes do not match the signature
@@ -26,7 +29,8 @@ enum class Verdict {
 using ReadFunction = std::function<long long(unsigned char *buffer, std::size_t capacity)>;
 
 // `publicKey` is the key's base64 line (or a whole .pub file); `signatureText` the whole
-// .minisig file; the trusted comment must carry "file:<expectedFileName>".
+// .minisig file; the trusted comment must carry "file:<expectedFileName>" and may carry
+// "version:<v>", in any order with other fields, separated by tabs or spaces.
 Verdict checkSignature(const ReadFunction &readFile, const std::string &signatureText,
                        const std::string &publicKey, const std::string &expectedFileName);
 
@@ -42,6 +46,10 @@ public:
 
     // What the signature and key alone already tell: Authentic while nothing is known wrong.
     Verdict early() const;
+    // The version that the trusted comment carries (none when it carries no version field),
+    // known before the file's bytes. Empty while the comment's own signature does not hold or
+    // early() refuses: only a version the maker signed is ever told.
+    std::optional<ReleaseVersion> version() const;
     void update(const unsigned char *data, std::size_t size);
     // Starts over, for a body sent again from its beginning.
     void restart();

@@ -8,7 +8,9 @@
 #include "deploy/deployment.h"
 #include "highcontrast.h"
 #include "hostlaunch.h"
+#include "hosts/pluginlayout.h"
 #include "install/installpipeline.h"
+#include "olderversionquestion.h"
 #include "palettesheet.h"
 #include "window/boxtitle.h"
 #include "window/endpage.h"
@@ -177,23 +179,50 @@ void BrixelleSetupDlg::installLibraryFirst()
     if (isWorking())
         return;
     startInstallation();
+    // The downloads go on while the user answers; their end waits for the answer.
+    askingAboutOlder = true;
+    const QStringList agreed = askAboutOlderDownloads(this, {pluginlayout::libraryLabel()});
+    askingAboutOlder = false;
+    if (!pipeline)
+        return;
+    for (const QString &label : agreed)
+        pipeline->downgrades().allow(label);
     pipeline->libraryArrived();
     // The download dialog belongs to the page and goes on: a disabled page would disable it
     // and its boxes too. The page is disabled once the downloads have ended.
     if (QWidget *shown = currentPage())
         shown->setEnabled(true);
+    if (downloadsEndedWhileAsking) {
+        downloadsEndedWhileAsking = false;
+        copyfiles();
+    }
 }
 
 void BrixelleSetupDlg::copyfiles()
 {
     if (worker)
         return;
+    if (askingAboutOlder) {
+        downloadsEndedWhileAsking = true;
+        return;
+    }
+    QStringList rows;
     if (pipeline) {
         if (QWidget *shown = currentPage())
             shown->setEnabled(false);
     } else {
         startInstallation();
+        rows.append(pluginlayout::libraryLabel());
     }
+    for (auto row = installSelection.cbegin(); row != installSelection.cend(); ++row) {
+        if (row.value().first && row.key() != pluginlayout::libraryLabel())
+            rows.append(row.key());
+    }
+    const QStringList agreed = askAboutOlderDownloads(this, rows);
+    if (!pipeline)
+        return;
+    for (const QString &label : agreed)
+        pipeline->downgrades().allow(label);
     pipeline->downloadsEnded(cancelledDownloads);
 }
 

@@ -86,4 +86,7 @@ private:
     bool highContrast = false; // the window follows the system's colours
     // The installation, from the library's arrival (or the downloads' end) to its outcome.
     std::unique_ptr<InstallPipeline> pipeline;
+    // A question about an older download is open; the downloads that end meanwhile wait.
+    bool askingAboutOlder = false;
+    bool downloadsEndedWhileAsking = false;
 };

@@ -57,6 +57,7 @@ bool readKey(const std::string &text, SecretKey &out)
 // feed(update) hands the data to update in pieces.
 std::string
 signData(const std::string &secretKey, const std::string &fileName, bool prehashed,
+         const std::string &fields,
          const std::function<bool(const std::function<void(const unsigned char *, std::size_t)> &)>
              &feed)
 {
@@ -86,8 +87,8 @@ signData(const std::string &secretKey, const std::string &fileName, bool prehash
     std::vector<unsigned char> line = {'E', static_cast<unsigned char>(prehashed ? 'D' : 'd')};
     line.insert(line.end(), key.number.begin(), key.number.end());
     line.insert(line.end(), signature.begin(), signature.end());
-    const std::string trusted = "timestamp:" + std::to_string(std::time(nullptr))
-        + "\tfile:" + fileName + (prehashed ? "\thashed" : "");
+    const std::string trusted = "timestamp:" + std::to_string(std::time(nullptr)) + "\tfile:"
+        + fileName + (prehashed ? "\thashed" : "") + (fields.empty() ? "" : "\t") + fields;
     std::vector<unsigned char> globalData(signature.begin(), signature.end());
     globalData.insert(globalData.end(), trusted.begin(), trusted.end());
     std::array<unsigned char, crypto_sign_BYTES> global {};
@@ -101,28 +102,30 @@ signData(const std::string &secretKey, const std::string &fileName, bool prehash
 } // namespace
 
 std::string sign(const std::string &secretKey, const std::string &fileName, const std::string &data,
-                 bool prehashed)
+                 bool prehashed, const std::string &fields)
 {
-    return signData(secretKey, fileName, prehashed, [&data](const auto &update) {
+    return signData(secretKey, fileName, prehashed, fields, [&data](const auto &update) {
         update(reinterpret_cast<const unsigned char *>(data.data()), data.size());
         return true;
     });
 }
 
-bool signFile(const std::string &secretKey, const std::string &path, bool prehashed)
+bool signFile(const std::string &secretKey, const std::string &path, bool prehashed,
+              const std::string &fields)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
     const std::string name = path.substr(path.find_last_of("/\\") + 1);
-    const std::string signature = signData(secretKey, name, prehashed, [&in](const auto &update) {
-        std::vector<char> buffer(1 << 20);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))
-               || in.gcount() > 0)
-            update(reinterpret_cast<const unsigned char *>(buffer.data()),
-                   static_cast<std::size_t>(in.gcount()));
-        return in.eof();
-    });
+    const std::string signature =
+        signData(secretKey, name, prehashed, fields, [&in](const auto &update) {
+            std::vector<char> buffer(1 << 20);
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))
+                   || in.gcount() > 0)
+                update(reinterpret_cast<const unsigned char *>(buffer.data()),
+                       static_cast<std::size_t>(in.gcount()));
+            return in.eof();
+        });
     if (signature.empty())
         return false;
     std::ofstream out(path + ".minisig", std::ios::binary);

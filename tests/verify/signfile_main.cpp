@@ -1,5 +1,5 @@
 // Signs a file with the suites' own signer, for checking its signatures with the minisign tool.
-// Usage: signfile SECRET_KEY_FILE FILE [legacy]
+// Usage: signfile SECRET_KEY_FILE FILE [legacy|hashed [TRUSTED_COMMENT_FIELDS]]
 #include "tests/support/minisigner.h"
 
 #include <fstream>
@@ -14,5 +14,5 @@ int main(int argc, char **argv)
     std::stringstream key;
     key << keyFile.rdbuf();
     const bool legacy = argc > 3 && std::string(argv[3]) == "legacy";
-    return minisigner::signFile(key.str(), argv[2], !legacy) ? 0 : 1;
+    return minisigner::signFile(key.str(), argv[2], !legacy, argc > 4 ? argv[4] : "") ? 0 : 1;
 }

@@ -41,10 +41,11 @@ QString SignedServer::homedir() const
     return sandbox.path("server/homedir");
 }
 
-bool SignedServer::sign(const QString &file, const QString &secretKey)
+bool SignedServer::sign(const QString &file, const QString &secretKey, const QString &fields)
 {
     return minisigner::signFile(secretKeyText(secretKey).toStdString(),
-                                QDir::toNativeSeparators(file).toStdString());
+                                QDir::toNativeSeparators(file).toStdString(), true,
+                                fields.toStdString());
 }
 
 QByteArray SignedServer::signatureFor(const QString &fileName, const QByteArray &body)
@@ -58,7 +59,7 @@ void SignedServer::publish(const QString &relative, const QByteArray &contents,
 {
     const QString path = homedir() + QLatin1Char('/') + relative;
     writeFile(path, contents);
-    QVERIFY(sign(path, secretKey));
+    QVERIFY(sign(path, secretKey, signatureFields));
 }
 
 bool SignedServer::writeArchive(const QString &path, const QMap<QString, QByteArray> &files)
@@ -86,7 +87,7 @@ void SignedServer::publishLibrary(const QMap<QString, QByteArray> &files)
 {
     const QString archive = homedir() + QStringLiteral("/home.zip");
     QVERIFY(writeArchive(archive, files));
-    QVERIFY(sign(archive));
+    QVERIFY(sign(archive, QString(), signatureFields));
 }
 QMap<QString, QByteArray> SignedServer::sampleLibrary()
 {

@@ -22,7 +22,10 @@ public:
     // Places a file under homedir/ and signs it (with the development key unless another one).
     void publish(const QString &relative, const QByteArray &contents,
                  const QString &secretKey = QString());
-    static bool sign(const QString &file, const QString &secretKey = QString());
+    static bool sign(const QString &file, const QString &secretKey = QString(),
+                     const QString &fields = QString());
+    // Added to the trusted comment of every file published from here on ("version:1.2").
+    QString signatureFields;
     // The minisign signature of a body published under this file name.
     static QByteArray signatureFor(const QString &fileName, const QByteArray &body);
 
