@@ -628,7 +628,9 @@ bool DownloadTask::endWithoutBody()
     }
     moveTo(State::NotNeeded);
     releaseReply();
-    discardPart();
+    // A check leaves what an earlier run kept for resuming; what is installed needs none of it.
+    if (kind == Kind::AlreadyInstalled)
+        discardPart();
     emit notNeeded(kind);
     return true;
 }

@@ -428,6 +428,17 @@ void UpdatesTest::downloadDialogSaysWhatIsUpToDate_data()
     QTest::newRow("module published anew")
         << Step([](Machine &machine) { machine.publishModule("2019", moduleBody("2019", "1.1")); })
         << name + " has been downloaded." << QStringList {"plugins/" + name};
+    // The window's second installation in one run: the download it already holds is checked
+    // against the new signature and taken as it is.
+    QTest::newRow("module downloaded earlier in the run") << Step([](Machine &machine) {
+        QVERIFY(QFile::remove(machine.module("2019")));
+        QWidget parent;
+        DownloadManager earlier(&parent);
+        QSignalSpy finished(&earlier, &DownloadManager::finished);
+        earlier.requestDownload(
+            QUrl(machine.site.address("http") + pluginlayout::modulePathOnServer("2019")));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    }) << name + " has been downloaded." << QStringList();
 }
 
 // The window's download dialog asks the same question of what is installed, and its last line
@@ -457,7 +468,7 @@ void UpdatesTest::downloadDialogSaysWhatIsUpToDate()
     QVERIFY(announcement);
     QCOMPARE(announcement->text(), said);
     QCOMPARE(machine.bodiesSent(logged), fetched);
-    QCOMPARE(copies.upToDate().contains("2019"), fetched.isEmpty());
+    QCOMPARE(copies.upToDate().contains("2019"), said.endsWith("up to date."));
 }
 
 QTEST_MAIN(UpdatesTest)
