@@ -18,6 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -377,7 +378,10 @@ ArchiveResult extractEntry(ArchiveReader *reader, int index, const std::u16strin
         : failedBySystem(*reader, ArchiveResult::WriteFailed);
 }
 
-ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
+namespace {
+// Where the stored bytes of a file entry begin, its local header checked.
+ArchiveResult locateFileEntry(ArchiveReader *reader, int index, CentralRecord &record,
+                              std::uint64_t &dataOffset)
 {
     return readEntry(reader, index, [reader, &out](const std::uint8_t *data, std::size_t size) {
         if (out.write(data, size))
@@ -392,16 +396,72 @@ ArchiveResult readEntry(ArchiveReader *reader, int index, const EntryConsumer &c
     if (!reader || index < 0 || index >= reader->entryCount)
         return ArchiveResult::BadIndex;
     reader->failureReason.clear();
-    CentralRecord record;
     if (!reader->directory.record(static_cast<std::uint64_t>(index), record))
         return ArchiveResult::ReadFailed;
     if (attributesOf(record) & platform::AttributeDirectory)
         return ArchiveResult::NoFile; // a directory has no bytes to copy
     std::vector<std::uint8_t> extra;
+    return checkLocalHeader(reader->input, record,
+                            reader->directory.dataLimit(static_cast<std::uint64_t>(index)), extra,
+                            dataOffset);
+}
+} // namespace
+
+ArchiveResult compareEntry(ArchiveReader *reader, int index, platform::File &existing, bool &same)
+{
+    same = false;
+    CentralRecord record;
     std::uint64_t dataOffset = 0;
-    if (const ArchiveResult located = checkLocalHeader(
-            reader->input, record, reader->directory.dataLimit(static_cast<std::uint64_t>(index)),
-            extra, dataOffset);
+    if (const ArchiveResult located = locateFileEntry(reader, index, record, dataOffset);
+        located != ArchiveResult::Ok)
+        return located;
+    if (existing.size() != static_cast<long long>(record.uncompressedSize))
+        return ArchiveResult::Ok;
+    class CompareSink : public BlockSink
+    {
+    public:
+        explicit CompareSink(platform::File &existing)
+            : existing(existing)
+            , block(kBlockBytes)
+            , theirs(kBlockBytes)
+        {
+        }
+        // Ends the inflation at the first difference.
+        std::uint8_t *take() override { return differs ? nullptr : block.data(); }
+        void put(std::uint8_t *data, std::size_t size) override
+        {
+            if (size == 0 || differs)
+                return;
+            crc = libdeflate_crc32(crc, data, size);
+            differs = existing.readAt(offset, theirs.data(), size) != static_cast<long long>(size)
+                || std::memcmp(theirs.data(), data, size) != 0;
+            offset += size;
+        }
+        platform::File &existing;
+        std::vector<std::uint8_t> block;
+        std::vector<std::uint8_t> theirs;
+        std::uint64_t offset = 0;
+        std::uint32_t crc = 0;
+        bool differs = false;
+    };
+    CompareSink sink(existing);
+    EntryBuffers buffers;
+    const ArchiveResult streamed = streamEntry(reader->input, buffers, record, dataOffset, sink);
+    if (sink.differs)
+        return ArchiveResult::Ok;
+    if (streamed != ArchiveResult::Ok)
+        return streamed;
+    if (sink.crc != record.crc)
+        return ArchiveResult::InflateFailed;
+    same = true;
+    return ArchiveResult::Ok;
+}
+
+ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
+{
+    CentralRecord record;
+    std::uint64_t dataOffset = 0;
+    if (const ArchiveResult located = locateFileEntry(reader, index, record, dataOffset);
         located != ArchiveResult::Ok)
         return located;
     // On this thread and past the prefetcher, whose reading ahead is for unpacking in order.

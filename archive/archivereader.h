@@ -56,6 +56,10 @@ struct EntrySpan
 };
 ArchiveResult locateEntry(ArchiveReader *reader, int index, EntrySpan &span);
 
+// Whether `existing` holds exactly the bytes of entry `index`: Ok with `same` telling, or why
+// the entry could not be read.
+ArchiveResult compareEntry(ArchiveReader *reader, int index, platform::File &existing, bool &same);
+
 // The system's own words for why the last extraction ended in NoFile or WriteFailed (a full
 // disk, a denied access); empty when nothing failed or the layer refused the name itself.
 std::u16string lastFailureReason(const ArchiveReader *reader);

@@ -25,6 +25,8 @@ const QList<Option> &options()
         {"--help", false, {}},
         {"--version", false, {}},
         {"--user-values", false, {}},
+        {"--repair", false, {}},
+        {"--check-updates", false, {}},
         {"--accept-licence", false, {Action::Install}},
         {"--allow-downgrade", false, {Action::Install}},
         {"--versions", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
@@ -32,17 +34,28 @@ const QList<Option> &options()
         {"--plugin-dir", true, {Action::Install}},
         {"--library", true, {Action::Install}},
         {"--no-library", false, {Action::Install, Action::DownloadTo}},
-        {"--source", true, {Action::Install, Action::DownloadTo}},
-        {"--proxy", true, {Action::Install, Action::DownloadTo}},
-        {"--proxy-user", true, {Action::Install, Action::DownloadTo}},
-        {"--log", true, {Action::Install, Action::Uninstall, Action::DownloadTo}},
-        {"--quiet", false, {Action::Install, Action::Uninstall, Action::DownloadTo}},
+        {"--source",
+         true,
+         {Action::Install, Action::DownloadTo, Action::Repair, Action::CheckUpdates}},
+        {"--proxy",
+         true,
+         {Action::Install, Action::DownloadTo, Action::Repair, Action::CheckUpdates}},
+        {"--proxy-user",
+         true,
+         {Action::Install, Action::DownloadTo, Action::Repair, Action::CheckUpdates}},
+        {"--log",
+         true,
+         {Action::Install, Action::Uninstall, Action::DownloadTo, Action::Repair,
+          Action::CheckUpdates}},
+        {"--quiet",
+         false,
+         {Action::Install, Action::Uninstall, Action::DownloadTo, Action::Repair}},
         {"--json", false, {Action::List}},
         {"--brixelle-libraries", false, {Action::Uninstall}},
         {"--user-libraries", false, {Action::Uninstall}},
         {"--temp-files", false, {Action::Uninstall}},
         {"--everything", false, {Action::Uninstall}},
-        {"--all-users", false, {Action::Install, Action::Uninstall}},
+        {"--all-users", false, {Action::Install, Action::Uninstall, Action::Repair}},
     };
     return all;
 }
@@ -122,6 +135,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                 : name == QLatin1String("--list")            ? Action::List
                 : name == QLatin1String("--help")            ? Action::Help
                 : name == QLatin1String("--user-values")     ? Action::UserValues
+                : name == QLatin1String("--repair")          ? Action::Repair
+                : name == QLatin1String("--check-updates")   ? Action::CheckUpdates
                                                              : Action::Version;
             line.downloadTo = value;
         } else if (name == QLatin1String("--versions")) {
@@ -169,8 +184,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (actions != 1)
         return failWith(QStringLiteral("Give exactly one of --install, --uninstall, "
-                                       "--download-to, --list, --user-values, --help and "
-                                       "--version"));
+                                       "--download-to, --repair, --check-updates, --list, "
+                                       "--user-values, --help and --version"));
     for (const Option *option : qAsConst(given)) {
         if (!option->actions.isEmpty() && !option->actions.contains(line.action))
             return failWith(
@@ -191,7 +206,8 @@ bool CommandLine::showsProgress(int argc, char *argv[])
     // A wrong command line is answered on standard error, never in a window.
     const CommandLine line = parse(arguments);
     return line.error.isEmpty() && !line.quiet
-        && (line.action == Action::Install || line.action == Action::Uninstall);
+        && (line.action == Action::Install || line.action == Action::Uninstall
+            || line.action == Action::Repair);
 }
 
 QString CommandLine::usage()
@@ -208,6 +224,10 @@ QString CommandLine::usage()
         "                 [--all-users]\n"
         "  brixelle-setup --download-to DIR [--versions ... | --all-versions] [--no-library]\n"
         "                 [--source URL] [--proxy URL [--proxy-user NAME]] [--log FILE] [--quiet]\n"
+        "  brixelle-setup --repair [--source URL] [--proxy URL [--proxy-user NAME]] [--log FILE]\n"
+        "                 [--quiet] [--all-users]         puts back what differs or is missing\n"
+        "  brixelle-setup --check-updates [--source URL] [--proxy URL [--proxy-user NAME]]\n"
+        "                 [--log FILE]                    tells what an installation would change\n"
         "  brixelle-setup --list [--json]\n"
         "  brixelle-setup --user-values                   this user's values of an installation\n"
         "                                                 for all users (run at logon)\n"
@@ -221,5 +241,5 @@ QString CommandLine::usage()
         "code 5); --allow-downgrade installs the older version. The same version installs again.\n"
         "Exit codes: 0 done, 1 wrong command line, 2 licence not accepted, 3 3ds Max is running,\n"
         "4 nothing to do, 5 something failed (see the log), 6 stopped,\n"
-        "7 another setup is running.\n");
+        "7 another setup is running, 8 an update is available (--check-updates).\n");
 }

@@ -8,7 +8,18 @@
 // "--" is the version label of a run for that version, in the window.
 struct CommandLine
 {
-    enum class Action { Window, Install, Uninstall, DownloadTo, List, UserValues, Help, Version };
+    enum class Action {
+        Window,
+        Install,
+        Uninstall,
+        DownloadTo,
+        List,
+        UserValues,
+        Help,
+        Version,
+        Repair,
+        CheckUpdates,
+    };
 
     Action action = Action::Window;
     QString versionLabel; // Window: the version the run is for, if any

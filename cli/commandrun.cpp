@@ -49,7 +49,9 @@ int CommandRun::outcome(SetupReport report)
 {
     deployment::conclude(hosts, forAllUsers(), report);
     for (const QString &done : report.done)
-        console.say(QStringLiteral("Done: %1").arg(done));
+        console.say((report.upToDate.contains(done) ? QStringLiteral("Already up to date: %1")
+                                                    : QStringLiteral("Done: %1"))
+                        .arg(done));
     for (const Phrase &failure : report.failures)
         console.complain(failure.english());
     for (const Phrase &note : report.notes)

@@ -10,4 +10,6 @@ enum ExitCode {
     SomethingFailed = 5,
     Stopped = 6,
     AnotherSetupRunning = 7,
+    UpdateAvailable = 8, // --check-updates: what is installed is not what is published
+
 };

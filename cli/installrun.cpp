@@ -105,7 +105,16 @@ int InstallRun::run()
         return HostRunning;
     }
 
+    return installChosen(selection, versions, withLibrary, LocalCopies::Purpose::Install);
+}
+
+int InstallRun::installChosen(const InstallSelection &selection, const QStringList &versions,
+                              bool withLibrary, LocalCopies::Purpose purpose)
+{
     InstallPipeline pipeline(selection, hosts, forAllUsers(), platform::stopRequested);
+    if (purpose == LocalCopies::Purpose::Repair)
+        pipeline.repairEverything();
+    LocalCopies copies(selection, purpose, forAllUsers());
     if (line.allowDowngrade)
         pipeline.downgrades().allowAll();
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
@@ -115,6 +124,9 @@ int InstallRun::run()
             console.say(QStringLiteral("Installing"));
     };
     SourceFetch source(line, console);
+    source.decideBodyWith([&copies](const QString &name, const QByteArray &signature) {
+        return copies.decide(name, signature);
+    });
     const bool fetched = source.fetch(versions, withLibrary, [&] {
         begin();
         pipeline.libraryArrived();

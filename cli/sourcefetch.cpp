@@ -85,14 +85,32 @@ bool SourceFetch::download(const QStringList &paths, const std::function<void()>
             return std::nullopt;
         return ProxyCredentials {proxyUser, qEnvironmentVariable("BRIXELLE_PROXY_PASSWORD")};
     };
+    QStringList cached; // taken from an earlier download of this run, verified again
+    if (decideBody)
+        batch.decideBody = [this, &cached](const QString &name, const QByteArray &signature) {
+            const BodyDecision decision = decideBody(name, signature);
+            if (decision.kind == BodyDecision::Kind::TakeCached)
+                cached.append(name);
+            return decision;
+        };
     QEventLoop loop;
+    QObject::connect(&batch, &DownloadBatch::notNeeded, &loop,
+                     [this](DownloadTask *task, BodyDecision::Kind kind) {
+                         if (kind == BodyDecision::Kind::AlreadyInstalled)
+                             console.say(
+                                 QStringLiteral("Already up to date: %1").arg(task->fileName()));
+                     });
     QObject::connect(&batch, &DownloadBatch::taskStarted, &loop, [this](DownloadTask *task) {
-        console.say(QStringLiteral("Downloading %1").arg(task->url().toDisplayString()));
+        if (tellsDownloads)
+            console.say(QStringLiteral("Downloading %1").arg(task->url().toDisplayString()));
     });
     QObject::connect(&batch, &DownloadBatch::saved, &loop,
-                     [this, &libraryArrived](const QString &path) {
+                     [this, &libraryArrived, &cached](const QString &path) {
                          const QString name = QFileInfo(path).fileName();
-                         console.say(QStringLiteral("Downloaded and verified %1").arg(name));
+                         console.say(
+                             cached.contains(name)
+                                 ? QStringLiteral("Verified again %1, already downloaded").arg(name)
+                                 : QStringLiteral("Downloaded and verified %1").arg(name));
                          if (name == archiveName() && libraryArrived)
                              libraryArrived();
                      });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandline.h"
+#include "download/bodydecision.h"
 #include "runconsole.h"
 
 #include <QString>
@@ -23,6 +24,11 @@ public:
                const std::function<void()> &libraryArrived = {});
     // The files whose download was cancelled.
     QStringList cancelledFiles() const { return cancelled; }
+    // Asked of every download from a server once its signature holds (see
+    // DownloadTask::decideBodyWith). Before fetch().
+    void decideBodyWith(const BodyDecider &decider) { decideBody = decider; }
+    // Says nothing of each download as it starts: a check fetches signatures only.
+    bool tellsDownloads = true;
 
     // Where the download server keeps each file.
     static QStringList serverPaths(const QStringList &versions, bool withLibrary);
@@ -38,4 +44,5 @@ private:
     const QString proxyUser;
     RunConsole &console;
     QStringList cancelled;
+    BodyDecider decideBody;
 };

@@ -1,5 +1,6 @@
 #include "unattendedsetup.h"
 
+#include "checkupdatesrun.h"
 #include "common/setuplog.h"
 #include "deploy/foreignaccount.h"
 #include "deploy/machinerecord.h"
@@ -10,6 +11,7 @@
 #include "machinelisting.h"
 #include "platform/console.h"
 #include "platform/setuplock.h"
+#include "repairrun.h"
 #include "uninstallrun.h"
 
 #include <QDir>
@@ -88,7 +90,8 @@ int UnattendedSetup::run()
     }
 
     const bool changesUsers = line.action == CommandLine::Action::Install
-        || line.action == CommandLine::Action::Uninstall;
+        || line.action == CommandLine::Action::Uninstall
+        || line.action == CommandLine::Action::Repair;
     if (const std::optional<ForeignAccount> foreign =
             changesUsers && !line.allUsers ? foreignAccount() : std::nullopt) {
         console.complain(foreign->problem().english()
@@ -104,6 +107,10 @@ int UnattendedSetup::run()
         command = std::make_unique<InstallRun>(line, hosts, console);
     else if (line.action == CommandLine::Action::Uninstall)
         command = std::make_unique<UninstallRun>(line, hosts, console);
+    else if (line.action == CommandLine::Action::Repair)
+        command = std::make_unique<RepairRun>(line, hosts, console);
+    else if (line.action == CommandLine::Action::CheckUpdates)
+        command = std::make_unique<CheckUpdatesRun>(line, hosts, console);
     else
         command = std::make_unique<DownloadToRun>(line, hosts, console);
     const int code = command->run();

@@ -89,6 +89,8 @@ add_library(brixelle_core STATIC
     download/stallwatch.h download/stallwatch.cpp
     download/verifiedfileplacer.h download/verifiedfileplacer.cpp
     download/downloadtask.h download/downloadtask.cpp
+    download/bodydecision.h
+    download/signaturefile.h download/signaturefile.cpp
     download/transferproblem.h download/transferproblem.cpp
     download/redirectstep.h download/redirectstep.cpp
     download/proxyroutes.h download/proxyroutes.cpp
@@ -97,6 +99,8 @@ add_library(brixelle_core STATIC
     install/installselection.h
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
+    install/localcopies.h install/localcopies.cpp
+    install/recordedselection.h install/recordedselection.cpp
     install/olderdownload.h install/olderdownload.cpp
     install/downgradeconsent.h install/downgradeconsent.cpp
     install/installworker.h install/installworker.cpp
@@ -173,6 +177,8 @@ add_library(brixelle_cli STATIC
     cli/sourcefetch.h cli/sourcefetch.cpp
     cli/commandrun.h cli/commandrun.cpp
     cli/installrun.h cli/installrun.cpp
+    cli/repairrun.h cli/repairrun.cpp
+    cli/checkupdatesrun.h cli/checkupdatesrun.cpp
     cli/uninstallrun.h cli/uninstallrun.cpp
     cli/downloadtorun.h cli/downloadtorun.cpp
     cli/machinelisting.h cli/machinelisting.cpp

@@ -19,6 +19,8 @@ using StopCheck = std::function<bool()>;
 struct SetupReport
 {
     QStringList done; // version labels, and the library's label
+    // Those of `done` that were already as they should be: nothing of them was written.
+    QStringList upToDate;
     QList<Phrase> failures;
     // What the user should know although nothing failed ("Library: the folder … stays").
     QList<Phrase> notes;

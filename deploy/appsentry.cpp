@@ -147,9 +147,10 @@ void writeEntry(const HostTable &hosts, const QStringList &versions, SetupReport
         && writeMachineString(key, QStringLiteral("UninstallString"),
                               copy + QStringLiteral(" --open uninstall"))
         && writeMachineString(key, QStringLiteral("QuietUninstallString"), copy + quietRemoval)
-        && writeMachineString(key, QStringLiteral("ModifyPath"),
-                              copy + QStringLiteral(" --open install"))
-        && writeMachineNumber(key, QStringLiteral("NoRepair"), 1);
+        // A program that Windows did not install itself has one command for Change, Modify and
+        // Repair: this one, which verifies every file and puts back what differs.
+        && writeMachineString(key, QStringLiteral("ModifyPath"), copy + QStringLiteral(" --repair"))
+        && writeMachineNumber(key, QStringLiteral("NoRepair"), 0);
     if (!written) {
         report.fail(kWhat,
                     withReason(Phrase::translate("AppsEntry", "the entry could not be written"),

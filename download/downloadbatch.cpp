@@ -151,6 +151,11 @@ void DownloadBatch::start(const QUrl &url)
         emit taskFailed(task, message);
         ended(task);
     });
+    connect(task, &DownloadTask::notNeeded, this, [this, task](BodyDecision::Kind kind) {
+        emit notNeeded(task, kind);
+        ended(task);
+    });
+    task->decideBodyWith(decideBody);
     running.append(task);
     emit taskStarted(task);
     task->start();

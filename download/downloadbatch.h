@@ -59,12 +59,16 @@ public:
 
     // The build's limits unless changed before the first request.
     DownloadLimits limits;
+    // Asked by every task once its signature holds (see DownloadTask::decideBodyWith).
+    BodyDecider decideBody;
 
 signals:
     void taskStarted(DownloadTask *task);
     void saved(const QString &path);
     // message is empty when the task was cancelled.
     void taskFailed(DownloadTask *task, const Phrase &message);
+    // The body was not fetched, as decideBody said.
+    void notNeeded(DownloadTask *task, BodyDecision::Kind kind);
     // After saved or taskFailed; the task is deleted later.
     void taskEnded(DownloadTask *task);
     void finished();

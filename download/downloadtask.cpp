@@ -6,6 +6,7 @@
 #include "partialdownload.h"
 #include "redirectstep.h"
 #include "resumedecision.h"
+#include "signaturefile.h"
 #include "transferproblem.h"
 #include "verifiedfileplacer.h"
 
@@ -97,7 +98,8 @@ bool DownloadTask::isRunning() const
 
 bool DownloadTask::hasEnded() const
 {
-    return state == State::Saved || state == State::Failed || state == State::Cancelled;
+    return state == State::Saved || state == State::Failed || state == State::Cancelled
+        || state == State::NotNeeded;
 }
 
 bool DownloadTask::mayMove(State from, State to)
@@ -111,8 +113,9 @@ bool DownloadTask::mayMove(State from, State to)
     case State::Starting:
         return oneOf({State::FetchingSignature, State::Failed, State::Cancelled});
     case State::FetchingSignature:
-        return oneOf(
-            {State::FetchingSignature, State::FetchingBody, State::Failed, State::Cancelled});
+        // A download kept from earlier in the run is placed as it is, with no body.
+        return oneOf({State::FetchingSignature, State::FetchingBody, State::Placing,
+                      State::NotNeeded, State::Failed, State::Cancelled});
     case State::FetchingBody:
     case State::DrainingBody:
         // Again from the start, or from where a cut connection stopped.
@@ -125,6 +128,7 @@ bool DownloadTask::mayMove(State from, State to)
     case State::Saved:
     case State::Failed:
     case State::Cancelled:
+    case State::NotNeeded:
         break;
     }
     return false;
@@ -146,6 +150,7 @@ void DownloadTask::moveTo(State next)
     case State::Saved:
     case State::Failed:
     case State::Cancelled:
+    case State::NotNeeded:
         stallWatch.stop();
         stallCheck.stop();
         break;
@@ -168,7 +173,9 @@ void DownloadTask::start()
     target = downloadedFilePath(name);
     // A file left by an earlier run must never pass for this run's download.
     if (!target.isEmpty() && !name.isEmpty()) {
-        QFile::remove(target);
+        // Without its signature it cannot pass; a decider may find that it still verifies.
+        if (!decideBody)
+            QFile::remove(target);
         QFile::remove(signaturePath(target));
         QFile::remove(partPath(target));
     }
@@ -308,6 +315,8 @@ void DownloadTask::signatureArrived()
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
         return failUntrusted(check->early());
+    if (endWithoutBody())
+        return;
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
         return fail(cannotSave(part.errorString()));
@@ -590,6 +599,40 @@ void DownloadTask::finishWith(State end, const Phrase &outcome, Leftover leftove
                         .arg(address.toDisplayString(), took,
                              cancelled ? QStringLiteral("cancelled") : outcome.english()));
     emit failed(cancelled ? Phrase() : outcome);
+}
+
+bool DownloadTask::endWithoutBody()
+{
+    using Kind = BodyDecision::Kind;
+    const Kind kind = decideBody ? decideBody(name, signatureText).kind : Kind::Fetch;
+    if (kind == Kind::Fetch) {
+        QFile::remove(target);
+        return false;
+    }
+    QString why;
+    if (kind != Kind::Stop && !saveSignatureBeside(target, signatureText, why)) {
+        fail(cannotSave(why));
+        return true;
+    }
+    setuplog::write(QStringLiteral("%1: %2; the body is not fetched")
+                        .arg(address.toDisplayString(),
+                             kind == Kind::TakeCached ? QStringLiteral("the download kept from an "
+                                                                       "earlier run verifies")
+                                 : kind == Kind::AlreadyInstalled
+                                 ? QStringLiteral("what is installed verifies")
+                                 : QStringLiteral("only the signature was asked for")));
+    if (kind == Kind::TakeCached) {
+        moveTo(State::Placing);
+        finishWith(State::Saved, target);
+        return true;
+    }
+    moveTo(State::NotNeeded);
+    releaseReply();
+    // A check leaves what an earlier run kept for resuming; what is installed needs none of it.
+    if (kind == Kind::AlreadyInstalled)
+        discardPart();
+    emit notNeeded(kind);
+    return true;
 }
 
 void DownloadTask::releaseReply()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bodydecision.h"
 #include "bodywriter.h"
 #include "common/phrase.h"
 #include "partialdownload.h"
@@ -45,6 +46,8 @@ public:
     QString fileName() const { return name; }
     bool isRunning() const;
 
+    // Before start(): asked once the signature holds whether the body is still wanted.
+    void decideBodyWith(const BodyDecider &decider) { decideBody = decider; }
     void start();
     void cancel();
     // The manager hands every reply that ends back to the task that owns it.
@@ -56,6 +59,8 @@ signals:
     void saved(const QString &path);
     // Ended without a file: message says why, empty after Cancel.
     void failed(const Phrase &message);
+    // Ended without fetching the body, as the decider said: nothing of it is needed here.
+    void notNeeded(BodyDecision::Kind kind);
 
 private:
     // Where the task is. Every change of state goes through moveTo().
@@ -70,6 +75,7 @@ private:
         Saved,
         Failed,
         Cancelled,
+        NotNeeded, // the decider wanted no body
     };
     // What stays of the body when the task ends without a file.
     enum class Leftover {
@@ -122,6 +128,8 @@ private:
     // `outcome` is the saved file's path, or why it was not saved.
     void finishWith(State end, const Phrase &outcome, Leftover leftover = Leftover::Dropped);
     void releaseReply();
+    // Ends the task where the decider wants no body; false when the body is still to come.
+    bool endWithoutBody();
     void discardPart();
 
     QNetworkAccessManager *network;
@@ -136,6 +144,7 @@ private:
     QPointer<QNetworkReply> reply;
     QByteArray signatureText;
     std::unique_ptr<verify::StreamingCheck> check;
+    BodyDecider decideBody;
     BodyWriter part; // the body's ".part" file, written and hashed beside the transfer
     qint64 received = 0; // bytes of the body on disk
     qint64 total = -1; // the whole body's size, when the server says

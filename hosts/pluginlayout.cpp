@@ -82,6 +82,11 @@ QString pendingLibraryDirValue()
     return QString::fromUtf16(pluginnames::kPendingLibraryDirValue);
 }
 
+QString librarySignatureValue()
+{
+    return QString::fromUtf16(pluginnames::kLibrarySignatureValue);
+}
+
 QString incomingSuffix()
 {
     return QStringLiteral(".new");

@@ -31,6 +31,8 @@ QString moduleVersionValue(); // the release version of that version's module
 // plug-in directory of a version (under its key) and the library directory (under pluginKey()).
 QString pendingInstallDirValue();
 QString pendingLibraryDirValue();
+// Under pluginKey(): what the installed library was unpacked from (see pluginrecord).
+QString librarySignatureValue();
 
 // A file that goes from the library into a 3ds Max directory, as (target, source) suffixes.
 struct HostFile

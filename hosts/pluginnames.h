@@ -17,5 +17,8 @@ inline constexpr char16_t kLibraryVersionValue[] = u"LibraryVersion";
 // it records them leaves these for the next removal to find.
 inline constexpr char16_t kPendingInstallDirValue[] = u"PendingInstalldir";
 inline constexpr char16_t kPendingLibraryDirValue[] = u"PendingInstallLibdir";
+// A digest of the library download's signature, written once all of it is unpacked: the same
+// signature of the bytes later means the same archive, whose body need not come again.
+inline constexpr char16_t kLibrarySignatureValue[] = u"LibrarySignature";
 
 } // namespace pluginnames

@@ -3,6 +3,8 @@
 #include "pluginlayout.h"
 #include "registrystrings.h"
 
+#include <QCryptographicHash>
+
 using namespace pluginlayout;
 
 namespace pluginrecord {
@@ -62,6 +64,27 @@ QStringList interruptedVersions(const HostTable &hosts)
             interrupted.append(label);
     }
     return interrupted;
+}
+
+QString librarySignature()
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, pluginKey(), librarySignatureValue());
+}
+
+QString signatureDigest(const QByteArray &signature)
+{
+    // The line that signs the file's bytes, which the same key gives the same bytes every time:
+    // the comments around it change with each signing (minisign's timestamp, say).
+    QByteArray signatureLine;
+    for (const QByteArray &line : signature.split('\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith("untrusted comment:")) {
+            signatureLine = line.trimmed();
+            break;
+        }
+    }
+    // Not a check of authenticity, which the signature itself is: only whether two are alike.
+    return QString::fromLatin1(
+        QCryptographicHash::hash(signatureLine, QCryptographicHash::Sha256).toHex());
 }
 
 QString interruptedLibraryDirectory()

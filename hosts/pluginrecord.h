@@ -25,6 +25,11 @@ verify::ReleaseVersion libraryVersion();
 // empty; and the versions of `hosts` that have such files and no record.
 QString interruptedPluginDirectory(const QString &label);
 QStringList interruptedVersions(const HostTable &hosts);
+// The digest of the signature of the library archive that was unpacked whole into the recorded
+// library directory, or empty; and the digest of a signature, as it is recorded: alike for two
+// signatures of the same bytes by the same key, whatever their comments.
+QString librarySignature();
+QString signatureDigest(const QByteArray &signature);
 // The library directory that an installation cut short began to unpack into, or empty.
 QString interruptedLibraryDirectory();
 

@@ -12,12 +12,40 @@
 namespace {
 // A minisign signature file is a few hundred bytes; anything much larger is not one.
 constexpr qint64 kMaxSignatureBytes = 16384;
+
+bool verifyHeld(platform::File &file, const QByteArray &signatureText, const QString &fileName)
+{
+    std::uint64_t offset = 0;
+    const auto read = [&file, &offset](unsigned char *buffer, std::size_t capacity) -> long long {
+        const long long got = file.readAt(offset, buffer, capacity);
+        if (got > 0)
+            offset += static_cast<std::uint64_t>(got);
+        return got;
+    };
+    return verify::checkSignature(read, signatureText.toStdString(), BRIXELLE_TRUSTED_KEY,
+                                  fileName.toStdString())
+        == verify::Verdict::Authentic;
+}
 } // namespace
 
 DownloadCheck checkDownload(const QString &path, const QString &fileName, platform::File &held)
 {
+    return checkAgainstSignature(path, signaturePath(path), fileName, held);
+}
+
+bool verifiesAgainst(const QString &path, const QByteArray &signature, const QString &fileName)
+{
+    std::u16string why;
+    platform::File file = platform::File::openHeld(path.toStdU16String(), why);
+    return file.isOpen() && signature.size() <= kMaxSignatureBytes
+        && verifyHeld(file, signature, fileName);
+}
+
+DownloadCheck checkAgainstSignature(const QString &path, const QString &signatureFile,
+                                    const QString &fileName, platform::File &held)
+{
     held.close();
-    QFile signature(signaturePath(path));
+    QFile signature(signatureFile);
     if (!signature.open(QIODevice::ReadOnly))
         return DownloadCheck::Missing;
     std::u16string why;
@@ -31,17 +59,7 @@ DownloadCheck checkDownload(const QString &path, const QString &fileName, platfo
     }
     if (signature.size() > kMaxSignatureBytes)
         return DownloadCheck::Refused;
-    const QByteArray signatureText = signature.readAll();
-    std::uint64_t offset = 0;
-    const auto read = [&file, &offset](unsigned char *buffer, std::size_t capacity) -> long long {
-        const long long got = file.readAt(offset, buffer, capacity);
-        if (got > 0)
-            offset += static_cast<std::uint64_t>(got);
-        return got;
-    };
-    if (verify::checkSignature(read, signatureText.toStdString(), BRIXELLE_TRUSTED_KEY,
-                               fileName.toStdString())
-        != verify::Verdict::Authentic)
+    if (!verifyHeld(file, signature.readAll(), fileName))
         return DownloadCheck::Refused;
     held = std::move(file);
     return DownloadCheck::Authentic;

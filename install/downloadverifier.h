@@ -17,3 +17,9 @@ enum class DownloadCheck {
 // is checked through `held`, opened so that nobody can change it while it stays open: whoever
 // uses the file uses that handle, never the path again.
 DownloadCheck checkDownload(const QString &path, const QString &fileName, platform::File &held);
+// The same for a file whose signature lies elsewhere: an installed file, say, against the
+// signature of its download.
+DownloadCheck checkAgainstSignature(const QString &path, const QString &signatureFile,
+                                    const QString &fileName, platform::File &held);
+// Whether the file at path verifies against this signature's text, for a file of this name.
+bool verifiesAgainst(const QString &path, const QByteArray &signature, const QString &fileName);

@@ -32,6 +32,8 @@ public:
     // Gives up waiting for downloads and stops at the next step, then waits for it.
     ~InstallPipeline() override;
 
+    // See InstallWorker::repairEverything; before anything arrives.
+    void repairEverything() { worker.repairEverything(); }
     // The library's download is saved and verified.
     void libraryArrived();
     // The downloads have ended; `cancelled`: the files whose download the user cancelled.

@@ -16,9 +16,16 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstring>
+#include <vector>
+
 using namespace pluginlayout;
 
 namespace {
+constexpr std::size_t kCompareBlockBytes = 256 * 1024;
+// A minisign signature file is a few hundred bytes; anything much larger is not one.
+constexpr qint64 kMaxSignatureBytes = 16384;
+
 // A file's path inside the library as one key, whichever separators, empty components and case
 // name it: the archive's entry names and the host files' sources meet here, as the library folder
 // on Windows would take them.
@@ -154,6 +161,11 @@ bool InstallWorker::unpackLibrary()
     const QString archivePath = localPath(downloads + QLatin1Char('\\') + archiveName());
     if (!chosen && !QFile::exists(archivePath))
         return false;
+    const bool unchanged = !repairing && libraryUnchanged(archivePath);
+    if (unchanged && !QFile::exists(archivePath)) {
+        noteLibraryUnchanged(archivePath);
+        return true;
+    }
     // The archive layer holds paths of fewer than 260 units, its base directory's separator
     // included; what does not fit is refused here, before anything is unpacked or recorded.
     const std::u16string base = libraryDir.toStdU16String();
@@ -169,6 +181,17 @@ bool InstallWorker::unpackLibrary()
     platform::File held;
     if (!isAuthentic(archivePath, libraryLabel(), archiveName(), held))
         return false;
+    if (unchanged) {
+        // Kept from an earlier run: the scripts and icons come from it, nothing is unpacked.
+        if (static_cast<std::size_t>(archivePath.size()) < archive::kPathUnits)
+            libraryArchive.reset(archive::openArchive(std::move(held)));
+        if (libraryArchive)
+            indexLibraryEntries(libraryArchive.get());
+        noteLibraryUnchanged(archivePath);
+        return true;
+    }
+    // Files that hold what the archive holds stay as they are where the library was before.
+    const bool compare = repairing || QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir);
     const verify::ReleaseVersion version =
         signedVersionOf(archivePath).value_or(verify::ReleaseVersion());
     // Made only for an archive that will be unpacked: a failed download leaves no empty folder.
@@ -184,6 +207,8 @@ bool InstallWorker::unpackLibrary()
                                registryFailure()));
         return false;
     }
+    // Until the whole archive is unpacked, the library is no installation of any signature.
+    writeRegString(pluginKey(), librarySignatureValue(), QString());
     // Half unpacked, the library is neither version: none lets any version finish it.
     writeRegString(pluginKey(), libraryVersionValue(), QString());
     if (!markAsLibrary(libraryDir)) {
@@ -210,6 +235,7 @@ bool InstallWorker::unpackLibrary()
     archive::describeEntry(reader, -1, entry);
     const int count = entry.index;
     int failed = 0;
+    int written = 0;
     QString firstReason; // the system's, for the summary
     for (int i = 0; i < count; ++i) {
         if (shouldStop()) {
@@ -230,12 +256,18 @@ bool InstallWorker::unpackLibrary()
         archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
         const QString name = QString::fromUtf16(entry.name);
         // The last of a name is the one the library keeps, as it is unpacked last.
-        if (result == archive::ArchiveResult::Ok
-            && !(entry.attributes & platform::AttributeDirectory))
+        const bool isFile = !(entry.attributes & platform::AttributeDirectory);
+        if (result == archive::ArchiveResult::Ok && isFile)
             libraryEntries.insert(libraryEntryKey(name), i);
+        if (result == archive::ArchiveResult::Ok && compare && isFile
+            && sameAsEntry(i, localPath(libraryDir + QLatin1Char('\\') + name))) {
+            setuplog::write(QStringLiteral("unchanged: ") + name);
+            continue;
+        }
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader, i, entry.name);
         if (result == archive::ArchiveResult::Ok) {
+            written += isFile ? 1 : 0;
             setuplog::write(QStringLiteral("unpacked: ") + name);
             continue;
         }
@@ -249,7 +281,7 @@ bool InstallWorker::unpackLibrary()
                 .english());
     }
     // On the disk before the registry says the library is there.
-    if (!platform::flushFileSystem(libraryDir.toStdU16String()))
+    if (written > 0 && !platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
     // A library with files that could not be unpacked is not that version whole.
     if (failed == 0)
@@ -263,6 +295,14 @@ bool InstallWorker::unpackLibrary()
         return false;
     }
     writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
+    if (failed == 0) {
+        QFile signature(signaturePath(archivePath));
+        if (signature.open(QIODevice::ReadOnly))
+            writeRegString(pluginKey(), librarySignatureValue(),
+                           pluginrecord::signatureDigest(signature.readAll()));
+        if (written == 0)
+            report.upToDate.append(libraryLabel());
+    }
     if (failed > 0) {
         report.fail(
             shownLabel(libraryLabel()),
@@ -322,10 +362,20 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         return;
     }
     bool moduleInPlace = false;
+    bool moduleUnchanged = false;
     platform::File held;
-    if (isAuthentic(source, label, name, held)) {
-        moduleInPlace = placeFile(
-            [&held](const std::u16string &to) { return platform::copyOpenFile(held, to); }, target);
+    // No body came where the installed module verifies against the signature that did.
+    if (!QFile::exists(source) && QFile::exists(signaturePath(source))
+        && checkAgainstSignature(target, signaturePath(source), name, held)
+            == DownloadCheck::Authentic) {
+        setuplog::write(QStringLiteral("unchanged: ") + QDir::toNativeSeparators(target));
+        moduleInPlace = moduleUnchanged = true;
+    } else if (isAuthentic(source, label, name, held)) {
+        moduleUnchanged = sameFile(held, target);
+        moduleInPlace = moduleUnchanged
+            || placeFile([&held](
+                             const std::u16string &to) { return platform::copyOpenFile(held, to); },
+                         target);
         if (!moduleInPlace)
             report.fail(label,
                         Phrase::translate("InstallWorker", "the module could not be copied to %1")
@@ -362,6 +412,8 @@ void InstallWorker::installVersion(const QString &label, const QString &pluginDi
         writeRegString(key, pendingInstallDirValue(), QString());
     if (recorded && failed == 0)
         report.done.append(label);
+    if (recorded && failed == 0 && moduleUnchanged && hostFilesUnchanged)
+        report.upToDate.append(label);
 }
 
 int InstallWorker::copyHostFiles(const QString &label)
@@ -375,6 +427,7 @@ int InstallWorker::copyHostFiles(const QString &label)
     }
     const QString hostDir = hosts.value(label).absolutePath();
     int failed = 0;
+    hostFilesUnchanged = true;
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
         if (libraryArchive) {
@@ -383,6 +436,10 @@ int InstallWorker::copyHostFiles(const QString &label)
             // Without an archive this run, a user's own library is where its files are; that
             // folder is theirs alone.
             const QString from = localPath(libraryDir + QLatin1String(file.source));
+            platform::File source = platform::File::openForReading(from.toStdU16String());
+            if (source.isOpen() && sameFile(source, to))
+                continue;
+            hostFilesUnchanged = false;
             failed += placeFile(
                           [&from](const std::u16string &incoming) {
                               return platform::copyFile(from.toStdU16String(), incoming);
@@ -391,6 +448,7 @@ int InstallWorker::copyHostFiles(const QString &label)
                 ? 0
                 : 1;
         } else {
+            hostFilesUnchanged = false;
             // The library for all users is a folder others may have written before it was ours.
             setuplog::write(QStringLiteral("not written, as no verified library archive holds "
                                            "it: ")
@@ -409,6 +467,11 @@ bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString
                         + QDir::toNativeSeparators(target));
         return false;
     }
+    if (sameAsEntry(index, target)) {
+        setuplog::write(QStringLiteral("unchanged: ") + QDir::toNativeSeparators(target));
+        return true;
+    }
+    hostFilesUnchanged = false;
     return placeFile(
         [this, index](const std::u16string &to) {
             platform::File out = platform::File::create(to, platform::AttributeArchive);
@@ -422,4 +485,69 @@ bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString
             return written;
         },
         target);
+}
+
+bool InstallWorker::libraryUnchanged(const QString &archivePath) const
+{
+    QFile signature(signaturePath(archivePath));
+    return signature.open(QIODevice::ReadOnly) && signature.size() <= kMaxSignatureBytes
+        && pluginrecord::interruptedLibraryDirectory().isEmpty()
+        && QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir)
+        && !pluginrecord::librarySignature().isEmpty()
+        && pluginrecord::librarySignature() == pluginrecord::signatureDigest(signature.readAll());
+}
+
+void InstallWorker::noteLibraryUnchanged(const QString &archivePath)
+{
+    // The same bytes signed again for a newer release are that release.
+    const std::optional<verify::ReleaseVersion> version = signedVersionOf(archivePath);
+    if (version && *version > pluginrecord::libraryVersion())
+        writeRegString(pluginKey(), libraryVersionValue(),
+                       QString::fromStdString(version->toString()));
+    setuplog::write(QStringLiteral("the library in %1 is already up to date")
+                        .arg(QDir::toNativeSeparators(libraryDir)));
+    report.upToDate.append(libraryLabel());
+}
+
+void InstallWorker::indexLibraryEntries(archive::ArchiveReader *reader)
+{
+    archive::ArchiveEntry entry;
+    archive::describeEntry(reader, -1, entry);
+    const int count = entry.index;
+    for (int i = 0; i < count; ++i) {
+        if (archive::describeEntry(reader, i, entry) == archive::ArchiveResult::Ok
+            && !(entry.attributes & platform::AttributeDirectory))
+            libraryEntries.insert(libraryEntryKey(QString::fromUtf16(entry.name)), i);
+    }
+}
+
+bool InstallWorker::sameFile(platform::File &source, const QString &target)
+{
+    std::u16string why;
+    platform::File existing = platform::File::openHeld(target.toStdU16String(), why);
+    if (!existing.isOpen() || existing.size() != source.size())
+        return false;
+    std::vector<char> ours(kCompareBlockBytes);
+    std::vector<char> theirs(kCompareBlockBytes);
+    for (std::uint64_t offset = 0;;) {
+        const long long got = source.readAt(offset, ours.data(), ours.size());
+        if (got < 0 || existing.readAt(offset, theirs.data(), theirs.size()) != got)
+            return false;
+        if (got == 0)
+            return true;
+        if (std::memcmp(ours.data(), theirs.data(), static_cast<std::size_t>(got)) != 0)
+            return false;
+        offset += static_cast<std::uint64_t>(got);
+    }
+}
+
+bool InstallWorker::sameAsEntry(int index, const QString &target) const
+{
+    std::u16string why;
+    platform::File existing = platform::File::openHeld(target.toStdU16String(), why);
+    bool same = false;
+    return existing.isOpen()
+        && archive::compareEntry(libraryArchive.get(), index, existing, same)
+        == archive::ArchiveResult::Ok
+        && same;
 }

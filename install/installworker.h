@@ -32,6 +32,9 @@ public:
     // write (see platform/machinedirectory.h).
     InstallWorker(const InstallSelection &selection, const HostTable &hosts,
                   bool forAllUsers = false);
+    // Every file is compared with what it should hold, the library's one by one, and only what
+    // differs or is missing is written. Before run() or installLibrary().
+    void repairEverything() { repairing = true; }
     // Told the path of each download once it is verified, before it is used.
     void setVerifiedListener(const std::function<void(const QString &path)> &listener);
     SetupReport run(const ProgressReport &progress = {}, const StopCheck &stop = {});
@@ -48,6 +51,13 @@ public:
 
 private:
     bool unpackLibrary();
+    // Whether the library in its directory was unpacked whole from the archive whose signature
+    // this run's download has (the body of it may be missing: it was not fetched).
+    bool libraryUnchanged(const QString &archivePath) const;
+    // Tells that the library stays as it is, and records the release it now belongs to.
+    void noteLibraryUnchanged(const QString &archivePath);
+    // Where each file of the archive lies in it, for the scripts and icons.
+    void indexLibraryEntries(archive::ArchiveReader *reader);
     // The library's folder, made for all users as only administrators may write it; false, the
     // run stopped and why reported, where it cannot be.
     bool makeLibraryDirectory();
@@ -58,6 +68,11 @@ private:
     // Counts the files that could not be copied.
     int copyHostFiles(const QString &label);
     bool copyHostFileFromArchive(const QString &source, const QString &target);
+    // Whether the file at `target` already holds what `source` or the archive's entry holds.
+    static bool sameFile(platform::File &source, const QString &target);
+    bool sameAsEntry(int index, const QString &target) const;
+    // Whether every script and icon of a version was already in place.
+    bool hostFilesUnchanged = true;
     bool isAuthentic(const QString &path, const QString &what, const QString &name,
                      platform::File &held);
     // True, and the row told as kept, when the download at `path` is older than what is
@@ -73,6 +88,7 @@ private:
     // 3ds Max are its own and stay too.
     bool libraryKept = false;
     const bool forAllUsers;
+    bool repairing = false;
     std::function<void(const QString &)> verifiedListener;
     // The verified library archive, open from its check until the last version is installed,
     // and where in it each file lies (by its path in the library, one key for every way of writing

@@ -81,6 +81,10 @@
         <translation>%1 wurde heruntergeladen.</translation>
     </message>
     <message>
+        <source>%1 is already up to date.</source>
+        <translation>%1 ist bereits auf dem neuesten Stand.</translation>
+    </message>
+    <message>
         <source>The download of %1 was cancelled.</source>
         <translation>Der Download von %1 wurde abgebrochen.</translation>
     </message>

@@ -81,6 +81,10 @@
         <translation>%1 a été téléchargé.</translation>
     </message>
     <message>
+        <source>%1 is already up to date.</source>
+        <translation>%1 est déjà à jour.</translation>
+    </message>
+    <message>
         <source>The download of %1 was cancelled.</source>
         <translation>Le téléchargement de %1 a été annulé.</translation>
     </message>

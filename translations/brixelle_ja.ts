@@ -81,6 +81,10 @@
         <translation>%1 をダウンロードしました。</translation>
     </message>
     <message>
+        <source>%1 is already up to date.</source>
+        <translation>%1 は既に最新です。</translation>
+    </message>
+    <message>
         <source>The download of %1 was cancelled.</source>
         <translation>%1 のダウンロードをキャンセルしました。</translation>
     </message>

@@ -81,6 +81,10 @@
         <translation>%1을(를) 다운로드했습니다.</translation>
     </message>
     <message>
+        <source>%1 is already up to date.</source>
+        <translation>%1은(는) 이미 최신 상태입니다.</translation>
+    </message>
+    <message>
         <source>The download of %1 was cancelled.</source>
         <translation>%1 다운로드가 취소되었습니다.</translation>
     </message>

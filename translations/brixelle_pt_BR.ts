@@ -81,6 +81,10 @@
         <translation>O download de %1 foi concluído.</translation>
     </message>
     <message>
+        <source>%1 is already up to date.</source>
+        <translation>%1 já está atualizado.</translation>
+    </message>
+    <message>
         <source>The download of %1 was cancelled.</source>
         <translation>O download de %1 foi cancelado.</translation>
     </message>

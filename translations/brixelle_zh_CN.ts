@@ -81,6 +81,10 @@
         <translation>%1 已下载。</translation>
     </message>
     <message>
+        <source>%1 is already up to date.</source>
+        <translation>%1 已是最新版本。</translation>
+    </message>
+    <message>
         <source>The download of %1 was cancelled.</source>
         <translation>已取消下载 %1。</translation>
     </message>

@@ -45,6 +45,9 @@ DownloadManager::DownloadManager(QWidget *parent, int processors)
                 announce(tr("The download of %1 failed.").arg(task->fileName()));
                 reportError(message.shown());
             });
+    connect(&batch, &DownloadBatch::notNeeded, this, [this](DownloadTask *task) {
+        announce(tr("%1 is already up to date.").arg(task->fileName()));
+    });
     connect(&batch, &DownloadBatch::taskEnded, this, &DownloadManager::removeRow);
     connect(&batch, &DownloadBatch::finished, this, [this] {
         emit finished();

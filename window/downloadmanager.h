@@ -22,6 +22,8 @@ public:
     explicit DownloadManager(QWidget *parent, int processors = platform::usableProcessors());
 
     void requestDownload(const QUrl &url) { batch.request(url); }
+    // See DownloadBatch::decideBody; before the first request.
+    void decideBodyWith(const BodyDecider &decider) { batch.decideBody = decider; }
 
     int parallelLimit() const { return batch.parallelLimit(); }
     // Whether any download still runs or waits.

@@ -8,6 +8,7 @@
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
 #include "install/installdefaults.h"
+#include "install/localcopies.h"
 #include "installpath.h"
 #include "window/boxtitle.h"
 #include "window/downloadmanager.h"
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 const QString kRowName = QStringLiteral("INSTALLPATHWIDGET");
@@ -177,6 +180,12 @@ void installPage::onDownload()
             dialog->requestDownload(QUrl(base + pluginlayout::archiveName()));
     }
 
+    // Asked on this thread while the dialog runs, and gone with it.
+    auto copies = std::make_shared<LocalCopies>(session.installSelection,
+                                                LocalCopies::Purpose::Install, session.forAllUsers);
+    dialog->decideBodyWith([copies](const QString &name, const QByteArray &signature) {
+        return copies->decide(name, signature);
+    });
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     dialog->move((screen.width() - dialog->width()) / 2, (screen.height() - dialog->height()) / 2);
     dialog->exec();

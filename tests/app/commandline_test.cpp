@@ -1059,9 +1059,9 @@ void CommandLineTest::killedRunIsFinishedByTheNext_data()
          {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |11",
           "written: |12", "registry value written|1", "registry value written|2",
           "registry value written|4"}},
-        {"reinstall",
-         {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
-          "registry value written|1", "registry value written|3"}},
+        // Over an installation of the same release nothing is unpacked or written again (see
+        // updates_test.cpp): only the records are.
+        {"reinstall", {"registry value written|1", "registry value written|3"}},
         {"install, then removal",
          {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
           "registry value written|1", "registry value written|3"}},
@@ -1256,8 +1256,8 @@ void CommandLineTest::appsAndFeaturesFollowWhatIsInstalled()
     QCOMPARE(entryText("InstallLocation"), QDir::toNativeSeparators(library));
     QCOMPARE(entryText("UninstallString"), copy + " --open uninstall");
     QCOMPARE(entryText("QuietUninstallString"), copy + " --uninstall --all-versions --quiet");
-    QCOMPARE(entryText("ModifyPath"), copy + " --open install");
-    QCOMPARE(entryNumber("NoRepair"), 1);
+    QCOMPARE(entryText("ModifyPath"), copy + " --repair");
+    QCOMPARE(entryNumber("NoRepair"), 0);
     qint64 bytes = bytesOfFiles(machine.library());
     for (const QString &label : recorded) {
         bytes += QFileInfo(machine.module(label)).size();
