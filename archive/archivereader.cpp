@@ -383,16 +383,6 @@ namespace {
 ArchiveResult locateFileEntry(ArchiveReader *reader, int index, CentralRecord &record,
                               std::uint64_t &dataOffset)
 {
-    return readEntry(reader, index, [reader, &out](const std::uint8_t *data, std::size_t size) {
-        if (out.write(data, size))
-            return true;
-        failedBySystem(*reader, ArchiveResult::WriteFailed);
-        return false;
-    });
-}
-
-ArchiveResult readEntry(ArchiveReader *reader, int index, const EntryConsumer &consume)
-{
     if (!reader || index < 0 || index >= reader->entryCount)
         return ArchiveResult::BadIndex;
     reader->failureReason.clear();
@@ -410,54 +400,45 @@ ArchiveResult readEntry(ArchiveReader *reader, int index, const EntryConsumer &c
 ArchiveResult compareEntry(ArchiveReader *reader, int index, platform::File &existing, bool &same)
 {
     same = false;
-    CentralRecord record;
-    std::uint64_t dataOffset = 0;
-    if (const ArchiveResult located = locateFileEntry(reader, index, record, dataOffset);
+    EntrySpan span;
+    if (const ArchiveResult located = locateEntry(reader, index, span);
         located != ArchiveResult::Ok)
         return located;
-    if (existing.size() != static_cast<long long>(record.uncompressedSize))
+    if (span.isDirectory)
+        return ArchiveResult::NoFile; // a directory has no bytes to compare
+    if (existing.size() != static_cast<long long>(span.uncompressedSize))
         return ArchiveResult::Ok;
-    class CompareSink : public BlockSink
-    {
-    public:
-        explicit CompareSink(platform::File &existing)
-            : existing(existing)
-            , block(kBlockBytes)
-            , theirs(kBlockBytes)
-        {
-        }
-        // Ends the inflation at the first difference.
-        std::uint8_t *take() override { return differs ? nullptr : block.data(); }
-        void put(std::uint8_t *data, std::size_t size) override
-        {
-            if (size == 0 || differs)
-                return;
-            crc = libdeflate_crc32(crc, data, size);
+    std::vector<std::uint8_t> theirs;
+    std::uint64_t offset = 0;
+    bool differs = false;
+    // Ends the inflation at the first difference.
+    const ArchiveResult read =
+        readEntry(reader, index, [&](const std::uint8_t *data, std::size_t size) {
+            theirs.resize(size);
             differs = existing.readAt(offset, theirs.data(), size) != static_cast<long long>(size)
                 || std::memcmp(theirs.data(), data, size) != 0;
             offset += size;
-        }
-        platform::File &existing;
-        std::vector<std::uint8_t> block;
-        std::vector<std::uint8_t> theirs;
-        std::uint64_t offset = 0;
-        std::uint32_t crc = 0;
-        bool differs = false;
-    };
-    CompareSink sink(existing);
-    EntryBuffers buffers;
-    const ArchiveResult streamed = streamEntry(reader->input, buffers, record, dataOffset, sink);
-    if (sink.differs)
+            return !differs;
+        });
+    if (differs)
         return ArchiveResult::Ok;
-    if (streamed != ArchiveResult::Ok)
-        return streamed;
-    if (sink.crc != record.crc)
-        return ArchiveResult::InflateFailed;
+    if (read != ArchiveResult::Ok)
+        return read;
     same = true;
     return ArchiveResult::Ok;
 }
 
 ArchiveResult copyEntry(ArchiveReader *reader, int index, platform::File &out)
+{
+    return readEntry(reader, index, [reader, &out](const std::uint8_t *data, std::size_t size) {
+        if (out.write(data, size))
+            return true;
+        failedBySystem(*reader, ArchiveResult::WriteFailed);
+        return false;
+    });
+}
+
+ArchiveResult readEntry(ArchiveReader *reader, int index, const EntryConsumer &consume)
 {
     CentralRecord record;
     std::uint64_t dataOffset = 0;
