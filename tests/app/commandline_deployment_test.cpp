@@ -1578,4 +1578,4 @@ void CommandLineTest::outputAndLogAreTheSameInEveryLanguage()
 }
 
 QTEST_MAIN(CommandLineTest)
-#include "commandline_test.moc"
+#include "commandline_deployment_test.moc"

@@ -970,4 +970,4 @@ void InstallTest::anotherAccountIsAskedFirstAndInstallsForAllUsers()
              '"' + QDir::toNativeSeparators(appsentry::keptUserValuesProgram()) + '"');
 }
 
-#include "install_test.moc"
+#include "install_guards_test.moc"
