@@ -54,9 +54,9 @@ void InstallRoundsTest::windowLivesWhileALargeLibraryUnpacks()
     connect(&watch, &QTimer::timeout, [&] {
         ++ticks;
         longestGap = qMax(longestGap, sinceTick.restart());
-        if (window.statusLine() && window.statusLine()->isVisible()
-            && !shown.contains(window.statusLine()->text()))
-            shown.append(window.statusLine()->text());
+        const QLabel *status = window.findChild<QLabel *>("STATUSLINE");
+        if (status && status->isVisible() && !shown.contains(status->text()))
+            shown.append(status->text());
     });
     watch.start(5);
     setup.pressInstall();
