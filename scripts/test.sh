@@ -106,7 +106,7 @@ free_display() {
 }
 slow_display=$(free_display 90)
 fast_display=$(free_display $((slow_display + 1)))
-slow='^(app_pages_whole_on_every_screen|app_install)$'
+slow='^(app_pages_whole_on_every_screen|app_install_.+)$'
 BRIXELLE_XVFB_NUMBER=$slow_display "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" \
     --output-on-failure -R "$slow" >"$out/wine-suites-slow.log" 2>&1 &
 slow_pid=$!
