@@ -106,7 +106,9 @@ free_display() {
 }
 slow_display=$(free_display 90)
 fast_display=$(free_display $((slow_display + 1)))
-slow='^(app_pages_whole_on_every_screen|app_install)$'
+# The page check alone outlasts every other suite together (under Wine here, 470 s against
+# 310 s), so it is the slow half.
+slow='^app_pages_whole_on_every_screen$'
 BRIXELLE_XVFB_NUMBER=$slow_display "$root/scripts/under-wine.sh" ctest --test-dir "$out/windows-app" \
     --output-on-failure -R "$slow" >"$out/wine-suites-slow.log" 2>&1 &
 slow_pid=$!

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPair>
-#include <QSize>
 
 #include "common/setupreport.h"
 #include "window/stagepicture.h"
@@ -37,22 +36,11 @@ public:
 
     explicit BrixelleSetupDlg();
     ~BrixelleSetupDlg() override;
-    // The full size; on a shorter screen the window is shorter (see windowgeometry.h).
-    static QSize windowSize() { return windowgeometry::fullSize(); }
     // Replaces the page shown. The old page is only scheduled for deletion, so a page may call
     // this from one of its own slots.
     void switchPage(int index);
     QWidget *currentPage() const;
-    // Ends an installation or a removal: what failed is told first, then the end page shows
-    // with the given picture.
-    void showOutcome(const SetupReport &report, stagepicture::Work kind);
-    // Runs an installation or a removal on a thread of its own, the page disabled and what is
-    // being done shown in the band (after quietMs), then shows its outcome with the end picture
-    // of that kind of work.
-    void runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
-                   stagepicture::Work kind, int quietMs = 0);
     bool isWorking() const { return worker != nullptr || pipeline != nullptr; }
-    QLabel *statusLine() const { return status; }
 
     int page = StartPage;
     backgroundWidget *background = nullptr;
@@ -67,6 +55,8 @@ public:
 
 public slots:
     void setVersion(QString ver);
+
+private slots:
     void copyfiles();
     // Starts the installation with the library while the other downloads go on.
     void installLibraryFirst();
@@ -75,6 +65,14 @@ public slots:
     void onClose();
 
 private:
+    // Ends an installation or a removal: what failed is told first, then the end page shows
+    // with the given picture.
+    void showOutcome(const SetupReport &report, stagepicture::Work kind);
+    // Runs an installation or a removal on a thread of its own, the page disabled and what is
+    // being done shown in the band (after quietMs), then shows its outcome with the end picture
+    // of that kind of work.
+    void runWorker(const std::function<SetupReport(const ProgressReport &)> &work,
+                   stagepicture::Work kind, int quietMs = 0);
     QWidget *createPage(int index);
     void startInstallation();
     // The page disabled, the status line ready (shown after quietMs), Back withdrawn.
