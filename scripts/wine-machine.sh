@@ -3,10 +3,13 @@
 
 # boot_wine_prefix: makes the prefix WINEPREFIX names and sets drive_c to its C: drive. Nothing
 # manages Wine's windows under bare Xvfb: unmanaged, they are not held up for two seconds waiting
-# for a window manager to confirm each one hidden.
+# for a window manager to confirm each one hidden. A program that crashes is reported by its
+# backtrace alone: Wine's crash dialog would wait for a click no one on the bare display gives.
 boot_wine_prefix() {
     wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        >/dev/null 2>&1
     drive_c=$WINEPREFIX/drive_c
 }
 
