@@ -114,6 +114,8 @@ int InstallRun::run()
             console.say(QStringLiteral("Installing"));
     };
     SourceFetch source(line, console);
+    if (withLibrary)
+        source.setLibraryDirectory(selection.value(libraryLabel()).second.absolutePath());
     const bool fetched = source.fetch(versions, withLibrary, [&] {
         begin();
         pipeline.libraryArrived();

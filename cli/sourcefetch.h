@@ -23,6 +23,8 @@ public:
                const std::function<void()> &libraryArrived = {});
     // The files whose download was cancelled.
     QStringList cancelledFiles() const { return cancelled; }
+    // The library folder that a download of the library may update by its changed entries.
+    void setLibraryDirectory(const QString &directory) { libraryDirectory = directory; }
 
     // Where the download server keeps each file.
     static QStringList serverPaths(const QStringList &versions, bool withLibrary);
@@ -38,4 +40,5 @@ private:
     const QString proxyUser;
     RunConsole &console;
     QStringList cancelled;
+    QString libraryDirectory;
 };

@@ -59,6 +59,9 @@ public:
 
     // The build's limits unless changed before the first request.
     DownloadLimits limits;
+    // Where the library is installed, for its archive to update it by its changed entries;
+    // empty: the archive is fetched whole.
+    QString libraryDirectory;
 
 signals:
     void taskStarted(DownloadTask *task);

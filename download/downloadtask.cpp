@@ -98,6 +98,12 @@ void DownloadTask::start()
         QFile::remove(target);
         QFile::remove(signaturePath(target));
         QFile::remove(partPath(target));
+        if (!libraryToUpdate.isEmpty()) {
+            const QString folder = QFileInfo(target).absolutePath() + QLatin1Char('/');
+            for (const QString &left : {LibraryDelta::deltaName(), LibraryDelta::indexName(),
+                                        LibraryDelta::indexName() + QStringLiteral(".minisig")})
+                QFile::remove(folder + left);
+        }
     }
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
@@ -211,6 +217,12 @@ bool DownloadTask::followRedirect(QPointer<QNetworkReply> &reply)
 void DownloadTask::cancel()
 {
     cancelled = true;
+    if (delta) {
+        delta->cancel();
+        delta->deleteLater();
+        delta = nullptr;
+        QTimer::singleShot(0, this, [this] { finishWith(false, Phrase()); });
+    }
     for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {
         if (reply)
             reply->abort();
@@ -252,6 +264,44 @@ void DownloadTask::signatureArrived()
                                                      BRIXELLE_TRUSTED_KEY, name.toStdString());
     if (check->early() != verify::Verdict::Authentic)
         return failUntrusted(check->early());
+    if (!libraryToUpdate.isEmpty())
+        return tryLibraryDelta();
+    startBody();
+}
+
+void DownloadTask::tryLibraryDelta()
+{
+    delta = new LibraryDelta(network, address, signatureText, libraryToUpdate,
+                             QFileInfo(target).absolutePath(), this);
+    connect(delta, &LibraryDelta::progress, this, [this](qint64 got, qint64 all) {
+        bytesThisPeriod += got - received;
+        received = got;
+        emit progress(got, all);
+    });
+    connect(delta, &LibraryDelta::finished, this,
+            [this](LibraryDelta::Outcome outcome, const QString &why) {
+                delta->deleteLater();
+                delta = nullptr;
+                if (cancelled)
+                    return finishWith(false, Phrase());
+                switch (outcome) {
+                case LibraryDelta::Outcome::Fetched:
+                    return finishWith(true, why);
+                case LibraryDelta::Outcome::Refused:
+                    return fail(Phrase::translate("DownloadTask",
+                                                  "The library's update is refused, and the "
+                                                  "library stays as it is: %1")
+                                    .arg(why));
+                case LibraryDelta::Outcome::WholeArchive:
+                    received = 0;
+                    return startBody();
+                }
+            });
+    delta->start();
+}
+
+void DownloadTask::startBody()
+{
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
         return fail(Phrase::translate("DownloadTask", "%1 cannot be saved: %2")

@@ -2,6 +2,7 @@
 
 #include "bodywriter.h"
 #include "common/phrase.h"
+#include "librarydelta.h"
 #include "partialdownload.h"
 #include "verify/signaturecheck.h"
 
@@ -44,6 +45,11 @@ public:
     QString fileName() const { return name; }
     bool isRunning() const { return running; }
 
+    // For the library's archive: first try to bring the library in this folder to the new version
+    // by its changed entries (see LibraryDelta), and fetch the archive whole only where that
+    // cannot be. Before start().
+    void updateLibraryIn(const QString &libraryDir) { libraryToUpdate = libraryDir; }
+
     void start();
     void cancel();
     // The manager hands every reply that ends back to the task that owns it.
@@ -65,6 +71,9 @@ private:
     void requestSignature();
     void sendSignatureRequest(const QNetworkRequest &request);
     void requestBody();
+    // Opens the body's file and asks for the body.
+    void startBody();
+    void tryLibraryDelta();
     void sendBodyRequest(const QNetworkRequest &request);
     // Sends a request whose reply answered with a redirect on to the redirect's target, or
     // ends the task where it may not go; false when the reply is no redirect.
@@ -124,4 +133,6 @@ private:
     bool keepPartial = false; // what arrived stays for the next run when the task fails
     QTimer stallTimer;
     QElapsedTimer sinceStart;
+    QString libraryToUpdate;
+    LibraryDelta *delta = nullptr; // a child, while it runs
 };

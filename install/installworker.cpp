@@ -5,12 +5,16 @@
 #include "common/localpath.h"
 #include "common/setuplog.h"
 #include "download/downloaddirectory.h"
+#include "download/librarydelta.h"
+#include "download/libraryplan.h"
 #include "downloadverifier.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "libraryupdate.h"
 #include "platform/files.h"
 #include "platform/machinedirectory.h"
+#include "verify/blake2b512.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,16 +22,9 @@
 using namespace pluginlayout;
 
 namespace {
-// A file's path inside the library as one key, whichever separators, empty components and case
-// name it: the archive's entry names and the host files' sources meet here, as the library folder
-// on Windows would take them.
 QString libraryEntryKey(const QString &path)
 {
-    QStringList parts = QString(path)
-                            .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    parts.removeAll(QStringLiteral("."));
-    return parts.join(QLatin1Char('/')).toCaseFolded();
+    return LibraryPlan::entryKey(path);
 }
 } // namespace
 
@@ -131,7 +128,10 @@ bool InstallWorker::unpackLibrary()
     // A library row left unticked unpacks what an earlier download left, if anything.
     const bool chosen = selection.value(libraryLabel()).first;
     const QString archivePath = localPath(downloads + QLatin1Char('\\') + archiveName());
-    if (!chosen && !QFile::exists(archivePath))
+    // An update's entries, where the download brought the library's changes alone.
+    const QString deltaPath = localPath(downloads + QLatin1Char('\\') + LibraryDelta::deltaName());
+    const bool byEntries = !downloads.isEmpty() && QFile::exists(deltaPath);
+    if (!chosen && !QFile::exists(archivePath) && !byEntries)
         return false;
     // The archive layer holds paths of fewer than 260 units, its base directory's separator
     // included; what does not fit is refused here, before anything is unpacked or recorded.
@@ -141,29 +141,18 @@ bool InstallWorker::unpackLibrary()
                     Phrase::translate("InstallWorker", "the directory's path is too long"));
         return false;
     }
+    if (byEntries)
+        return updateLibrary(deltaPath);
     platform::File held;
     if (!isAuthentic(archivePath, libraryLabel(), archiveName(), held))
         return false;
     // Made only for an archive that will be unpacked: a failed download leaves no empty folder.
-    if (!makeLibraryDirectory())
+    if (!makeLibraryDirectory() || !prepareLibrary())
         return false;
-    // Noted and marked before the first file: a run that ends before the library is recorded
-    // leaves a library that the next removal finds, and may take whole.
-    if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
-        report.fail(shownLabel(libraryLabel()),
-                    withReason(Phrase::translate("InstallWorker",
-                                                 "nothing was unpacked, as the registry could not "
-                                                 "note where"),
-                               registryFailure()));
-        return false;
-    }
-    if (!markAsLibrary(libraryDir)) {
-        report.fail(
-            shownLabel(libraryLabel()),
-            Phrase::translate("InstallWorker",
-                              "the library directory could not be marked as the plug-in's"));
-        return false;
-    }
+    // An update that a run left half-done is finished or undone before the archive goes over it.
+    QString unfinished;
+    if (!LibraryUpdate(libraryDir).finishInterrupted(unfinished))
+        setuplog::write(QStringLiteral("the library's earlier update: ") + unfinished);
     // The archive layer names no file of more units than its paths hold, its own one included.
     if (static_cast<std::size_t>(archivePath.size()) < archive::kPathUnits)
         libraryArchive.reset(archive::openArchive(std::move(held)));
@@ -230,6 +219,10 @@ bool InstallWorker::unpackLibrary()
         return false;
     }
     writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
+    if (failed == 0)
+        keepLibraryIndex();
+    else
+        LibraryUpdate(libraryDir).forgetIndex();
     if (failed > 0) {
         report.fail(
             shownLabel(libraryLabel()),
@@ -239,6 +232,109 @@ bool InstallWorker::unpackLibrary()
                        firstReason));
         return false;
     }
+    return true;
+}
+
+bool InstallWorker::prepareLibrary()
+{
+    // Noted and marked before the first file: a run that ends before the library is recorded
+    // leaves a library that the next removal finds, and may take whole.
+    if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "nothing was unpacked, as the registry could not "
+                                                 "note where"),
+                               registryFailure()));
+        return false;
+    }
+    if (!markAsLibrary(libraryDir)) {
+        report.fail(
+            shownLabel(libraryLabel()),
+            Phrase::translate("InstallWorker",
+                              "the library directory could not be marked as the plug-in's"));
+        return false;
+    }
+    return true;
+}
+
+bool InstallWorker::readSignedIndex(archive::LibraryIndex &index, QByteArray &text)
+{
+    const QString path = localPath(downloads + QLatin1Char('\\') + LibraryDelta::indexName());
+    platform::File held;
+    if (!QFile::exists(path)
+        || checkDownload(path, LibraryDelta::indexName(), held) != DownloadCheck::Authentic)
+        return false;
+    text.clear();
+    char buffer[65536];
+    held.seek(0, platform::SeekOrigin::Begin);
+    for (long long got; (got = held.read(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<int>(got));
+    std::string why;
+    return archive::LibraryIndex::parse(text.toStdString(), index, why);
+}
+
+void InstallWorker::keepLibraryIndex()
+{
+    LibraryUpdate update(libraryDir);
+    archive::LibraryIndex index;
+    QByteArray text;
+    archive::ArchiveEntry counted;
+    bool matches = readSignedIndex(index, text)
+        && archive::describeEntry(libraryArchive.get(), -1, counted) == archive::ArchiveResult::Ok
+        && static_cast<std::size_t>(counted.index) == index.entries.size();
+    // Kept only where it describes this very archive, entry by entry.
+    for (int i = 0; matches && i < counted.index; ++i) {
+        archive::EntrySpan span;
+        const archive::LibraryIndexEntry &entry = index.entries[std::size_t(i)];
+        matches = archive::locateEntry(libraryArchive.get(), i, span) == archive::ArchiveResult::Ok
+            && span.offset == entry.offset && span.size == entry.span
+            && span.storedName == entry.name
+            && (span.isDirectory || span.uncompressedSize == entry.size);
+    }
+    if (matches && update.keepIndex(text)) {
+        setuplog::write(QStringLiteral("kept the library's index of its version"));
+        return;
+    }
+    update.forgetIndex();
+}
+
+bool InstallWorker::updateLibrary(const QString &deltaPath)
+{
+    archive::LibraryIndex index;
+    QByteArray text;
+    if (!readSignedIndex(index, text)) {
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker", "the download's signature was refused"));
+        return false;
+    }
+    if (!makeLibraryDirectory() || !prepareLibrary())
+        return false;
+    LibraryUpdate update(libraryDir);
+    QString why;
+    setuplog::write(
+        QStringLiteral("updating the library in %1 from %2")
+            .arg(QDir::toNativeSeparators(libraryDir), QDir::toNativeSeparators(deltaPath)));
+    if (!update.finishInterrupted(why) || !update.apply(deltaPath, index, why)) {
+        setuplog::write(QStringLiteral("the library's update failed: ") + why);
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker",
+                                      "the update was not installed, and the library stays as "
+                                      "it was: %1")
+                        .arg(why));
+        return false;
+    }
+    for (const archive::LibraryIndexEntry &entry : index.entries)
+        updatedEntries.insert(LibraryPlan::entryKey(LibraryPlan::cleanedName(entry.name)), entry);
+    if (!platform::flushFileSystem(libraryDir.toStdU16String()))
+        setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
+    if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "the library directory could not be recorded"),
+                               registryFailure()));
+        return false;
+    }
+    writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     return true;
 }
 
@@ -332,7 +428,9 @@ int InstallWorker::copyHostFiles(const QString &label)
     int failed = 0;
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
-        if (libraryArchive) {
+        if (!updatedEntries.isEmpty()) {
+            failed += copyHostFileByIndex(QLatin1String(file.source), to) ? 0 : 1;
+        } else if (libraryArchive) {
             failed += copyHostFileFromArchive(QLatin1String(file.source), to) ? 0 : 1;
         } else if (!forAllUsers) {
             // Without an archive this run, a user's own library is where its files are; that
@@ -354,6 +452,28 @@ int InstallWorker::copyHostFiles(const QString &label)
         }
     }
     return failed;
+}
+
+bool InstallWorker::copyHostFileByIndex(const QString &source, const QString &target)
+{
+    const auto entry = updatedEntries.constFind(libraryEntryKey(source));
+    platform::File from = entry == updatedEntries.cend()
+        ? platform::File()
+        : platform::File::openForReading(localPath(libraryDir + source).toStdU16String());
+    verify::Blake2b512 hasher;
+    bool matches = from.isOpen() && hasher.restart();
+    unsigned char buffer[65536];
+    for (long long got; matches && (got = from.read(buffer, sizeof buffer)) > 0;)
+        matches = hasher.update(buffer, static_cast<std::size_t>(got));
+    archive::LibraryIndexEntry::Hash digest {};
+    if (!matches || !hasher.finish(digest) || digest != entry->hash) {
+        setuplog::write(QStringLiteral("not written, as the library does not hold it as its "
+                                       "index says: ")
+                        + QDir::toNativeSeparators(target));
+        return false;
+    }
+    return placeFile([&from](const std::u16string &to) { return platform::copyOpenFile(from, to); },
+                     target);
 }
 
 bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString &target)

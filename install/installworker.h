@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archivereader.h"
+#include "archive/libraryindex.h"
 #include "common/setupreport.h"
 #include "hosts/hostdiscovery.h"
 #include "installselection.h"
@@ -45,6 +46,14 @@ public:
 
 private:
     bool unpackLibrary();
+    // The library brought to a new version by the entries an update fetched.
+    bool updateLibrary(const QString &deltaPath);
+    // Notes the library before its first file is placed, and marks it as the plug-in's.
+    bool prepareLibrary();
+    // After a whole archive was unpacked: keeps the verified index of its version, when one came
+    // with it, for the next update to fetch only what changed.
+    void keepLibraryIndex();
+    bool readSignedIndex(archive::LibraryIndex &index, QByteArray &text);
     // The library's folder, made for all users as only administrators may write it; false, the
     // run stopped and why reported, where it cannot be.
     bool makeLibraryDirectory();
@@ -55,6 +64,8 @@ private:
     // Counts the files that could not be copied.
     int copyHostFiles(const QString &label);
     bool copyHostFileFromArchive(const QString &source, const QString &target);
+    // From the library folder, through a handle whose bytes matched the library's index.
+    bool copyHostFileByIndex(const QString &source, const QString &target);
     bool isAuthentic(const QString &path, const QString &what, const QString &name,
                      platform::File &held);
 
@@ -70,6 +81,8 @@ private:
     // it).
     archive::ArchiveHandle libraryArchive;
     QHash<QString, int> libraryEntries;
+    // The index the library was updated to this run, and where in it each file lies.
+    QHash<QString, archive::LibraryIndexEntry> updatedEntries;
     SetupReport report;
     ProgressReport progress;
     StopCheck shouldStop;

@@ -22,6 +22,8 @@ public:
     explicit DownloadManager(QWidget *parent, int processors = platform::usableProcessors());
 
     void requestDownload(const QUrl &url) { batch.request(url); }
+    // The library folder that a download of the library may update by its changed entries.
+    void setLibraryDirectory(const QString &directory) { batch.libraryDirectory = directory; }
 
     int parallelLimit() const { return batch.parallelLimit(); }
     // Whether any download still runs or waits.
