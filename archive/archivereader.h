@@ -54,6 +54,7 @@ struct EntrySpan
     bool isDirectory = false;
     std::string storedName; // the name's bytes as stored
 };
+// The stored name is set even where the header disagrees.
 ArchiveResult locateEntry(ArchiveReader *reader, int index, EntrySpan &span);
 
 // The system's own words for why the last extraction ended in NoFile or WriteFailed (a full

@@ -139,6 +139,7 @@ void LibraryDelta::signedIndexArrived()
         return end(
             Outcome::Refused,
             QStringLiteral("%1 is refused: %2").arg(indexName(), QString::fromStdString(why)));
+    indexVerified = true;
     archive::LibraryIndex installed;
     if (!LibraryPlan::readInstalled(libraryDir, installed))
         return end(
@@ -178,19 +179,19 @@ bool LibraryDelta::answersRange(QNetworkReply *reply, std::uint64_t start, std::
     static const QRegularExpression contentRange(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+)$"));
     const QRegularExpressionMatch match =
         contentRange.match(QString::fromLatin1(reply->rawHeader("Content-Range")));
+    if (match.hasMatch() && match.captured(3).toULongLong() != index.archiveSize) {
+        end(Outcome::Refused,
+            QStringLiteral("%1 does not match %2: the archive is %3 bytes, the index says %4")
+                .arg(indexName(), pluginlayout::archiveName(), match.captured(3),
+                     QString::number(qulonglong(index.archiveSize))));
+        return false;
+    }
     if (!match.hasMatch() || match.captured(1).toULongLong() != start
         || match.captured(2).toULongLong() != start + length - 1) {
         end(Outcome::WholeArchive,
             QStringLiteral("the server answers another range of %1 than asked: it is fetched "
                            "whole")
                 .arg(pluginlayout::archiveName()));
-        return false;
-    }
-    if (match.captured(3).toULongLong() != index.archiveSize) {
-        end(Outcome::Refused,
-            QStringLiteral("%1 does not match %2: the archive is %3 bytes, the index says %4")
-                .arg(indexName(), pluginlayout::archiveName(), match.captured(3),
-                     QString::number(qulonglong(index.archiveSize))));
         return false;
     }
     return true;
@@ -390,6 +391,9 @@ void LibraryDelta::end(Outcome outcome, const QString &why)
     if (!running)
         return;
     cancel();
+    // A whole archive that comes with a verified index keeps it, for the next update.
+    if (outcome == Outcome::WholeArchive && indexVerified)
+        saveBeside(indexName(), indexText) && saveBeside(indexSignatureName(), indexSignature);
     setuplog::write(QStringLiteral("library update: %1").arg(why));
     emit finished(outcome, why);
 }

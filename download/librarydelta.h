@@ -104,4 +104,5 @@ private:
     qint64 fetchedBytes = 0;
     qint64 plannedBytes = 0;
     bool running = false;
+    bool indexVerified = false; // signed, of home.zip's version, and read whole
 };

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 
@@ -123,37 +124,39 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
 {
     archive::LibraryIndex installed;
     LibraryPlan::readInstalled(libraryDir, installed);
-    const LibraryPlan plan = LibraryPlan::between(installed, index, libraryDir);
     placed.clear();
-    dropped = plan.dropped;
+    dropped = LibraryPlan::between(installed, index, libraryDir).dropped;
 
     const archive::ArchiveHandle reader(archive::openArchive(deltaPath.toStdU16String()));
     archive::ArchiveEntry counted;
-    if (!reader || archive::describeEntry(reader.get(), -1, counted) != archive::ArchiveResult::Ok
-        || static_cast<std::size_t>(counted.index) != plan.fetched.size()) {
-        why = QStringLiteral("%1 is refused: it does not hold the entries the update needs")
-                  .arg(QFileInfo(deltaPath).fileName());
+    if (!reader
+        || archive::describeEntry(reader.get(), -1, counted) != archive::ArchiveResult::Ok) {
+        why =
+            QStringLiteral("%1 is refused: it is no archive").arg(QFileInfo(deltaPath).fileName());
         return false;
     }
-    // The delta's entries are the plan's in the order of their spans.
-    std::vector<std::size_t> order = plan.fetched;
-    std::sort(order.begin(), order.end(), [&index](std::size_t a, std::size_t b) {
-        return index.entries[a].offset < index.entries[b].offset;
-    });
-
+    // Each of the delta's entries is the index's entry of its name; the last of a name, as a
+    // full unpacking keeps that one.
+    QHash<QByteArray, std::size_t> byName;
+    for (std::size_t i = 0; i < index.entries.size(); ++i)
+        byName.insert(QByteArray::fromStdString(index.entries[i].name), i);
+    std::vector<std::size_t> order;
     // Everything is checked before anything is written.
     for (int i = 0; i < counted.index; ++i) {
-        const archive::LibraryIndexEntry &expected = index.entries[order[std::size_t(i)]];
-        const QString name = LibraryPlan::cleanedName(expected.name);
         archive::EntrySpan span;
-        if (archive::locateEntry(reader.get(), i, span) != archive::ArchiveResult::Ok
-            || span.storedName != expected.name || span.size != expected.span
-            || span.uncompressedSize != expected.size) {
+        const archive::ArchiveResult located = archive::locateEntry(reader.get(), i, span);
+        const auto found = byName.constFind(QByteArray::fromStdString(span.storedName));
+        const QString name = LibraryPlan::cleanedName(span.storedName);
+        if (located != archive::ArchiveResult::Ok || found == byName.cend()
+            || span.size != index.entries[found.value()].span
+            || span.uncompressedSize != index.entries[found.value()].size) {
             why = QStringLiteral("%1 does not match home.zip: the entry %2 is not where and as "
                                  "the index says")
                       .arg(LibraryDelta::indexName(), name);
             return false;
         }
+        order.push_back(found.value());
+        const archive::LibraryIndexEntry &expected = index.entries[found.value()];
         if (span.isDirectory)
             continue;
         verify::Blake2b512 hasher;
