@@ -131,6 +131,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>%1 kann nicht heruntergeladen werden: %2 hat die Datei als „%3“ codiert gesendet, obwohl nur die Datei so angefordert wurde, wie sie signiert ist.</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>Die Aktualisierung der Bibliothek wird abgelehnt, die Bibliothek bleibt unverändert: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -253,6 +257,10 @@
     <message>
         <source>the installation could not be recorded</source>
         <translation>die Installation konnte nicht eingetragen werden</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>die Aktualisierung wurde nicht installiert, die Bibliothek bleibt, wie sie war: %1</translation>
     </message>
 </context>
 <context>

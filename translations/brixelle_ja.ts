@@ -131,6 +131,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>%1 をダウンロードできません: 署名されたままのファイルのみを要求しましたが、%2 は「%3」でエンコードして送信しました。</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>ライブラリの更新は拒否されました。ライブラリは変更されません: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -253,6 +257,10 @@
     <message>
         <source>the installation could not be recorded</source>
         <translation>インストールを記録できませんでした</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>更新はインストールされませんでした。ライブラリは元のままです: %1</translation>
     </message>
 </context>
 <context>

@@ -131,6 +131,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>无法下载 %1：只请求了与签名一致的原始文件，但 %2 以“%3”编码发送了它。</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>库的更新被拒绝，库保持不变：%1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -253,6 +257,10 @@
     <message>
         <source>the installation could not be recorded</source>
         <translation>无法记录此次安装</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>更新未安装，库保持原样：%1</translation>
     </message>
 </context>
 <context>
