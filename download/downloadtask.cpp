@@ -508,6 +508,16 @@ bool DownloadTask::stoppedHere()
 
 void DownloadTask::stalled()
 {
+    // An update by entries that stalls gives way to the whole archive, which has its own limits.
+    if (delta) {
+        delta->disconnect(this);
+        delta->cancel();
+        delta->deleteLater();
+        delta = nullptr;
+        setuplog::write(QStringLiteral("the library's update by its entries stalled"));
+        received = 0;
+        return startBody();
+    }
     timedOut = true;
     keepPartial = true;
     for (QNetworkReply *reply : {signatureReply.data(), bodyReply.data()}) {

@@ -80,25 +80,27 @@ void LibraryDelta::start()
     for (QNetworkReply *reply : {indexReply.data(), indexSignatureReply.data()}) {
         const qint64 limit = reply == indexReply ? kMaxIndexBytes : kMaxSignatureBytes;
         connect(reply, &QNetworkReply::readyRead, this, [this, reply, limit] {
-            if (reply->bytesAvailable() + (reply == indexReply ? indexText : indexSignature).size()
-                > limit)
-                end(Outcome::WholeArchive, QStringLiteral("the library's index is too large"));
+            QByteArray &kept = reply == indexReply ? indexText : indexSignature;
+            kept += reply->readAll();
+            if (kept.size() > limit) {
+                indexMissing = QStringLiteral("the library's index is too large");
+                kept.clear();
+                reply->abort();
+            }
         });
         connect(reply, &QNetworkReply::finished, this, [this, reply] {
             reply->deleteLater();
             (reply == indexReply ? indexText : indexSignature) += reply->readAll();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (!running)
-                return;
             if (reply->error() != QNetworkReply::NoError || status != 200)
-                return end(Outcome::WholeArchive,
-                           QStringLiteral("no library index at %1 (%2)")
-                               .arg(reply->url().toDisplayString(), reply->errorString()));
+                indexMissing = QStringLiteral("no library index at %1 (%2)")
+                                   .arg(reply->url().toDisplayString(), reply->errorString());
+            // Both are waited for, as neither is aborted: they are small.
             if (reply == indexReply)
                 indexReply = nullptr;
             else
                 indexSignatureReply = nullptr;
-            if (!indexReply && !indexSignatureReply)
+            if (running && !indexReply && !indexSignatureReply)
                 signedIndexArrived();
         });
     }
@@ -106,6 +108,8 @@ void LibraryDelta::start()
 
 void LibraryDelta::signedIndexArrived()
 {
+    if (!indexMissing.isEmpty())
+        return end(Outcome::WholeArchive, indexMissing);
     const std::string text = indexText.toStdString();
     std::size_t read = 0;
     const verify::Verdict verdict = verify::checkSignature(
@@ -376,7 +380,9 @@ void LibraryDelta::cancel()
     for (QNetworkReply *reply : replies) {
         if (reply) {
             reply->disconnect(this);
-            reply->abort();
+            // A reply that has finished is not aborted: Qt would report its end once more.
+            if (reply->isRunning())
+                reply->abort();
             reply->deleteLater();
         }
     }

@@ -91,6 +91,7 @@ private:
     QPointer<QNetworkReply> indexReply;
     QPointer<QNetworkReply> indexSignatureReply;
     QPointer<QNetworkReply> tailReply;
+    QString indexMissing; // why the index cannot be had, once both answers are in
     QByteArray indexText;
     QByteArray indexSignature;
     archive::LibraryIndex index;
