@@ -135,6 +135,11 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
             QStringLiteral("%1 is refused: it is no archive").arg(QFileInfo(deltaPath).fileName());
         return false;
     }
+    // Nothing to place or remove, and the same index: nothing is written.
+    if (counted.index == 0 && dropped.isEmpty() && installed == index) {
+        setuplog::write(QStringLiteral("the library is up to date"));
+        return true;
+    }
     // Each of the delta's entries is the index's entry of its name; the last of a name, as a
     // full unpacking keeps that one.
     QHash<QByteArray, std::size_t> byName;

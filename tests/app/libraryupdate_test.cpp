@@ -340,7 +340,9 @@ void LibraryUpdateTest::onlyChangedEntriesAreFetched()
 
     // Nothing changed: the directory alone is fetched, and nothing is written.
     const int again = machine.site.transfers().size();
+    const QDateTime indexWritten = QFileInfo(library + "/.brixelle-index").lastModified();
     run = machine.install(library);
+    QCOMPARE(QFileInfo(library + "/.brixelle-index").lastModified(), indexWritten);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(sentBytes(machine.archiveTransfers(again)), changedBytes(second, second));
     QVERIFY(treeDifference(snapshot(library), expected.second).isEmpty());
