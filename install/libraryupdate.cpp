@@ -207,9 +207,24 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
         setuplog::write(QStringLiteral("staged: ") + placed.value(i));
     }
     const QString indexPath = pathOf(LibraryPlan::installedIndexName());
-    if (!writeWhole(staged(indexPath), QByteArray::fromStdString(index.toText()))
-        || !platform::flushFileSystem(libraryDir.toStdU16String())
-        || !writeNote(QStringLiteral("swapping"))) {
+    if (!writeWhole(staged(indexPath), QByteArray::fromStdString(index.toText()))) {
+        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
+        discardStaged();
+        return false;
+    }
+    // Every staged file on the disk before the note says that the swap has begun. Windows flushes
+    // a whole volume only for administrators; otherwise each file is flushed by itself.
+    if (!platform::flushFileSystem(libraryDir.toStdU16String())) {
+        for (const QString &name : qAsConst(placed)) {
+            const QString path = staged(pathOf(name));
+            std::u16string ignored;
+            if (QFileInfo(path).isFile())
+                platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Keep,
+                                            ignored)
+                    .flush();
+        }
+    }
+    if (!writeNote(QStringLiteral("swapping"))) {
         why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
         discardStaged();
         return false;
