@@ -92,9 +92,8 @@ void LibraryDelta::start()
             reply->deleteLater();
             (reply == indexReply ? indexText : indexSignature) += reply->readAll();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError || status != 200)
-                indexMissing = QStringLiteral("no library index at %1 (%2)")
-                                   .arg(reply->url().toDisplayString(), reply->errorString());
+            (reply == indexReply ? indexStatus : signatureStatus) =
+                reply->error() == QNetworkReply::NoError ? status : -1;
             // Both are waited for, as neither is aborted: they are small.
             if (reply == indexReply)
                 indexReply = nullptr;
@@ -108,8 +107,15 @@ void LibraryDelta::start()
 
 void LibraryDelta::signedIndexArrived()
 {
-    if (!indexMissing.isEmpty())
-        return end(Outcome::WholeArchive, indexMissing);
+    // Told the same whichever answer came last.
+    if (indexStatus != 200 || signatureStatus != 200)
+        return end(Outcome::WholeArchive,
+                   indexMissing.isEmpty()
+                       ? QStringLiteral("no library index beside %1 (status %2, its signature %3)")
+                             .arg(archiveUrl.toDisplayString())
+                             .arg(indexStatus)
+                             .arg(signatureStatus)
+                       : indexMissing);
     const std::string text = indexText.toStdString();
     std::size_t read = 0;
     const verify::Verdict verdict = verify::checkSignature(

@@ -92,6 +92,8 @@ private:
     QPointer<QNetworkReply> indexSignatureReply;
     QPointer<QNetworkReply> tailReply;
     QString indexMissing; // why the index cannot be had, once both answers are in
+    int indexStatus = 0; // of each answer: -1 for a transfer that failed
+    int signatureStatus = 0;
     QByteArray indexText;
     QByteArray indexSignature;
     archive::LibraryIndex index;
