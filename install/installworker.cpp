@@ -21,13 +21,6 @@
 
 using namespace pluginlayout;
 
-namespace {
-QString libraryEntryKey(const QString &path)
-{
-    return LibraryPlan::entryKey(path);
-}
-} // namespace
-
 InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts,
                              bool forAllUsers)
     : selection(selection)
@@ -192,7 +185,7 @@ bool InstallWorker::unpackLibrary()
         // The last of a name is the one the library keeps, as it is unpacked last.
         if (result == archive::ArchiveResult::Ok
             && !(entry.attributes & platform::AttributeDirectory))
-            libraryEntries.insert(libraryEntryKey(name), i);
+            libraryEntries.insert(LibraryPlan::entryKey(name), i);
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader, i, entry.name);
         if (result == archive::ArchiveResult::Ok) {
@@ -456,7 +449,7 @@ int InstallWorker::copyHostFiles(const QString &label)
 
 bool InstallWorker::copyHostFileByIndex(const QString &source, const QString &target)
 {
-    const auto entry = updatedEntries.constFind(libraryEntryKey(source));
+    const auto entry = updatedEntries.constFind(LibraryPlan::entryKey(source));
     platform::File from = entry == updatedEntries.cend()
         ? platform::File()
         : platform::File::openForReading(localPath(libraryDir + source).toStdU16String());
@@ -478,7 +471,7 @@ bool InstallWorker::copyHostFileByIndex(const QString &source, const QString &ta
 
 bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString &target)
 {
-    const int index = libraryEntries.value(libraryEntryKey(source), -1);
+    const int index = libraryEntries.value(LibraryPlan::entryKey(source), -1);
     if (index < 0) {
         setuplog::write(QStringLiteral("not written, as the library archive does not hold it: ")
                         + QDir::toNativeSeparators(target));
