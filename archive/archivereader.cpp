@@ -484,6 +484,7 @@ ArchiveResult locateEntry(ArchiveReader *reader, int index, EntrySpan &span)
     CentralRecord record;
     if (!reader->directory.record(static_cast<std::uint64_t>(index), record))
         return ArchiveResult::ReadFailed;
+    span.storedName = record.storedName; // even where its header disagrees, to name it
     const std::uint64_t limit = reader->directory.dataLimit(static_cast<std::uint64_t>(index));
     std::vector<std::uint8_t> extra;
     std::uint64_t dataOffset = 0;

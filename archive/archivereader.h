@@ -54,6 +54,7 @@ struct EntrySpan
     bool isDirectory = false;
     std::string storedName; // the name's bytes as stored
 };
+// The stored name is set even where the header disagrees.
 ArchiveResult locateEntry(ArchiveReader *reader, int index, EntrySpan &span);
 
 // Whether `existing` holds exactly the bytes of entry `index`: Ok with `same` telling, or why

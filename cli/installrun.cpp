@@ -127,6 +127,8 @@ int InstallRun::installChosen(const InstallSelection &selection, const QStringLi
     source.decideBodyWith([&copies](const QString &name, const QByteArray &signature) {
         return copies.decide(name, signature);
     });
+    if (withLibrary)
+        source.setLibraryDirectory(selection.value(libraryLabel()).second.absolutePath());
     const bool fetched = source.fetch(versions, withLibrary, [&] {
         begin();
         pipeline.libraryArrived();

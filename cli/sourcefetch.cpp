@@ -4,6 +4,7 @@
 #include "common/setuplog.h"
 #include "download/downloadbatch.h"
 #include "download/downloaddirectory.h"
+#include "download/librarydelta.h"
 #include "hosts/pluginlayout.h"
 #include "install/downloadverifier.h"
 #include "install/installdefaults.h"
@@ -73,6 +74,7 @@ bool SourceFetch::download(const QStringList &paths, const std::function<void()>
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     DownloadBatch batch;
+    batch.libraryDirectory = libraryDirectory;
     if (!proxy.isEmpty()) {
         const QUrl address(proxy);
         batch.useProxy(
@@ -104,16 +106,16 @@ bool SourceFetch::download(const QStringList &paths, const std::function<void()>
         if (tellsDownloads)
             console.say(QStringLiteral("Downloading %1").arg(task->url().toDisplayString()));
     });
-    QObject::connect(&batch, &DownloadBatch::saved, &loop,
-                     [this, &libraryArrived, &cached](const QString &path) {
-                         const QString name = QFileInfo(path).fileName();
-                         console.say(
-                             cached.contains(name)
-                                 ? QStringLiteral("Verified again %1, already downloaded").arg(name)
-                                 : QStringLiteral("Downloaded and verified %1").arg(name));
-                         if (name == archiveName() && libraryArrived)
-                             libraryArrived();
-                     });
+    QObject::connect(
+        &batch, &DownloadBatch::saved, &loop,
+        [this, &libraryArrived, &cached](const QString &path) {
+            const QString name = QFileInfo(path).fileName();
+            console.say(cached.contains(name)
+                            ? QStringLiteral("Verified again %1, already downloaded").arg(name)
+                            : QStringLiteral("Downloaded and verified %1").arg(name));
+            if ((name == archiveName() || name == LibraryDelta::deltaName()) && libraryArrived)
+                libraryArrived();
+        });
     QObject::connect(&batch, &DownloadBatch::taskFailed, &loop,
                      [this](DownloadTask *, const Phrase &message) {
                          if (!message.isEmpty())

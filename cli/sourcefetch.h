@@ -29,6 +29,8 @@ public:
     void decideBodyWith(const BodyDecider &decider) { decideBody = decider; }
     // Says nothing of each download as it starts: a check fetches signatures only.
     bool tellsDownloads = true;
+    // The library folder that a download of the library may update by its changed entries.
+    void setLibraryDirectory(const QString &directory) { libraryDirectory = directory; }
 
     // Where the download server keeps each file.
     static QStringList serverPaths(const QStringList &versions, bool withLibrary);
@@ -45,4 +47,5 @@ private:
     RunConsole &console;
     QStringList cancelled;
     BodyDecider decideBody;
+    QString libraryDirectory;
 };

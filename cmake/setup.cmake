@@ -96,6 +96,8 @@ add_library(brixelle_core STATIC
     download/proxyroutes.h download/proxyroutes.cpp
     download/downloadbatch.h download/downloadbatch.cpp
     download/tlstrust.h download/tlstrust.cpp
+    download/libraryplan.h download/libraryplan.cpp
+    download/librarydelta.h download/librarydelta.cpp
     install/installselection.h
     install/installdefaults.h install/installdefaults.cpp
     install/downloadverifier.h install/downloadverifier.cpp
@@ -106,6 +108,7 @@ add_library(brixelle_core STATIC
     install/installworker.h install/installworker.cpp
     install/downloadsgate.h install/downloadsgate.cpp
     install/installpipeline.h install/installpipeline.cpp
+    install/libraryupdate.h install/libraryupdate.cpp
     uninstall/removalguard.h uninstall/removalguard.cpp
     uninstall/uninstallworker.h uninstall/uninstallworker.cpp
     deploy/appsentry.h deploy/appsentry.cpp

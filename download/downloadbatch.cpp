@@ -1,5 +1,7 @@
 #include "downloadbatch.h"
 
+#include "hosts/pluginlayout.h"
+
 #include "common/threadstart.h"
 #include "platform/processes.h"
 
@@ -141,6 +143,8 @@ void DownloadBatch::start(const QUrl &url)
 {
     QNetworkAccessManager *reachable = networkForDownloads();
     auto *task = new DownloadTask(reachable, *routes, url, limits, this);
+    if (task->fileName() == pluginlayout::archiveName())
+        task->updateLibraryIn(libraryDirectory);
     connect(task, &DownloadTask::saved, this, [this, task](const QString &path) {
         emit saved(path);
         ended(task);

@@ -61,6 +61,9 @@ public:
     DownloadLimits limits;
     // Asked by every task once its signature holds (see DownloadTask::decideBodyWith).
     BodyDecider decideBody;
+    // Where the library is installed, for its archive to update it by its changed entries;
+    // empty: the archive is fetched whole.
+    QString libraryDirectory;
 
 signals:
     void taskStarted(DownloadTask *task);

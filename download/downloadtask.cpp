@@ -114,8 +114,11 @@ bool DownloadTask::mayMove(State from, State to)
         return oneOf({State::FetchingSignature, State::Failed, State::Cancelled});
     case State::FetchingSignature:
         // A download kept from earlier in the run is placed as it is, with no body.
-        return oneOf({State::FetchingSignature, State::FetchingBody, State::Placing,
-                      State::NotNeeded, State::Failed, State::Cancelled});
+        return oneOf({State::FetchingSignature, State::UpdatingLibrary, State::FetchingBody,
+                      State::Placing, State::NotNeeded, State::Failed, State::Cancelled});
+    case State::UpdatingLibrary:
+        // Done by entries, or the whole archive after all.
+        return oneOf({State::FetchingBody, State::Saved, State::Failed, State::Cancelled});
     case State::FetchingBody:
     case State::DrainingBody:
         // Again from the start, or from where a cut connection stopped.
@@ -140,6 +143,7 @@ void DownloadTask::moveTo(State next)
     state = next;
     switch (next) {
     case State::FetchingSignature:
+    case State::UpdatingLibrary:
     case State::FetchingBody:
         // Each request gets a whole period before anything is judged; a redirect's does not.
         stallWatch.begin();
@@ -178,6 +182,12 @@ void DownloadTask::start()
             QFile::remove(target);
         QFile::remove(signaturePath(target));
         QFile::remove(partPath(target));
+        if (!libraryToUpdate.isEmpty()) {
+            const QString folder = QFileInfo(target).absolutePath() + QLatin1Char('/');
+            for (const QString &left : {LibraryDelta::deltaName(), LibraryDelta::indexName(),
+                                        LibraryDelta::indexName() + QStringLiteral(".minisig")})
+                QFile::remove(folder + left);
+        }
     }
     const QString scheme = address.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
@@ -280,6 +290,8 @@ bool DownloadTask::followRedirect()
 
 void DownloadTask::cancel()
 {
+    // An update by entries in flight is let go first: it must not end the task a second time.
+    dropLibraryDelta();
     if (isRunning())
         finishWith(State::Cancelled, Phrase());
 }
@@ -317,6 +329,52 @@ void DownloadTask::signatureArrived()
         return failUntrusted(check->early());
     if (endWithoutBody())
         return;
+    if (!libraryToUpdate.isEmpty())
+        return tryLibraryDelta();
+    startBody();
+}
+
+void DownloadTask::tryLibraryDelta()
+{
+    moveTo(State::UpdatingLibrary);
+    delta = new LibraryDelta(network, address, signatureText, libraryToUpdate,
+                             QFileInfo(target).absolutePath(), this);
+    connect(delta, &LibraryDelta::progress, this, [this](qint64 got, qint64 all) {
+        stallWatch.count(got - received);
+        received = got;
+        emit progress(got, all);
+    });
+    connect(delta, &LibraryDelta::finished, this,
+            [this](LibraryDelta::Outcome outcome, const QString &why) {
+                dropLibraryDelta();
+                switch (outcome) {
+                case LibraryDelta::Outcome::Fetched:
+                    return finishWith(State::Saved, why);
+                case LibraryDelta::Outcome::Refused:
+                    return fail(Phrase::translate("DownloadTask",
+                                                  "The library's update is refused, and the "
+                                                  "library stays as it is: %1")
+                                    .arg(why));
+                case LibraryDelta::Outcome::WholeArchive:
+                    received = 0;
+                    return startBody();
+                }
+            });
+    delta->start();
+}
+
+void DownloadTask::dropLibraryDelta()
+{
+    if (!delta)
+        return;
+    delta->disconnect(this);
+    delta->cancel();
+    delta->deleteLater();
+    delta = nullptr;
+}
+
+void DownloadTask::startBody()
+{
     const qint64 kept = partial ? partial->keptBytes() : 0;
     if (!part.open(bodyPath(), check.get(), kept))
         return fail(cannotSave(part.errorString()));
@@ -495,6 +553,13 @@ void DownloadTask::checkStall()
 
 void DownloadTask::stalled()
 {
+    // An update by entries that stalls gives way to the whole archive, which has its own limits.
+    if (delta) {
+        dropLibraryDelta();
+        setuplog::write(QStringLiteral("the library's update by its entries stalled"));
+        received = 0;
+        return startBody();
+    }
     // What arrived stays for the next run: a server that stalls now may send the rest later.
     if (stallWatch.blame() == StallWatch::Blame::NoRequest)
         return fail(Phrase::translate("TransferProblem", "%1 cannot be downloaded: %2.")

@@ -3,6 +3,7 @@
 #include "bodydecision.h"
 #include "bodywriter.h"
 #include "common/phrase.h"
+#include "librarydelta.h"
 #include "partialdownload.h"
 #include "stallwatch.h"
 #include "verify/signaturecheck.h"
@@ -48,6 +49,11 @@ public:
 
     // Before start(): asked once the signature holds whether the body is still wanted.
     void decideBodyWith(const BodyDecider &decider) { decideBody = decider; }
+    // For the library's archive: first try to bring the library in this folder to the new version
+    // by its changed entries (see LibraryDelta), and fetch the archive whole only where that
+    // cannot be. Before start().
+    void updateLibraryIn(const QString &libraryDir) { libraryToUpdate = libraryDir; }
+
     void start();
     void cancel();
     // The manager hands every reply that ends back to the task that owns it.
@@ -68,6 +74,7 @@ private:
         Idle, // made, not started
         Starting, // started; stays so only where nothing can be asked, and fails soon
         FetchingSignature,
+        UpdatingLibrary, // the library's changed entries, instead of its whole archive
         FetchingBody,
         DrainingBody, // the body's reply ended; what it still holds goes to the writer
         WritingBody, // the network's part is over; the writer writes and hashes the rest
@@ -96,6 +103,11 @@ private:
     void checkSignatureHeaders();
     void readSignature();
     void requestBody();
+    // Opens the body's file and asks for the body.
+    void startBody();
+    void tryLibraryDelta();
+    // Lets go of an update by entries in flight, whose end then tells this task nothing.
+    void dropLibraryDelta();
     void sendBodyRequest(const QNetworkRequest &request);
     // Sends a request whose reply answered with a redirect on to the redirect's target, or
     // ends the task where it may not go; false when the reply is no redirect.
@@ -157,4 +169,6 @@ private:
     QElapsedTimer sinceStart;
     StallWatch stallWatch;
     QTimer stallCheck; // single shot, at the end of the stall watch's period
+    QString libraryToUpdate;
+    LibraryDelta *delta = nullptr; // a child, while it runs
 };

@@ -5,13 +5,17 @@
 #include "common/localpath.h"
 #include "common/setuplog.h"
 #include "download/downloaddirectory.h"
+#include "download/librarydelta.h"
+#include "download/libraryplan.h"
 #include "downloadverifier.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "libraryupdate.h"
 #include "olderdownload.h"
 #include "platform/files.h"
 #include "platform/machinedirectory.h"
+#include "verify/blake2b512.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,18 +29,6 @@ namespace {
 constexpr std::size_t kCompareBlockBytes = 256 * 1024;
 // A minisign signature file is a few hundred bytes; anything much larger is not one.
 constexpr qint64 kMaxSignatureBytes = 16384;
-
-// A file's path inside the library as one key, whichever separators, empty components and case
-// name it: the archive's entry names and the host files' sources meet here, as the library folder
-// on Windows would take them.
-QString libraryEntryKey(const QString &path)
-{
-    QStringList parts = QString(path)
-                            .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    parts.removeAll(QStringLiteral("."));
-    return parts.join(QLatin1Char('/')).toCaseFolded();
-}
 } // namespace
 
 InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts,
@@ -159,7 +151,10 @@ bool InstallWorker::unpackLibrary()
     // A library row left unticked unpacks what an earlier download left, if anything.
     const bool chosen = selection.value(libraryLabel()).first;
     const QString archivePath = localPath(downloads + QLatin1Char('\\') + archiveName());
-    if (!chosen && !QFile::exists(archivePath))
+    // An update's entries, where the download brought the library's changes alone.
+    const QString deltaPath = localPath(downloads + QLatin1Char('\\') + LibraryDelta::deltaName());
+    const bool byEntries = !downloads.isEmpty() && QFile::exists(deltaPath);
+    if (!chosen && !QFile::exists(archivePath) && !byEntries)
         return false;
     const bool unchanged = !repairing && libraryUnchanged(archivePath);
     if (unchanged && !QFile::exists(archivePath)) {
@@ -178,6 +173,8 @@ bool InstallWorker::unpackLibrary()
         libraryKept = true;
         return false;
     }
+    if (byEntries)
+        return updateLibrary(deltaPath);
     platform::File held;
     if (!isAuthentic(archivePath, libraryLabel(), archiveName(), held))
         return false;
@@ -192,32 +189,13 @@ bool InstallWorker::unpackLibrary()
     }
     // Files that hold what the archive holds stay as they are where the library was before.
     const bool compare = repairing || QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir);
-    const verify::ReleaseVersion version =
-        signedVersionOf(archivePath).value_or(verify::ReleaseVersion());
     // Made only for an archive that will be unpacked: a failed download leaves no empty folder.
-    if (!makeLibraryDirectory())
+    if (!makeLibraryDirectory() || !prepareLibrary())
         return false;
-    // Noted and marked before the first file: a run that ends before the library is recorded
-    // leaves a library that the next removal finds, and may take whole.
-    if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
-        report.fail(shownLabel(libraryLabel()),
-                    withReason(Phrase::translate("InstallWorker",
-                                                 "nothing was unpacked, as the registry could not "
-                                                 "note where"),
-                               registryFailure()));
-        return false;
-    }
-    // Until the whole archive is unpacked, the library is no installation of any signature.
-    writeRegString(pluginKey(), librarySignatureValue(), QString());
-    // Half unpacked, the library is neither version: none lets any version finish it.
-    writeRegString(pluginKey(), libraryVersionValue(), QString());
-    if (!markAsLibrary(libraryDir)) {
-        report.fail(
-            shownLabel(libraryLabel()),
-            Phrase::translate("InstallWorker",
-                              "the library directory could not be marked as the plug-in's"));
-        return false;
-    }
+    // An update that a run left half-done is finished or undone before the archive goes over it.
+    QString unfinished;
+    if (!LibraryUpdate(libraryDir).finishInterrupted(unfinished))
+        setuplog::write(QStringLiteral("the library's earlier update: ") + unfinished);
     // The archive layer names no file of more units than its paths hold, its own one included.
     if (static_cast<std::size_t>(archivePath.size()) < archive::kPathUnits)
         libraryArchive.reset(archive::openArchive(std::move(held)));
@@ -258,7 +236,7 @@ bool InstallWorker::unpackLibrary()
         // The last of a name is the one the library keeps, as it is unpacked last.
         const bool isFile = !(entry.attributes & platform::AttributeDirectory);
         if (result == archive::ArchiveResult::Ok && isFile)
-            libraryEntries.insert(libraryEntryKey(name), i);
+            libraryEntries.insert(LibraryPlan::entryKey(name), i);
         if (result == archive::ArchiveResult::Ok && compare && isFile
             && sameAsEntry(i, localPath(libraryDir + QLatin1Char('\\') + name))) {
             setuplog::write(QStringLiteral("unchanged: ") + name);
@@ -285,8 +263,7 @@ bool InstallWorker::unpackLibrary()
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
     // A library with files that could not be unpacked is not that version whole.
     if (failed == 0)
-        writeRegString(pluginKey(), libraryVersionValue(),
-                       QString::fromStdString(version.toString()));
+        recordLibraryRelease(archivePath);
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
                     withReason(Phrase::translate("InstallWorker",
@@ -296,12 +273,11 @@ bool InstallWorker::unpackLibrary()
     }
     writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     if (failed == 0) {
-        QFile signature(signaturePath(archivePath));
-        if (signature.open(QIODevice::ReadOnly))
-            writeRegString(pluginKey(), librarySignatureValue(),
-                           pluginrecord::signatureDigest(signature.readAll()));
+        keepLibraryIndex();
         if (written == 0)
             report.upToDate.append(libraryLabel());
+    } else {
+        LibraryUpdate(libraryDir).forgetIndex();
     }
     if (failed > 0) {
         report.fail(
@@ -312,6 +288,115 @@ bool InstallWorker::unpackLibrary()
                        firstReason));
         return false;
     }
+    return true;
+}
+
+bool InstallWorker::prepareLibrary()
+{
+    // Noted and marked before the first file: a run that ends before the library is recorded
+    // leaves a library that the next removal finds, and may take whole.
+    if (!recordRegString(pluginKey(), pendingLibraryDirValue(), libraryDir)) {
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "nothing was unpacked, as the registry could not "
+                                                 "note where"),
+                               registryFailure()));
+        return false;
+    }
+    // Until it is whole, the library is no release: of no signature and no version, which lets
+    // any version finish it.
+    writeRegString(pluginKey(), librarySignatureValue(), QString());
+    writeRegString(pluginKey(), libraryVersionValue(), QString());
+    if (!markAsLibrary(libraryDir)) {
+        report.fail(
+            shownLabel(libraryLabel()),
+            Phrase::translate("InstallWorker",
+                              "the library directory could not be marked as the plug-in's"));
+        return false;
+    }
+    return true;
+}
+
+bool InstallWorker::readSignedIndex(archive::LibraryIndex &index, QByteArray &text)
+{
+    const QString path = localPath(downloads + QLatin1Char('\\') + LibraryDelta::indexName());
+    platform::File held;
+    if (!QFile::exists(path)
+        || checkDownload(path, LibraryDelta::indexName(), held) != DownloadCheck::Authentic)
+        return false;
+    text.clear();
+    char buffer[65536];
+    held.seek(0, platform::SeekOrigin::Begin);
+    for (long long got; (got = held.read(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<int>(got));
+    std::string why;
+    return archive::LibraryIndex::parse(text.toStdString(), index, why);
+}
+
+void InstallWorker::keepLibraryIndex()
+{
+    LibraryUpdate update(libraryDir);
+    archive::LibraryIndex index;
+    QByteArray text;
+    archive::ArchiveEntry counted;
+    bool matches = readSignedIndex(index, text)
+        && archive::describeEntry(libraryArchive.get(), -1, counted) == archive::ArchiveResult::Ok
+        && static_cast<std::size_t>(counted.index) == index.entries.size();
+    // Kept only where it describes this very archive, entry by entry.
+    for (int i = 0; matches && i < counted.index; ++i) {
+        archive::EntrySpan span;
+        const archive::LibraryIndexEntry &entry = index.entries[std::size_t(i)];
+        matches = archive::locateEntry(libraryArchive.get(), i, span) == archive::ArchiveResult::Ok
+            && span.offset == entry.offset && span.size == entry.span
+            && span.storedName == entry.name
+            && (span.isDirectory || span.uncompressedSize == entry.size);
+    }
+    if (matches && update.keepIndex(text)) {
+        setuplog::write(QStringLiteral("kept the library's index of its version"));
+        return;
+    }
+    update.forgetIndex();
+}
+
+bool InstallWorker::updateLibrary(const QString &deltaPath)
+{
+    archive::LibraryIndex index;
+    QByteArray text;
+    if (!readSignedIndex(index, text)) {
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker", "the download's signature was refused"));
+        return false;
+    }
+    if (!makeLibraryDirectory() || !prepareLibrary())
+        return false;
+    LibraryUpdate update(libraryDir);
+    QString why;
+    setuplog::write(
+        QStringLiteral("updating the library in %1 from %2")
+            .arg(QDir::toNativeSeparators(libraryDir), QDir::toNativeSeparators(deltaPath)));
+    if (!update.finishInterrupted(why) || !update.apply(deltaPath, index, why)) {
+        setuplog::write(QStringLiteral("the library's update failed: ") + why);
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker",
+                                      "the update was not installed, and the library stays as "
+                                      "it was: %1")
+                        .arg(why));
+        return false;
+    }
+    for (const archive::LibraryIndexEntry &entry : index.entries)
+        updatedEntries.insert(LibraryPlan::entryKey(LibraryPlan::cleanedName(entry.name)), entry);
+    if (!platform::flushFileSystem(libraryDir.toStdU16String()))
+        setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
+    // The signature of the release the entries came from waits beside where its archive would.
+    recordLibraryRelease(localPath(downloads + QLatin1Char('\\') + archiveName()));
+    if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "the library directory could not be recorded"),
+                               registryFailure()));
+        return false;
+    }
+    writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     return true;
 }
 
@@ -430,7 +515,9 @@ int InstallWorker::copyHostFiles(const QString &label)
     hostFilesUnchanged = true;
     for (const HostFile &file : hostFiles) {
         const QString to = localPath(hostDir + QLatin1String(file.target));
-        if (libraryArchive) {
+        if (!updatedEntries.isEmpty()) {
+            failed += copyHostFileByIndex(QLatin1String(file.source), to) ? 0 : 1;
+        } else if (libraryArchive) {
             failed += copyHostFileFromArchive(QLatin1String(file.source), to) ? 0 : 1;
         } else if (!forAllUsers) {
             // Without an archive this run, a user's own library is where its files are; that
@@ -459,9 +546,31 @@ int InstallWorker::copyHostFiles(const QString &label)
     return failed;
 }
 
+bool InstallWorker::copyHostFileByIndex(const QString &source, const QString &target)
+{
+    const auto entry = updatedEntries.constFind(LibraryPlan::entryKey(source));
+    platform::File from = entry == updatedEntries.cend()
+        ? platform::File()
+        : platform::File::openForReading(localPath(libraryDir + source).toStdU16String());
+    verify::Blake2b512 hasher;
+    bool matches = from.isOpen() && hasher.restart();
+    unsigned char buffer[65536];
+    for (long long got; matches && (got = from.read(buffer, sizeof buffer)) > 0;)
+        matches = hasher.update(buffer, static_cast<std::size_t>(got));
+    archive::LibraryIndexEntry::Hash digest {};
+    if (!matches || !hasher.finish(digest) || digest != entry->hash) {
+        setuplog::write(QStringLiteral("not written, as the library does not hold it as its "
+                                       "index says: ")
+                        + QDir::toNativeSeparators(target));
+        return false;
+    }
+    return placeFile([&from](const std::u16string &to) { return platform::copyOpenFile(from, to); },
+                     target);
+}
+
 bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString &target)
 {
-    const int index = libraryEntries.value(libraryEntryKey(source), -1);
+    const int index = libraryEntries.value(LibraryPlan::entryKey(source), -1);
     if (index < 0) {
         setuplog::write(QStringLiteral("not written, as the library archive does not hold it: ")
                         + QDir::toNativeSeparators(target));
@@ -497,6 +606,18 @@ bool InstallWorker::libraryUnchanged(const QString &archivePath) const
         && pluginrecord::librarySignature() == pluginrecord::signatureDigest(signature.readAll());
 }
 
+void InstallWorker::recordLibraryRelease(const QString &archivePath)
+{
+    QFile signature(signaturePath(archivePath));
+    if (!signature.open(QIODevice::ReadOnly) || signature.size() > kMaxSignatureBytes)
+        return;
+    const QByteArray text = signature.readAll();
+    writeRegString(
+        pluginKey(), libraryVersionValue(),
+        QString::fromStdString(signedVersion(text).value_or(verify::ReleaseVersion()).toString()));
+    writeRegString(pluginKey(), librarySignatureValue(), pluginrecord::signatureDigest(text));
+}
+
 void InstallWorker::noteLibraryUnchanged(const QString &archivePath)
 {
     // The same bytes signed again for a newer release are that release.
@@ -517,7 +638,7 @@ void InstallWorker::indexLibraryEntries(archive::ArchiveReader *reader)
     for (int i = 0; i < count; ++i) {
         if (archive::describeEntry(reader, i, entry) == archive::ArchiveResult::Ok
             && !(entry.attributes & platform::AttributeDirectory))
-            libraryEntries.insert(libraryEntryKey(QString::fromUtf16(entry.name)), i);
+            libraryEntries.insert(LibraryPlan::entryKey(QString::fromUtf16(entry.name)), i);
     }
 }
 

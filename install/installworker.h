@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/archivereader.h"
+#include "archive/libraryindex.h"
 #include "common/setupreport.h"
 #include "downgradeconsent.h"
 #include "hosts/hostdiscovery.h"
@@ -54,10 +55,21 @@ private:
     // Whether the library in its directory was unpacked whole from the archive whose signature
     // this run's download has (the body of it may be missing: it was not fetched).
     bool libraryUnchanged(const QString &archivePath) const;
+    // Records the release whose archive's signature lies beside `archivePath` as the library's
+    // version and signature: once the library is that release whole.
+    void recordLibraryRelease(const QString &archivePath);
     // Tells that the library stays as it is, and records the release it now belongs to.
     void noteLibraryUnchanged(const QString &archivePath);
     // Where each file of the archive lies in it, for the scripts and icons.
     void indexLibraryEntries(archive::ArchiveReader *reader);
+    // The library brought to a new version by the entries an update fetched.
+    bool updateLibrary(const QString &deltaPath);
+    // Notes the library before its first file is placed, and marks it as the plug-in's.
+    bool prepareLibrary();
+    // After a whole archive was unpacked: keeps the verified index of its version, when one came
+    // with it, for the next update to fetch only what changed.
+    void keepLibraryIndex();
+    bool readSignedIndex(archive::LibraryIndex &index, QByteArray &text);
     // The library's folder, made for all users as only administrators may write it; false, the
     // run stopped and why reported, where it cannot be.
     bool makeLibraryDirectory();
@@ -73,6 +85,8 @@ private:
     bool sameAsEntry(int index, const QString &target) const;
     // Whether every script and icon of a version was already in place.
     bool hostFilesUnchanged = true;
+    // From the library folder, through a handle whose bytes matched the library's index.
+    bool copyHostFileByIndex(const QString &source, const QString &target);
     bool isAuthentic(const QString &path, const QString &what, const QString &name,
                      platform::File &held);
     // True, and the row told as kept, when the download at `path` is older than what is
@@ -96,6 +110,8 @@ private:
     archive::ArchiveHandle libraryArchive;
     QHash<QString, int> libraryEntries;
     DowngradeConsent consent;
+    // The index the library was updated to this run, and where in it each file lies.
+    QHash<QString, archive::LibraryIndexEntry> updatedEntries;
     SetupReport report;
     ProgressReport progress;
     StopCheck shouldStop;

@@ -135,6 +135,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>%1 kann nicht heruntergeladen werden: %2 hat die Datei als „%3“ codiert gesendet, obwohl nur die Datei so angefordert wurde, wie sie signiert ist.</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>Die Aktualisierung der Bibliothek wird abgelehnt, die Bibliothek bleibt unverändert: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -265,6 +269,10 @@
     <message>
         <source>not replaced: %1 is installed and the download is %2, an older version</source>
         <translation>nicht ersetzt: %1 ist installiert und der Download ist %2, eine ältere Version</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>die Aktualisierung wurde nicht installiert, die Bibliothek bleibt, wie sie war: %1</translation>
     </message>
 </context>
 <context>

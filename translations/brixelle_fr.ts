@@ -135,6 +135,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>Impossible de télécharger %1&#xa0;: %2 l’a envoyé encodé en «&#xa0;%3&#xa0;», alors que seul le fichier tel qu’il est signé était demandé.</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>La mise à jour de la bibliothèque est refusée, la bibliothèque reste inchangée&#xa0;: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -265,6 +269,10 @@
     <message>
         <source>not replaced: %1 is installed and the download is %2, an older version</source>
         <translation>non remplacé&#xa0;: la version %1 est installée et le téléchargement est en version %2, plus ancienne</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>la mise à jour n’a pas été installée, la bibliothèque reste telle qu’elle était&#xa0;: %1</translation>
     </message>
 </context>
 <context>

@@ -135,6 +135,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>%1 をダウンロードできません: 署名されたままのファイルのみを要求しましたが、%2 は「%3」でエンコードして送信しました。</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>ライブラリの更新は拒否されました。ライブラリは変更されません: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -265,6 +269,10 @@
     <message>
         <source>not replaced: %1 is installed and the download is %2, an older version</source>
         <translation>置き換えていません: バージョン %1 がインストールされており、ダウンロードはそれより古いバージョン %2 です</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>更新はインストールされませんでした。ライブラリは元のままです: %1</translation>
     </message>
 </context>
 <context>

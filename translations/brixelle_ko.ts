@@ -135,6 +135,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>%1을(를) 다운로드할 수 없습니다: 서명된 그대로의 파일만 요청했으나 %2이(가) &quot;%3&quot;(으)로 인코딩하여 보냈습니다.</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>라이브러리 업데이트가 거부되어 라이브러리는 그대로 유지됩니다: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -265,6 +269,10 @@
     <message>
         <source>not replaced: %1 is installed and the download is %2, an older version</source>
         <translation>교체하지 않음: 버전 %1이(가) 설치되어 있으며 다운로드는 이전 버전인 %2입니다</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>업데이트가 설치되지 않아 라이브러리는 이전 상태 그대로입니다: %1</translation>
     </message>
 </context>
 <context>

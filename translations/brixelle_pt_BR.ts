@@ -135,6 +135,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>Não é possível baixar %1: %2 o enviou codificado como &quot;%3&quot;, embora só o arquivo tal como foi assinado tenha sido solicitado.</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>A atualização da biblioteca foi recusada, e a biblioteca permanece como está: %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -265,6 +269,10 @@
     <message>
         <source>not replaced: %1 is installed and the download is %2, an older version</source>
         <translation>não substituído: a versão %1 está instalada e o download é a %2, uma versão mais antiga</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>a atualização não foi instalada, e a biblioteca permanece como estava: %1</translation>
     </message>
 </context>
 <context>

@@ -135,6 +135,10 @@
         <source>%1 cannot be downloaded: %2 sent it encoded as &quot;%3&quot; although only the file as it is signed was asked for.</source>
         <translation>无法下载 %1：只请求了与签名一致的原始文件，但 %2 以“%3”编码发送了它。</translation>
     </message>
+    <message>
+        <source>The library&apos;s update is refused, and the library stays as it is: %1</source>
+        <translation>库的更新被拒绝，库保持不变：%1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadWidget</name>
@@ -265,6 +269,10 @@
     <message>
         <source>not replaced: %1 is installed and the download is %2, an older version</source>
         <translation>未替换：已安装版本 %1，下载的是更旧的版本 %2</translation>
+    </message>
+    <message>
+        <source>the update was not installed, and the library stays as it was: %1</source>
+        <translation>更新未安装，库保持原样：%1</translation>
     </message>
 </context>
 <context>

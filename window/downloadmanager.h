@@ -24,6 +24,8 @@ public:
     void requestDownload(const QUrl &url) { batch.request(url); }
     // See DownloadBatch::decideBody; before the first request.
     void decideBodyWith(const BodyDecider &decider) { batch.decideBody = decider; }
+    // The library folder that a download of the library may update by its changed entries.
+    void setLibraryDirectory(const QString &directory) { batch.libraryDirectory = directory; }
 
     int parallelLimit() const { return batch.parallelLimit(); }
     // Whether any download still runs or waits.

@@ -4,6 +4,7 @@
 #include "archive/portablename.h"
 #include "common/localpath.h"
 #include "common/userhome.h"
+#include "download/librarydelta.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
@@ -160,7 +161,8 @@ void installPage::onDownload()
         emit session.installRequested();
     });
     connect(dialog, &DownloadManager::downloaded, &session, [this](const QString &path) {
-        if (QFileInfo(path).fileName() == pluginlayout::archiveName())
+        const QString name = QFileInfo(path).fileName();
+        if (name == pluginlayout::archiveName() || name == LibraryDelta::deltaName())
             emit session.libraryArrived();
     });
 
@@ -176,8 +178,10 @@ void installPage::onDownload()
             continue;
         if (label != pluginlayout::libraryLabel())
             dialog->requestDownload(QUrl(base + pluginlayout::modulePathOnServer(label)));
-        else
+        else {
+            dialog->setLibraryDirectory(session.installSelection[label].second.absolutePath());
             dialog->requestDownload(QUrl(base + pluginlayout::archiveName()));
+        }
     }
 
     // Asked on this thread while the dialog runs, and gone with it.

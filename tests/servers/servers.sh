@@ -83,7 +83,8 @@ for i in "${!names[@]}"; do port[${names[$i]}]=${ports[$i]}; done
 # Redirects under each server: /to-https/X and /to-http/X send X to the other scheme,
 # /CODE/X answers X with that status and a relative address, /chunked-302/X too but with its
 # page sent in chunks instead of with a length, /loop/X sends X to itself, and /slow/X sends X
-# at 6 MB/s, for a run to be killed in the middle of it. Every redirect keeps its connection
+# at 6 MB/s, for a run to be killed in the middle of it; /no-ranges/X answers every Range request
+# with the whole of X, as a server that does not serve ranges does. Every redirect keeps its connection
 # open, with the page nginx writes for it as its body. /gzip/X says that X is gzip-compressed,
 # whatever the client asked for, and /gzip-body/X says it of every file but a signature.
 # /to-file/, /to-ftp/ and /to-data/ send every file to an address of that scheme.
@@ -108,6 +109,7 @@ redirects() {
         location /to-ftp/ { return 302 ftp://127.0.0.1/file.bin; }
         location /to-data/ { return 302 "data:application/octet-stream;base64,AAAA"; }
         location /slow/ { rewrite ^/slow/(.*)\$ /\$1 break; limit_rate 6m; }
+        location /no-ranges/ { rewrite ^/no-ranges/(.*)\$ /\$1 break; max_ranges 0; }
 EOF
     for code in 301 302 303 307 308; do
         echo "        location ~ ^/$code/(.*)\$ { absolute_redirect off; return $code /\$1; }"
