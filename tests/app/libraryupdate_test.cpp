@@ -9,6 +9,8 @@
 #include "archive/libraryindex.h"
 #include "hosts/pluginlayout.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDirIterator>
@@ -338,13 +340,14 @@ void LibraryUpdateTest::onlyChangedEntriesAreFetched()
     QCOMPARE(readFile(machine.hostFile("2021", "\\MacroScripts\\Macro_bx_lister.mcr")),
              secondRelease().files.value("Macro_bx_lister.mcr"));
 
-    // Nothing changed: the directory alone is fetched, and nothing is written.
+    // Nothing changed: the archive's signature is the installed release's, so nothing of the
+    // archive is fetched, and nothing is written.
     const int again = machine.site.transfers().size();
     const QDateTime indexWritten = QFileInfo(library + "/.brixelle-index").lastModified();
     run = machine.install(library);
     QCOMPARE(QFileInfo(library + "/.brixelle-index").lastModified(), indexWritten);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(sentBytes(machine.archiveTransfers(again)), changedBytes(second, second));
+    QCOMPARE(machine.archiveTransfers(again), QStringList());
     QVERIFY(treeDifference(snapshot(library), expected.second).isEmpty());
 }
 
@@ -483,6 +486,18 @@ void LibraryUpdateTest::killedUpdateIsFinishedByTheNextRun()
         readFile(machine.library() + "/.brixelle-update").contains("\nswapping\n");
     for (const QString &name : left.keys()) {
         if (name.endsWith(".brixelle-new") || name == ".brixelle-update")
+            left.remove(name);
+    }
+    // A new folder that holds only staged files belongs to neither version yet: the deepest
+    // first, as the keys are sorted.
+    const QStringList names = left.keys();
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        const QString &name = *it;
+        const bool holdsOthers = std::any_of(left.keyBegin(), left.keyEnd(), [&](const QString &k) {
+            return k.startsWith(name + '/');
+        });
+        if (!holdsOthers && !expected.first.contains(name)
+            && QFileInfo(machine.library() + '/' + name).isDir())
             left.remove(name);
     }
     QVERIFY2(swapping || left == expected.first || left == expected.second,

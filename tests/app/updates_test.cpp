@@ -111,14 +111,16 @@ struct Machine : SetupMachine
         return all;
     }
 
-    // The paths the server sent a body of since `from` lines of its log, signatures left out;
+    // The paths the server sent a body of since `from` lines of its log, signatures and index left
+    // out;
     // and the bytes it sent in all.
     QStringList bodiesSent(int from) const
     {
         QStringList paths;
         for (const QString &line : site.transfers().mid(from)) {
             const QString path = line.section(' ', 1, 1);
-            if (!path.endsWith(".minisig"))
+            // The signatures, and the library's index every run looks for, are no bodies.
+            if (!path.endsWith(".minisig") && !path.endsWith(".index"))
                 paths.append(path.section('/', 3));
         }
         // In the order the downloads ended, which runs at once.
