@@ -9,6 +9,7 @@
 #include "signaturefile.h"
 #include "transferproblem.h"
 #include "verifiedfileplacer.h"
+#include "verify/signaturecheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +21,6 @@
 #include <initializer_list>
 
 namespace {
-// A minisign signature file is a few hundred bytes; anything much larger is not one.
-constexpr qint64 kMaxSignatureBytes = 16384;
 // What Qt may hold of a body before the task has written it: the memory bound of a download.
 constexpr qint64 kReadBufferBytes = 4 << 20;
 // Less than this in a whole stall period counts as a stall: a drip of a byte a second never
@@ -228,13 +227,13 @@ void DownloadTask::sendSignatureRequest(const QNetworkRequest &request)
 {
     reply = network->get(request);
     // Qt holds no more of it than the largest signature, whatever the server sends.
-    reply->setReadBufferSize(kMaxSignatureBytes + 1);
+    reply->setReadBufferSize(verify::kMaxSignatureBytes + 1);
     watchCertificate(reply);
     noteAnswers(reply);
     connect(reply, &QNetworkReply::metaDataChanged, this, &DownloadTask::checkSignatureHeaders);
     // Counted as it comes off the network, not as Qt hands it over.
     connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 bytes) {
-        if (bytes > kMaxSignatureBytes)
+        if (bytes > verify::kMaxSignatureBytes)
             fail(signatureTooLarge(name));
     });
     connect(reply, &QNetworkReply::readyRead, this, &DownloadTask::readSignature);
@@ -248,16 +247,16 @@ void DownloadTask::checkSignatureHeaders()
     const Phrase refusal = encodingRefusal(*reply);
     if (!refusal.isEmpty())
         fail(refusal);
-    else if (length.isValid() && length.toLongLong() > kMaxSignatureBytes)
+    else if (length.isValid() && length.toLongLong() > verify::kMaxSignatureBytes)
         fail(signatureTooLarge(name));
 }
 
 void DownloadTask::readSignature()
 {
     const qint64 before = signatureText.size();
-    signatureText += reply->read(kMaxSignatureBytes + 1 - signatureText.size());
+    signatureText += reply->read(verify::kMaxSignatureBytes + 1 - signatureText.size());
     stallWatch.count(signatureText.size() - before);
-    if (signatureText.size() > kMaxSignatureBytes)
+    if (signatureText.size() > verify::kMaxSignatureBytes)
         fail(signatureTooLarge(name));
 }
 

@@ -17,7 +17,6 @@ namespace {
 // Bytes between two spans that are fetched rather than asked for apart: less than what a
 // request and its answer's headers cost, so merging never costs more than it saves.
 constexpr std::uint64_t kMergeGapBytes = 4096;
-constexpr qint64 kMaxSignatureBytes = 4096;
 constexpr qint64 kMaxIndexBytes = 64 * 1024 * 1024;
 // Tried once the entries are known: an archive whose directory is larger is fetched whole.
 constexpr qint64 kMaxTailBytes = 64 * 1024 * 1024;
@@ -78,7 +77,7 @@ void LibraryDelta::start()
     indexReply = get(indexUrl);
     indexSignatureReply = get(signatureUrl);
     for (QNetworkReply *reply : {indexReply.data(), indexSignatureReply.data()}) {
-        const qint64 limit = reply == indexReply ? kMaxIndexBytes : kMaxSignatureBytes;
+        const qint64 limit = reply == indexReply ? kMaxIndexBytes : verify::kMaxSignatureBytes;
         connect(reply, &QNetworkReply::readyRead, this, [this, reply, limit] {
             QByteArray &kept = reply == indexReply ? indexText : indexSignature;
             kept += reply->readAll();

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 
 namespace {
-// A minisign signature file is a few hundred bytes; anything much larger is not one.
-constexpr qint64 kMaxSignatureBytes = 16384;
 
 bool verifyHeld(platform::File &file, const QByteArray &signatureText, const QString &fileName)
 {
@@ -37,7 +35,7 @@ bool verifiesAgainst(const QString &path, const QByteArray &signature, const QSt
 {
     std::u16string why;
     platform::File file = platform::File::openHeld(path.toStdU16String(), why);
-    return file.isOpen() && signature.size() <= kMaxSignatureBytes
+    return file.isOpen() && signature.size() <= verify::kMaxSignatureBytes
         && verifyHeld(file, signature, fileName);
 }
 
@@ -57,7 +55,7 @@ DownloadCheck checkAgainstSignature(const QString &path, const QString &signatur
                     .arg(QDir::toNativeSeparators(path), QString::fromStdU16String(why)));
         return DownloadCheck::Missing;
     }
-    if (signature.size() > kMaxSignatureBytes)
+    if (signature.size() > verify::kMaxSignatureBytes)
         return DownloadCheck::Refused;
     if (!verifyHeld(file, signature.readAll(), fileName))
         return DownloadCheck::Refused;

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/machinedirectory.h"
 #include "verify/blake2b512.h"
+#include "verify/signaturecheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,6 @@ using namespace pluginlayout;
 
 namespace {
 constexpr std::size_t kCompareBlockBytes = 256 * 1024;
-// A minisign signature file is a few hundred bytes; anything much larger is not one.
-constexpr qint64 kMaxSignatureBytes = 16384;
 } // namespace
 
 InstallWorker::InstallWorker(const InstallSelection &selection, const HostTable &hosts,
@@ -599,7 +598,7 @@ bool InstallWorker::copyHostFileFromArchive(const QString &source, const QString
 bool InstallWorker::libraryUnchanged(const QString &archivePath) const
 {
     QFile signature(signaturePath(archivePath));
-    return signature.open(QIODevice::ReadOnly) && signature.size() <= kMaxSignatureBytes
+    return signature.open(QIODevice::ReadOnly) && signature.size() <= verify::kMaxSignatureBytes
         && pluginrecord::interruptedLibraryDirectory().isEmpty()
         && QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir)
         && !pluginrecord::librarySignature().isEmpty()
@@ -609,7 +608,7 @@ bool InstallWorker::libraryUnchanged(const QString &archivePath) const
 void InstallWorker::recordLibraryRelease(const QString &archivePath)
 {
     QFile signature(signaturePath(archivePath));
-    if (!signature.open(QIODevice::ReadOnly) || signature.size() > kMaxSignatureBytes)
+    if (!signature.open(QIODevice::ReadOnly) || signature.size() > verify::kMaxSignatureBytes)
         return;
     const QByteArray text = signature.readAll();
     writeRegString(

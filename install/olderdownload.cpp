@@ -10,11 +10,6 @@
 
 using namespace pluginlayout;
 
-namespace {
-// As the installation's check reads it: a minisign signature is a few hundred bytes.
-constexpr qint64 kMaxSignatureBytes = 16384;
-} // namespace
-
 Phrase OlderDownload::refusal() const
 {
     if (offered.isNone())
@@ -40,7 +35,7 @@ std::optional<verify::ReleaseVersion> signedVersion(const QByteArray &signatureT
 std::optional<verify::ReleaseVersion> signedVersionOf(const QString &path)
 {
     QFile signature(signaturePath(path));
-    if (!signature.open(QIODevice::ReadOnly) || signature.size() > kMaxSignatureBytes)
+    if (!signature.open(QIODevice::ReadOnly) || signature.size() > verify::kMaxSignatureBytes)
         return std::nullopt;
     return signedVersion(signature.readAll());
 }

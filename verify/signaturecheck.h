@@ -10,6 +10,10 @@
 // Checks a downloaded file against its detached minisign signature and the trusted public key.
 namespace verify {
 
+// A minisign signature file is a few hundred bytes; anything much larger is not one, and is
+// refused before it is read.
+constexpr long long kMaxSignatureBytes = 16384;
+
 enum class Verdict {
     Authentic,
     MalformedKey, // the trusted key is not a minisign Ed25519 public key

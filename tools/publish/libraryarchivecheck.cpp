@@ -4,6 +4,7 @@
 #include "archive/entryname.h"
 #include "archive/portablename.h"
 #include "archive/zipdirectory.h"
+#include "download/libraryplan.h"
 #include "hosts/pluginlayout.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
@@ -15,17 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// A path inside the library as the folder on Windows takes it: either separator, no empty or "."
-// components, case folded. Two entries with one key would land in one file.
-QString libraryKey(const QString &name)
-{
-    QStringList parts = QString(name)
-                            .replace(QLatin1Char('\\'), QLatin1Char('/'))
-                            .split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    parts.removeAll(QStringLiteral("."));
-    return parts.join(QLatin1Char('/')).toCaseFolded();
-}
 
 QString resultWords(archive::ArchiveResult result)
 {
@@ -116,7 +106,7 @@ bool LibraryArchiveCheck::check(const QString &archivePath)
                                          "\":\", a trailing dot or space, or a character it "
                                          "refuses)"));
         const bool isFolder = entry.attributes & platform::AttributeDirectory;
-        const QString key = libraryKey(cleaned);
+        const QString key = LibraryPlan::entryKey(cleaned);
         if (key.isEmpty() && !isFolder)
             return refuse(name, QStringLiteral("the name names the library folder itself"));
         if (!isFolder) {
@@ -157,7 +147,7 @@ bool LibraryArchiveCheck::check(const QString &archivePath)
         const QString source = QString::fromLatin1(hostFile.source)
                                    .mid(1)
                                    .replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (!files.contains(libraryKey(source)) && !missing.contains(source))
+        if (!files.contains(LibraryPlan::entryKey(source)) && !missing.contains(source))
             missing.append(source);
     }
     if (!missing.isEmpty())
