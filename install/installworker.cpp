@@ -208,13 +208,18 @@ bool InstallWorker::unpackLibrary()
     setuplog::write(
         QStringLiteral("unpacking %1 into %2")
             .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(libraryDir)));
+    UnpackTally tally;
+    if (!unpackEntries(reader, compare, tally))
+        return false;
+    return recordUnpackedLibrary(archivePath, tally);
+}
+
+bool InstallWorker::unpackEntries(archive::ArchiveReader *reader, bool compare, UnpackTally &tally)
+{
     archive::ArchiveEntry entry;
     archive::describeEntry(reader, -1, entry);
-    const int count = entry.index;
-    int failed = 0;
-    int written = 0;
-    QString firstReason; // the system's, for the summary
-    for (int i = 0; i < count; ++i) {
+    tally.count = entry.index;
+    for (int i = 0; i < tally.count; ++i) {
         if (shouldStop()) {
             // Every file written so far is whole; the library is not recorded.
             report.interrupted = true;
@@ -223,13 +228,13 @@ bool InstallWorker::unpackLibrary()
                                           "stopped after %1 of %2 files; the library "
                                           "is not recorded")
                             .arg(i)
-                            .arg(count));
+                            .arg(tally.count));
             return false;
         }
         if (i % 25 == 0)
             progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
                          .arg(i)
-                         .arg(count));
+                         .arg(tally.count));
         archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
         const QString name = QString::fromUtf16(entry.name);
         // The last of a name is the one the library keeps, as it is unpacked last.
@@ -244,24 +249,29 @@ bool InstallWorker::unpackLibrary()
         if (result == archive::ArchiveResult::Ok)
             result = archive::extractEntry(reader, i, entry.name);
         if (result == archive::ArchiveResult::Ok) {
-            written += isFile ? 1 : 0;
+            tally.written += isFile ? 1 : 0;
             setuplog::write(QStringLiteral("unpacked: ") + name);
             continue;
         }
-        ++failed;
+        ++tally.failed;
         const QString reason = QString::fromStdU16String(archive::lastFailureReason(reader));
-        if (firstReason.isEmpty())
-            firstReason = reason;
+        if (tally.firstReason.isEmpty())
+            tally.firstReason = reason;
         setuplog::write(
             withReason(QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name,
                        reason)
                 .english());
     }
+    return true;
+}
+
+bool InstallWorker::recordUnpackedLibrary(const QString &archivePath, const UnpackTally &tally)
+{
     // On the disk before the registry says the library is there.
-    if (written > 0 && !platform::flushFileSystem(libraryDir.toStdU16String()))
+    if (tally.written > 0 && !platform::flushFileSystem(libraryDir.toStdU16String()))
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
-    // A library with files that could not be unpacked is not that version whole.
-    if (failed == 0)
+    // A library with files that could not be unpacked is not that release whole.
+    if (tally.failed == 0)
         recordLibraryRelease(archivePath);
     if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
         report.fail(shownLabel(libraryLabel()),
@@ -271,22 +281,19 @@ bool InstallWorker::unpackLibrary()
         return false;
     }
     writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
-    if (failed == 0) {
-        keepLibraryIndex();
-        if (written == 0)
-            report.upToDate.append(libraryLabel());
-    } else {
+    if (tally.failed > 0) {
         LibraryUpdate(libraryDir).forgetIndex();
-    }
-    if (failed > 0) {
         report.fail(
             shownLabel(libraryLabel()),
             withReason(Phrase::translate("InstallWorker", "%1 of %2 files could not be unpacked")
-                           .arg(failed)
-                           .arg(count),
-                       firstReason));
+                           .arg(tally.failed)
+                           .arg(tally.count),
+                       tally.firstReason));
         return false;
     }
+    keepLibraryIndex();
+    if (tally.written == 0)
+        report.upToDate.append(libraryLabel());
     return true;
 }
 

@@ -55,6 +55,17 @@ private:
     // Whether the library in its directory was unpacked whole from the archive whose signature
     // this run's download has (the body of it may be missing: it was not fetched).
     bool libraryUnchanged(const QString &archivePath) const;
+    struct UnpackTally
+    {
+        int count = 0; // entries of the archive
+        int failed = 0;
+        int written = 0; // files that differed from what was there
+        QString firstReason; // the system's, for the summary
+    };
+    // Unpacks every entry of the open archive into the library; false when the run is stopped.
+    bool unpackEntries(archive::ArchiveReader *reader, bool compare, UnpackTally &tally);
+    // Records the library once unpacked: that release whole, or with the files that were not.
+    bool recordUnpackedLibrary(const QString &archivePath, const UnpackTally &tally);
     // Records the release whose archive's signature lies beside `archivePath` as the library's
     // version and signature: once the library is that release whole.
     void recordLibraryRelease(const QString &archivePath);

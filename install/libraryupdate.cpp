@@ -140,16 +140,49 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
         setuplog::write(QStringLiteral("the library is up to date"));
         return true;
     }
+    // Everything is checked before anything is written.
+    std::vector<std::size_t> order;
+    if (!checkEntries(reader.get(), counted.index, index, order, why))
+        return false;
+    for (std::size_t i : order)
+        placed.append(LibraryPlan::cleanedName(index.entries[i].name));
+    if (!writeNote(QStringLiteral("staging"))) {
+        why = QStringLiteral("%1 cannot be written in %2").arg(noteName(), libraryDir);
+        platform::removeFile(staged(pathOf(noteName())).toStdU16String());
+        return false;
+    }
+    if (!stageEntries(reader.get(), counted.index, why)) {
+        discardStaged();
+        return false;
+    }
+    const QString indexPath = pathOf(LibraryPlan::installedIndexName());
+    if (!writeWhole(staged(indexPath), QByteArray::fromStdString(index.toText()))) {
+        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
+        discardStaged();
+        return false;
+    }
+    flushStaged();
+    if (!writeNote(QStringLiteral("swapping"))) {
+        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
+        discardStaged();
+        return false;
+    }
+    setuplog::write(QStringLiteral("library update staged: %1 files").arg(placed.size()));
+    return swapIn(why);
+}
+
+bool LibraryUpdate::checkEntries(archive::ArchiveReader *reader, int count,
+                                 const archive::LibraryIndex &index,
+                                 std::vector<std::size_t> &order, QString &why) const
+{
     // Each of the delta's entries is the index's entry of its name; the last of a name, as a
     // full unpacking keeps that one.
     QHash<QByteArray, std::size_t> byName;
     for (std::size_t i = 0; i < index.entries.size(); ++i)
         byName.insert(QByteArray::fromStdString(index.entries[i].name), i);
-    std::vector<std::size_t> order;
-    // Everything is checked before anything is written.
-    for (int i = 0; i < counted.index; ++i) {
+    for (int i = 0; i < count; ++i) {
         archive::EntrySpan span;
-        const archive::ArchiveResult located = archive::locateEntry(reader.get(), i, span);
+        const archive::ArchiveResult located = archive::locateEntry(reader, i, span);
         const auto found = byName.constFind(QByteArray::fromStdString(span.storedName));
         const QString name = LibraryPlan::cleanedName(span.storedName);
         if (located != archive::ArchiveResult::Ok || found == byName.cend()
@@ -167,7 +200,7 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
         verify::Blake2b512 hasher;
         bool hashed = hasher.restart();
         const archive::ArchiveResult read = archive::readEntry(
-            reader.get(), i, [&hasher, &hashed](const std::uint8_t *data, std::size_t size) {
+            reader, i, [&hasher, &hashed](const std::uint8_t *data, std::size_t size) {
                 hashed = hashed && hasher.update(data, size);
                 return hashed;
             });
@@ -179,58 +212,46 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
             return false;
         }
     }
+    return true;
+}
 
+bool LibraryUpdate::stageEntries(archive::ArchiveReader *reader, int count, QString &why)
+{
     // Staged beside, each with the name, folders, times and attributes a full unpacking gives.
-    for (int i = 0; i < counted.index; ++i)
-        placed.append(LibraryPlan::cleanedName(index.entries[order[std::size_t(i)]].name));
-    if (!writeNote(QStringLiteral("staging"))) {
-        why = QStringLiteral("%1 cannot be written in %2").arg(noteName(), libraryDir);
-        platform::removeFile(staged(pathOf(noteName())).toStdU16String());
-        return false;
-    }
-    archive::setBaseDirectory(reader.get(), libraryDir.toStdU16String());
-    for (int i = 0; i < counted.index; ++i) {
+    archive::setBaseDirectory(reader, libraryDir.toStdU16String());
+    for (int i = 0; i < count; ++i) {
         archive::ArchiveEntry entry;
-        archive::describeEntry(reader.get(), i, entry);
+        archive::describeEntry(reader, i, entry);
         const bool isDirectory = entry.attributes & platform::AttributeDirectory;
         const std::u16string target = isDirectory
             ? std::u16string(entry.name)
             : std::u16string(entry.name) + platform::Directory::replacementName(u"");
-        const archive::ArchiveResult result = archive::extractEntry(reader.get(), i, target);
+        const archive::ArchiveResult result = archive::extractEntry(reader, i, target);
         if (result != archive::ArchiveResult::Ok) {
             why = QStringLiteral("%1 could not be unpacked: %2")
                       .arg(placed.value(i),
-                           QString::fromStdU16String(archive::lastFailureReason(reader.get())));
-            discardStaged();
+                           QString::fromStdU16String(archive::lastFailureReason(reader)));
             return false;
         }
         setuplog::write(QStringLiteral("staged: ") + placed.value(i));
     }
-    const QString indexPath = pathOf(LibraryPlan::installedIndexName());
-    if (!writeWhole(staged(indexPath), QByteArray::fromStdString(index.toText()))) {
-        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
-        discardStaged();
-        return false;
-    }
+    return true;
+}
+
+void LibraryUpdate::flushStaged() const
+{
     // Every staged file on the disk before the note says that the swap has begun. Windows flushes
     // a whole volume only for administrators; otherwise each file is flushed by itself.
-    if (!platform::flushFileSystem(libraryDir.toStdU16String())) {
-        for (const QString &name : qAsConst(placed)) {
-            const QString path = staged(pathOf(name));
-            std::u16string ignored;
-            if (QFileInfo(path).isFile())
-                platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Keep,
-                                            ignored)
-                    .flush();
-        }
+    if (platform::flushFileSystem(libraryDir.toStdU16String()))
+        return;
+    for (const QString &name : qAsConst(placed)) {
+        const QString path = staged(pathOf(name));
+        std::u16string ignored;
+        if (QFileInfo(path).isFile())
+            platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Keep,
+                                        ignored)
+                .flush();
     }
-    if (!writeNote(QStringLiteral("swapping"))) {
-        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
-        discardStaged();
-        return false;
-    }
-    setuplog::write(QStringLiteral("library update staged: %1 files").arg(placed.size()));
-    return swapIn(why);
 }
 
 bool LibraryUpdate::swapIn(QString &why)

@@ -43,6 +43,13 @@ private:
     bool writeNote(const QString &state);
     // Renames every staged file into place, removes the dropped ones, keeps the new index, then
     // the note goes. Repeatable: what a run cut short already did is skipped.
+    // Whether every entry of the delta is the index's entry of its name, where and as the index
+    // says, its bytes of the index's hash; `order` gets each one's place in the index.
+    bool checkEntries(archive::ArchiveReader *reader, int count, const archive::LibraryIndex &index,
+                      std::vector<std::size_t> &order, QString &why) const;
+    // Unpacks every entry beside the file it replaces.
+    bool stageEntries(archive::ArchiveReader *reader, int count, QString &why);
+    void flushStaged() const;
     bool swapIn(QString &why);
     void discardStaged();
 
