@@ -211,26 +211,12 @@ bool InstallWorker::unpackLibrary()
     archive::ArchiveEntry entry;
     archive::describeEntry(reader, -1, entry);
     const int count = entry.index;
-    int failed = 0;
-    int written = 0;
-    QString firstReason; // the system's, for the summary
+    // Over a library in place, what differs is found first, then written beside and swapped in
+    // once all of it is there: a failure or a kill leaves the old version or the new one whole.
+    std::vector<int> toUnpack;
+    QStringList changedFiles;
     for (int i = 0; i < count; ++i) {
-        if (shouldStop()) {
-            // Every file written so far is whole; the library is not recorded.
-            report.interrupted = true;
-            report.fail(shownLabel(libraryLabel()),
-                        Phrase::translate("InstallWorker",
-                                          "stopped after %1 of %2 files; the library "
-                                          "is not recorded")
-                            .arg(i)
-                            .arg(count));
-            return false;
-        }
-        if (i % 25 == 0)
-            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
-                         .arg(i)
-                         .arg(count));
-        archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
+        const archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
         const QString name = QString::fromUtf16(entry.name);
         // The last of a name is the one the library keeps, as it is unpacked last.
         const bool isFile = !(entry.attributes & platform::AttributeDirectory);
@@ -241,8 +227,50 @@ bool InstallWorker::unpackLibrary()
             setuplog::write(QStringLiteral("unchanged: ") + name);
             continue;
         }
+        toUnpack.push_back(i);
+        if (result == archive::ArchiveResult::Ok && isFile)
+            changedFiles.append(name);
+    }
+    LibraryUpdate staging(libraryDir);
+    const bool staged = compare && !changedFiles.isEmpty();
+    if (staged && !staging.beginStaging(changedFiles)) {
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker",
+                                      "the update was not installed, and the library stays as "
+                                      "it was: %1")
+                        .arg(QStringLiteral("%1 cannot be written in %2")
+                                 .arg(LibraryUpdate::noteName(), libraryDir)));
+        return false;
+    }
+    int failed = 0;
+    int written = 0;
+    QString firstReason; // the system's, for the summary
+    for (std::size_t step = 0; step < toUnpack.size(); ++step) {
+        const int i = toUnpack[step];
+        if (shouldStop()) {
+            // Every file written so far is whole; the library is not recorded.
+            if (staged)
+                staging.discardStaged();
+            report.interrupted = true;
+            report.fail(shownLabel(libraryLabel()),
+                        Phrase::translate("InstallWorker",
+                                          "stopped after %1 of %2 files; the library "
+                                          "is not recorded")
+                            .arg(i)
+                            .arg(count));
+            return false;
+        }
+        if (step % 25 == 0)
+            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
+                         .arg(i)
+                         .arg(count));
+        archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
+        const QString name = QString::fromUtf16(entry.name);
+        const bool isFile = !(entry.attributes & platform::AttributeDirectory);
         if (result == archive::ArchiveResult::Ok)
-            result = archive::extractEntry(reader, i, entry.name);
+            result = archive::extractEntry(reader, i,
+                                           staged && isFile ? LibraryUpdate::stagedName(entry.name)
+                                                            : std::u16string(entry.name));
         if (result == archive::ArchiveResult::Ok) {
             written += isFile ? 1 : 0;
             setuplog::write(QStringLiteral("unpacked: ") + name);
@@ -256,6 +284,15 @@ bool InstallWorker::unpackLibrary()
             withReason(QStringLiteral("could not unpack (0x%1): ").arg(uint(result), 0, 16) + name,
                        reason)
                 .english());
+    }
+    if (staged && failed > 0) {
+        staging.discardStaged();
+        written = 0;
+    } else if (QString why; staged && !staging.finishStaging(why)) {
+        setuplog::write(QStringLiteral("the library's update failed: ") + why);
+        ++failed;
+        if (firstReason.isEmpty())
+            firstReason = why;
     }
     // On the disk before the registry says the library is there.
     if (written > 0 && !platform::flushFileSystem(libraryDir.toStdU16String()))

@@ -212,6 +212,26 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
         discardStaged();
         return false;
     }
+    return finishStaging(why);
+}
+
+bool LibraryUpdate::beginStaging(const QStringList &names)
+{
+    placed = names;
+    dropped.clear();
+    if (writeNote(QStringLiteral("staging")))
+        return true;
+    platform::removeFile(staged(pathOf(noteName())).toStdU16String());
+    return false;
+}
+
+std::u16string LibraryUpdate::stagedName(const std::u16string &name)
+{
+    return name + platform::Directory::replacementName(u"");
+}
+
+bool LibraryUpdate::finishStaging(QString &why)
+{
     // Every staged file on the disk before the note says that the swap has begun. Windows flushes
     // a whole volume only for administrators; otherwise each file is flushed by itself.
     if (!platform::flushFileSystem(libraryDir.toStdU16String())) {

@@ -6,6 +6,8 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "install/libraryupdate.h"
+#include "platform/directory.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +15,89 @@
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QTest>
+
+namespace {
+
+// Two releases of the plug-in for the update's journey: every module and the library's scripts
+// and icons differ between them, its other files are the same.
+const QString kOldRelease = QStringLiteral("1.0");
+const QString kNewRelease = QStringLiteral("1.1");
+
+QByteArray moduleOf(const QString &label, const QString &release)
+{
+    return CommandLineMachine::moduleBody(label) + " of " + release.toLatin1();
+}
+
+QMap<QString, QByteArray> libraryOf(const QString &release)
+{
+    QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (file.key() != "base_bricks.db" && file.key() != "temp/scratch.tmp")
+            file.value() += " of " + release.toLatin1();
+    }
+    return files;
+}
+
+void publishRelease(CommandLineMachine &machine, const QString &release)
+{
+    machine.server.signatureFields = "version:" + release;
+    for (const char *label : {"2019", "2021"})
+        machine.server.publish("plugins/" + pluginlayout::moduleName(label),
+                               moduleOf(label, release));
+    machine.server.publishLibrary(libraryOf(release));
+}
+
+QString libraryKey(const char *source)
+{
+    return QString(source).mid(1).replace('\\', '/');
+}
+
+// Which of the two releases the files of a 3ds Max version are, each by itself: "mixed" when
+// they are not all of one, "neither" when one is of none.
+QString releaseOfVersion(const CommandLineMachine &machine, const QString &label)
+{
+    QStringList found;
+    const QByteArray module = readFile(machine.module(label));
+    for (const QString &release : {kOldRelease, kNewRelease}) {
+        if (module == moduleOf(label, release))
+            found.append(release);
+    }
+    for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
+        const QByteArray placed = readFile(machine.hostFile(label, file.target));
+        const int before = found.size();
+        for (const QString &release : {kOldRelease, kNewRelease}) {
+            if (placed == libraryOf(release).value(libraryKey(file.source)))
+                found.append(release);
+        }
+        if (found.size() == before)
+            return QStringLiteral("neither");
+    }
+    if (found.isEmpty())
+        return QStringLiteral("neither");
+    found.removeDuplicates();
+    return found.size() == 1 ? found.first() : QStringLiteral("mixed");
+}
+
+// The release the library in its folder is whole, or "mixed".
+QString releaseOfLibrary(const CommandLineMachine &machine)
+{
+    for (const QString &release : {kOldRelease, kNewRelease}) {
+        const QMap<QString, QByteArray> files = libraryOf(release);
+        bool whole = true;
+        for (auto file = files.cbegin(); whole && file != files.cend(); ++file)
+            whole = readFile(machine.library() + "/" + file.key()) == file.value();
+        if (whole)
+            return release;
+    }
+    return QStringLiteral("mixed");
+}
+
+QString recordedVersion(const QString &key, const QString &value)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, key, value);
+}
+
+} // namespace
 
 class CommandLineInterruptionTest : public QObject
 {
@@ -73,8 +158,9 @@ void CommandLineInterruptionTest::stopDuringTheDownloadsExitsSix()
 
 void CommandLineInterruptionTest::killedRunIsFinishedByTheNext_data()
 {
-    // install, reinstall or uninstall, each run again after the kill; or an installation
-    // killed, then a removal of everything.
+    // install, reinstall, update (an installation of a newer release over an older one) or
+    // uninstall, each run again after the kill; or an installation killed, then a removal of
+    // everything.
     QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("exitAfter");
     const struct
@@ -89,6 +175,11 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext_data()
         // Over an installation of the same release nothing is unpacked or written again (see
         // updates_test.cpp): only the records are.
         {"reinstall", {"registry value written|1", "registry value written|3"}},
+        // Six of the library's files changed, each module and the ten scripts and icons of each
+        // 3ds Max: the first module is written first, the second twelfth.
+        {"update",
+         {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
+          "registry value written|1", "registry value written|3"}},
         {"install, then removal",
          {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
           "registry value written|1", "registry value written|3"}},
@@ -116,8 +207,15 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
     CommandLineMachine machine;
     const QStringList install {"--install", "--accept-licence", "--all-versions", "--quiet"};
     const QStringList removal {"--uninstall", "--everything", "--quiet"};
-    if (run == "reinstall" || run == "uninstall")
+    const bool update = run == "update";
+    if (update)
+        publishRelease(machine, kOldRelease);
+    if (run == "reinstall" || run == "uninstall" || update)
         QCOMPARE(runSetup(machine, install).exitCode, 0);
+    if (update) {
+        QCOMPARE(releaseOfLibrary(machine), kOldRelease);
+        publishRelease(machine, kNewRelease);
+    }
     const QStringList command = run == "uninstall" ? removal : install;
     const bool endsRemoved = run == "uninstall" || run == "install, then removal";
 
@@ -135,7 +233,22 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
     };
     // Right after the kill: what is recorded is there and whole. A removal may leave a record
     // whose files are partly gone: the next removal finishes it.
-    if (run != "uninstall") {
+    if (update) {
+        // Each 3ds Max version's files and the library are the old release whole or the new
+        // one whole; one recorded as the new release is that.
+        for (const char *label : {"2019", "2021"}) {
+            const QString release = releaseOfVersion(machine, label);
+            QVERIFY2(release == kOldRelease || release == kNewRelease,
+                     qPrintable(QString("%1: %2").arg(label, release)));
+            if (recordedVersion(pluginVersionKey(label), pluginlayout::moduleVersionValue())
+                == kNewRelease)
+                QCOMPARE(release, kNewRelease);
+        }
+        const QString library = releaseOfLibrary(machine);
+        QVERIFY2(library == kOldRelease || library == kNewRelease, qPrintable(library));
+        if (recordedVersion(pluginKey(), pluginlayout::libraryVersionValue()) == kNewRelease)
+            QCOMPARE(library, kNewRelease);
+    } else if (run != "uninstall") {
         for (const char *label : {"2019", "2021"}) {
             if (!pluginrecord::pluginDirectory(label).isEmpty())
                 QVERIFY2(machine.installed(label), label);
@@ -158,6 +271,17 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
         QVERIFY(!QFile::exists(machine.library()));
         QVERIFY(!platform::registryKeyExists(platform::RegistryRoot::CurrentUser,
                                              pluginKey().toStdU16String()));
+    } else if (update) {
+        for (const char *label : {"2019", "2021"}) {
+            QCOMPARE(releaseOfVersion(machine, label), kNewRelease);
+            QCOMPARE(pluginrecord::pluginDirectory(label), machine.plugins(label));
+            QCOMPARE(recordedVersion(pluginVersionKey(label), pluginlayout::moduleVersionValue()),
+                     kNewRelease);
+        }
+        QCOMPARE(machine.recordedLibrary(), machine.library());
+        QCOMPARE(releaseOfLibrary(machine), kNewRelease);
+        QCOMPARE(recordedVersion(pluginKey(), pluginlayout::libraryVersionValue()), kNewRelease);
+        QVERIFY(isMarkedLibrary(machine.library()));
     } else {
         QVERIFY(machine.installed("2019"));
         QVERIFY(machine.installed("2021"));
@@ -165,7 +289,7 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
         QVERIFY(libraryWhole());
         QVERIFY(isMarkedLibrary(machine.library()));
     }
-    // Nothing of ours is left: no copy on its way, no run's folder.
+    // Nothing of ours is left: no copy on its way, no note of an update, no run's folder.
     QStringList leftovers;
     for (const QString &root : {machine.sandbox.root()}) {
         QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -173,6 +297,9 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
         while (it.hasNext()) {
             const QString path = it.next();
             if (path.endsWith(pluginlayout::incomingSuffix()) || path.endsWith(".part")
+                || path.endsWith(QString::fromStdU16String(
+                    platform::Directory::replacementName(std::u16string())))
+                || QFileInfo(path).fileName() == LibraryUpdate::noteName()
                 || QFileInfo(path).fileName().startsWith("brixelle-run-"))
                 leftovers.append(path);
         }
