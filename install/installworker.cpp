@@ -285,10 +285,9 @@ bool InstallWorker::unpackLibrary()
                        reason)
                 .english());
     }
-    if (staged && failed > 0) {
-        staging.discardStaged();
-        written = 0;
-    } else if (QString why; staged && !staging.finishStaging(why)) {
+    // A file that could not be unpacked holds back none of the others, as over no library: the
+    // library is then recorded as no version whole, which any version may finish.
+    if (QString why; staged && !staging.finishStaging(why)) {
         setuplog::write(QStringLiteral("the library's update failed: ") + why);
         ++failed;
         if (firstReason.isEmpty())
