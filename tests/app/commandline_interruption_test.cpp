@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -52,30 +53,25 @@ QString libraryKey(const char *source)
     return QString(source).mid(1).replace('\\', '/');
 }
 
-// Which of the two releases the files of a 3ds Max version are, each by itself: "mixed" when
-// they are not all of one, "neither" when one is of none.
-QString releaseOfVersion(const CommandLineMachine &machine, const QString &label)
+// Which of the two releases the module of a 3ds Max version and each of its scripts and icons
+// are (a file of neither counts as "neither"): one of them when all are of it, else "mixed".
+QStringList releasesOfVersion(const CommandLineMachine &machine, const QString &label)
 {
-    QStringList found;
-    const QByteArray module = readFile(machine.module(label));
-    for (const QString &release : {kOldRelease, kNewRelease}) {
-        if (module == moduleOf(label, release))
-            found.append(release);
-    }
-    for (const pluginlayout::HostFile &file : pluginlayout::hostFiles) {
-        const QByteArray placed = readFile(machine.hostFile(label, file.target));
-        const int before = found.size();
+    const auto releaseOf = [](const QByteArray &placed, const auto &bodyOf) {
         for (const QString &release : {kOldRelease, kNewRelease}) {
-            if (placed == libraryOf(release).value(libraryKey(file.source)))
-                found.append(release);
+            if (placed == bodyOf(release))
+                return release;
         }
-        if (found.size() == before)
-            return QStringLiteral("neither");
-    }
-    if (found.isEmpty())
         return QStringLiteral("neither");
-    found.removeDuplicates();
-    return found.size() == 1 ? found.first() : QStringLiteral("mixed");
+    };
+    QStringList releases {releaseOf(readFile(machine.module(label)),
+                                    [&label](const QString &r) { return moduleOf(label, r); })};
+    for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)
+        releases.append(releaseOf(readFile(machine.hostFile(label, file.target)),
+                                  [&file](const QString &release) {
+                                      return libraryOf(release).value(libraryKey(file.source));
+                                  }));
+    return releases;
 }
 
 // The release the library in its folder is whole, or "mixed".
@@ -234,15 +230,17 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
     // Right after the kill: what is recorded is there and whole. A removal may leave a record
     // whose files are partly gone: the next removal finishes it.
     if (update) {
-        // Each 3ds Max version's files and the library are the old release whole or the new
-        // one whole; one recorded as the new release is that.
+        // Each module, each script and icon, and the library are the old release whole or the
+        // new one whole; a version recorded as the new release has all of its files new. The
+        // scripts and icons of a version are copied one by one: they may be of both until its
+        // pending note is finished.
         for (const char *label : {"2019", "2021"}) {
-            const QString release = releaseOfVersion(machine, label);
-            QVERIFY2(release == kOldRelease || release == kNewRelease,
-                     qPrintable(QString("%1: %2").arg(label, release)));
+            const QStringList releases = releasesOfVersion(machine, label);
+            QVERIFY2(!releases.contains("neither"), qPrintable(releases.join(' ')));
             if (recordedVersion(pluginVersionKey(label), pluginlayout::moduleVersionValue())
                 == kNewRelease)
-                QCOMPARE(release, kNewRelease);
+                QCOMPARE(QSet<QString>(releases.cbegin(), releases.cend()),
+                         QSet<QString> {kNewRelease});
         }
         const QString library = releaseOfLibrary(machine);
         QVERIFY2(library == kOldRelease || library == kNewRelease, qPrintable(library));
@@ -273,7 +271,9 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
                                              pluginKey().toStdU16String()));
     } else if (update) {
         for (const char *label : {"2019", "2021"}) {
-            QCOMPARE(releaseOfVersion(machine, label), kNewRelease);
+            const QStringList releases = releasesOfVersion(machine, label);
+            QCOMPARE(QSet<QString>(releases.cbegin(), releases.cend()),
+                     QSet<QString> {kNewRelease});
             QCOMPARE(pluginrecord::pluginDirectory(label), machine.plugins(label));
             QCOMPARE(recordedVersion(pluginVersionKey(label), pluginlayout::moduleVersionValue()),
                      kNewRelease);
