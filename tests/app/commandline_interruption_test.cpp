@@ -74,14 +74,21 @@ QStringList releasesOfVersion(const CommandLineMachine &machine, const QString &
     return releases;
 }
 
-// The release the library in its folder is whole, or "mixed".
+// The release the library in its folder is whole, or "mixed". A swap that a run began holds the
+// rest of the new release in the copies beside their places, which the next run renames: the
+// files then count as the copies.
 QString releaseOfLibrary(const CommandLineMachine &machine)
 {
+    const QString staged =
+        QString::fromStdU16String(platform::Directory::replacementName(std::u16string()));
     for (const QString &release : {kOldRelease, kNewRelease}) {
         const QMap<QString, QByteArray> files = libraryOf(release);
         bool whole = true;
-        for (auto file = files.cbegin(); whole && file != files.cend(); ++file)
-            whole = readFile(machine.library() + "/" + file.key()) == file.value();
+        for (auto file = files.cbegin(); whole && file != files.cend(); ++file) {
+            const QString path = machine.library() + "/" + file.key();
+            whole = readFile(path) == file.value()
+                || (release == kNewRelease && readFile(path + staged) == file.value());
+        }
         if (whole)
             return release;
     }
@@ -171,11 +178,14 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext_data()
         // Over an installation of the same release nothing is unpacked or written again (see
         // updates_test.cpp): only the records are.
         {"reinstall", {"registry value written|1", "registry value written|3"}},
-        // Six of the library's files changed, each module and the ten scripts and icons of each
-        // 3ds Max: the first module is written first, the second twelfth.
+        // Six of the library's files changed, staged ("unpacked") and renamed ("updated") once
+        // all are there; each module and the ten scripts and icons of each 3ds Max. "written: "
+        // counts the registry's lines too; "written: /" only the files, of which the first
+        // module is the first and the second the twelfth.
         {"update",
-         {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
-          "registry value written|1", "registry value written|3"}},
+         {"unpacked: |1", "unpacked: |5", "updated: |3", "written: |1", "written: |6",
+          "written: |12", "written: /|1", "written: /|12", "registry value written|1",
+          "registry value written|3"}},
         {"install, then removal",
          {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
           "registry value written|1", "registry value written|3"}},
