@@ -216,6 +216,8 @@ bool InstallWorker::unpackLibrary()
     std::vector<int> toUnpack;
     QStringList changedFiles;
     for (int i = 0; i < count; ++i) {
+        if (compare && shouldStop())
+            return stoppedUnpacking(0, count);
         const archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
         const QString name = QString::fromUtf16(entry.name);
         // The last of a name is the one the library keeps, as it is unpacked last.
@@ -251,14 +253,7 @@ bool InstallWorker::unpackLibrary()
             // Every file written so far is whole; the library is not recorded.
             if (staged)
                 staging.discardStaged();
-            report.interrupted = true;
-            report.fail(shownLabel(libraryLabel()),
-                        Phrase::translate("InstallWorker",
-                                          "stopped after %1 of %2 files; the library "
-                                          "is not recorded")
-                            .arg(i)
-                            .arg(count));
-            return false;
+            return stoppedUnpacking(i, count);
         }
         if (step % 25 == 0)
             progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
@@ -324,6 +319,18 @@ bool InstallWorker::unpackLibrary()
         return false;
     }
     return true;
+}
+
+bool InstallWorker::stoppedUnpacking(int unpacked, int count)
+{
+    report.interrupted = true;
+    report.fail(shownLabel(libraryLabel()),
+                Phrase::translate("InstallWorker",
+                                  "stopped after %1 of %2 files; the library "
+                                  "is not recorded")
+                    .arg(unpacked)
+                    .arg(count));
+    return false;
 }
 
 bool InstallWorker::prepareLibrary()

@@ -52,6 +52,7 @@ public:
 
 private:
     bool unpackLibrary();
+    bool stoppedUnpacking(int unpacked, int count);
     // Whether the library in its directory was unpacked whole from the archive whose signature
     // this run's download has (the body of it may be missing: it was not fetched).
     bool libraryUnchanged(const QString &archivePath) const;
