@@ -208,34 +208,54 @@ bool InstallWorker::unpackLibrary()
     setuplog::write(
         QStringLiteral("unpacking %1 into %2")
             .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(libraryDir)));
+    archive::ArchiveEntry counted;
+    archive::describeEntry(reader, -1, counted);
     UnpackTally tally;
-    if (!unpackEntries(reader, compare, tally))
+    tally.count = counted.index;
+    // Over a library in place, what differs is found first, then written beside and swapped in
+    // once all of it is there: a failure or a kill leaves the old version or the new one whole.
+    std::vector<int> toUnpack;
+    QStringList changedFiles;
+    if (!findEntriesToUnpack(reader, compare, toUnpack, changedFiles))
+        return stoppedUnpacking(0, tally.count);
+    LibraryUpdate staging(libraryDir);
+    const bool staged = compare && !changedFiles.isEmpty();
+    if (staged && !staging.beginStaging(changedFiles)) {
+        report.fail(shownLabel(libraryLabel()),
+                    Phrase::translate("InstallWorker",
+                                      "the update was not installed, and the library stays as "
+                                      "it was: %1")
+                        .arg(QStringLiteral("%1 cannot be written in %2")
+                                 .arg(LibraryUpdate::noteName(), libraryDir)));
         return false;
+    }
+    if (!unpackEntries(reader, toUnpack, staged, tally)) {
+        // Every file written so far is whole; the library is not recorded.
+        if (staged)
+            staging.discardStaged();
+        return false;
+    }
+    // A file that could not be unpacked holds back none of the others, as over no library: the
+    // library is then recorded as no version whole, which any version may finish.
+    if (QString why; staged && !staging.finishStaging(why)) {
+        setuplog::write(QStringLiteral("the library's update failed: ") + why);
+        ++tally.failed;
+        if (tally.firstReason.isEmpty())
+            tally.firstReason = why;
+    }
     return recordUnpackedLibrary(archivePath, tally);
 }
 
-bool InstallWorker::unpackEntries(archive::ArchiveReader *reader, bool compare, UnpackTally &tally)
+bool InstallWorker::findEntriesToUnpack(archive::ArchiveReader *reader, bool compare,
+                                        std::vector<int> &toUnpack, QStringList &changedFiles)
 {
     archive::ArchiveEntry entry;
     archive::describeEntry(reader, -1, entry);
-    tally.count = entry.index;
-    for (int i = 0; i < tally.count; ++i) {
-        if (shouldStop()) {
-            // Every file written so far is whole; the library is not recorded.
-            report.interrupted = true;
-            report.fail(shownLabel(libraryLabel()),
-                        Phrase::translate("InstallWorker",
-                                          "stopped after %1 of %2 files; the library "
-                                          "is not recorded")
-                            .arg(i)
-                            .arg(tally.count));
+    const int count = entry.index;
+    for (int i = 0; i < count; ++i) {
+        if (compare && shouldStop())
             return false;
-        }
-        if (i % 25 == 0)
-            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
-                         .arg(i)
-                         .arg(tally.count));
-        archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
+        const archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
         const QString name = QString::fromUtf16(entry.name);
         // The last of a name is the one the library keeps, as it is unpacked last.
         const bool isFile = !(entry.attributes & platform::AttributeDirectory);
@@ -246,8 +266,34 @@ bool InstallWorker::unpackEntries(archive::ArchiveReader *reader, bool compare, 
             setuplog::write(QStringLiteral("unchanged: ") + name);
             continue;
         }
+        toUnpack.push_back(i);
+        if (result == archive::ArchiveResult::Ok && isFile)
+            changedFiles.append(name);
+    }
+    return true;
+}
+
+bool InstallWorker::unpackEntries(archive::ArchiveReader *reader, const std::vector<int> &toUnpack,
+                                  bool staged, UnpackTally &tally)
+{
+    archive::ArchiveEntry entry;
+    for (std::size_t step = 0; step < toUnpack.size(); ++step) {
+        const int i = toUnpack[step];
+        if (shouldStop()) {
+            stoppedUnpacking(i, tally.count);
+            return false;
+        }
+        if (step % 25 == 0)
+            progress(Phrase::translate("InstallWorker", "Unpacking the library: %L1 of %L2 files")
+                         .arg(i)
+                         .arg(tally.count));
+        archive::ArchiveResult result = archive::describeEntry(reader, i, entry);
+        const QString name = QString::fromUtf16(entry.name);
+        const bool isFile = !(entry.attributes & platform::AttributeDirectory);
         if (result == archive::ArchiveResult::Ok)
-            result = archive::extractEntry(reader, i, entry.name);
+            result = archive::extractEntry(reader, i,
+                                           staged && isFile ? LibraryUpdate::stagedName(entry.name)
+                                                            : std::u16string(entry.name));
         if (result == archive::ArchiveResult::Ok) {
             tally.written += isFile ? 1 : 0;
             setuplog::write(QStringLiteral("unpacked: ") + name);
@@ -295,6 +341,18 @@ bool InstallWorker::recordUnpackedLibrary(const QString &archivePath, const Unpa
     if (tally.written == 0)
         report.upToDate.append(libraryLabel());
     return true;
+}
+
+bool InstallWorker::stoppedUnpacking(int unpacked, int count)
+{
+    report.interrupted = true;
+    report.fail(shownLabel(libraryLabel()),
+                Phrase::translate("InstallWorker",
+                                  "stopped after %1 of %2 files; the library "
+                                  "is not recorded")
+                    .arg(unpacked)
+                    .arg(count));
+    return false;
 }
 
 bool InstallWorker::prepareLibrary()

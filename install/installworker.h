@@ -9,9 +9,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class File;
@@ -52,9 +54,7 @@ public:
 
 private:
     bool unpackLibrary();
-    // Whether the library in its directory was unpacked whole from the archive whose signature
-    // this run's download has (the body of it may be missing: it was not fetched).
-    bool libraryUnchanged(const QString &archivePath) const;
+    bool stoppedUnpacking(int unpacked, int count);
     struct UnpackTally
     {
         int count = 0; // entries of the archive
@@ -62,10 +62,18 @@ private:
         int written = 0; // files that differed from what was there
         QString firstReason; // the system's, for the summary
     };
-    // Unpacks every entry of the open archive into the library; false when the run is stopped.
-    bool unpackEntries(archive::ArchiveReader *reader, bool compare, UnpackTally &tally);
+    // Which entries to unpack: all, or over a library in place those that differ from what is
+    // there (`changedFiles` their names); false when the run is stopped.
+    bool findEntriesToUnpack(archive::ArchiveReader *reader, bool compare,
+                             std::vector<int> &toUnpack, QStringList &changedFiles);
+    // Unpacks them into the library, or beside their places where `staged`; false when stopped.
+    bool unpackEntries(archive::ArchiveReader *reader, const std::vector<int> &toUnpack,
+                       bool staged, UnpackTally &tally);
     // Records the library once unpacked: that release whole, or with the files that were not.
     bool recordUnpackedLibrary(const QString &archivePath, const UnpackTally &tally);
+    // Whether the library in its directory was unpacked whole from the archive whose signature
+    // this run's download has (the body of it may be missing: it was not fetched).
+    bool libraryUnchanged(const QString &archivePath) const;
     // Records the release whose archive's signature lies beside `archivePath` as the library's
     // version and signature: once the library is that release whole.
     void recordLibraryRelease(const QString &archivePath);

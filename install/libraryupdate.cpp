@@ -144,16 +144,32 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
     std::vector<std::size_t> order;
     if (!checkEntries(reader.get(), counted.index, index, order, why))
         return false;
-    for (std::size_t i : order)
-        placed.append(LibraryPlan::cleanedName(index.entries[i].name));
+
+    // Staged beside, each with the name, folders, times and attributes a full unpacking gives.
+    for (int i = 0; i < counted.index; ++i)
+        placed.append(LibraryPlan::cleanedName(index.entries[order[std::size_t(i)]].name));
     if (!writeNote(QStringLiteral("staging"))) {
         why = QStringLiteral("%1 cannot be written in %2").arg(noteName(), libraryDir);
         platform::removeFile(staged(pathOf(noteName())).toStdU16String());
         return false;
     }
-    if (!stageEntries(reader.get(), counted.index, why)) {
-        discardStaged();
-        return false;
+    archive::setBaseDirectory(reader.get(), libraryDir.toStdU16String());
+    for (int i = 0; i < counted.index; ++i) {
+        archive::ArchiveEntry entry;
+        archive::describeEntry(reader.get(), i, entry);
+        const bool isDirectory = entry.attributes & platform::AttributeDirectory;
+        const std::u16string target = isDirectory
+            ? std::u16string(entry.name)
+            : std::u16string(entry.name) + platform::Directory::replacementName(u"");
+        const archive::ArchiveResult result = archive::extractEntry(reader.get(), i, target);
+        if (result != archive::ArchiveResult::Ok) {
+            why = QStringLiteral("%1 could not be unpacked: %2")
+                      .arg(placed.value(i),
+                           QString::fromStdU16String(archive::lastFailureReason(reader.get())));
+            discardStaged();
+            return false;
+        }
+        setuplog::write(QStringLiteral("staged: ") + placed.value(i));
     }
     const QString indexPath = pathOf(LibraryPlan::installedIndexName());
     if (!writeWhole(staged(indexPath), QByteArray::fromStdString(index.toText()))) {
@@ -161,14 +177,7 @@ bool LibraryUpdate::apply(const QString &deltaPath, const archive::LibraryIndex 
         discardStaged();
         return false;
     }
-    flushStaged();
-    if (!writeNote(QStringLiteral("swapping"))) {
-        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
-        discardStaged();
-        return false;
-    }
-    setuplog::write(QStringLiteral("library update staged: %1 files").arg(placed.size()));
-    return swapIn(why);
+    return finishStaging(why);
 }
 
 bool LibraryUpdate::checkEntries(archive::ArchiveReader *reader, int count,
@@ -215,43 +224,42 @@ bool LibraryUpdate::checkEntries(archive::ArchiveReader *reader, int count,
     return true;
 }
 
-bool LibraryUpdate::stageEntries(archive::ArchiveReader *reader, int count, QString &why)
+bool LibraryUpdate::beginStaging(const QStringList &names)
 {
-    // Staged beside, each with the name, folders, times and attributes a full unpacking gives.
-    archive::setBaseDirectory(reader, libraryDir.toStdU16String());
-    for (int i = 0; i < count; ++i) {
-        archive::ArchiveEntry entry;
-        archive::describeEntry(reader, i, entry);
-        const bool isDirectory = entry.attributes & platform::AttributeDirectory;
-        const std::u16string target = isDirectory
-            ? std::u16string(entry.name)
-            : std::u16string(entry.name) + platform::Directory::replacementName(u"");
-        const archive::ArchiveResult result = archive::extractEntry(reader, i, target);
-        if (result != archive::ArchiveResult::Ok) {
-            why = QStringLiteral("%1 could not be unpacked: %2")
-                      .arg(placed.value(i),
-                           QString::fromStdU16String(archive::lastFailureReason(reader)));
-            return false;
-        }
-        setuplog::write(QStringLiteral("staged: ") + placed.value(i));
-    }
-    return true;
+    placed = names;
+    dropped.clear();
+    if (writeNote(QStringLiteral("staging")))
+        return true;
+    platform::removeFile(staged(pathOf(noteName())).toStdU16String());
+    return false;
 }
 
-void LibraryUpdate::flushStaged() const
+std::u16string LibraryUpdate::stagedName(const std::u16string &name)
+{
+    return name + platform::Directory::replacementName(u"");
+}
+
+bool LibraryUpdate::finishStaging(QString &why)
 {
     // Every staged file on the disk before the note says that the swap has begun. Windows flushes
     // a whole volume only for administrators; otherwise each file is flushed by itself.
-    if (platform::flushFileSystem(libraryDir.toStdU16String()))
-        return;
-    for (const QString &name : qAsConst(placed)) {
-        const QString path = staged(pathOf(name));
-        std::u16string ignored;
-        if (QFileInfo(path).isFile())
-            platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Keep,
-                                        ignored)
-                .flush();
+    if (!platform::flushFileSystem(libraryDir.toStdU16String())) {
+        for (const QString &name : qAsConst(placed)) {
+            const QString path = staged(pathOf(name));
+            std::u16string ignored;
+            if (QFileInfo(path).isFile())
+                platform::File::openOwnFile(path.toStdU16String(), platform::File::WriteMode::Keep,
+                                            ignored)
+                    .flush();
+        }
     }
+    if (!writeNote(QStringLiteral("swapping"))) {
+        why = QStringLiteral("the library's update could not be noted in %1").arg(libraryDir);
+        discardStaged();
+        return false;
+    }
+    setuplog::write(QStringLiteral("library update staged: %1 files").arg(placed.size()));
+    return swapIn(why);
 }
 
 bool LibraryUpdate::swapIn(QString &why)

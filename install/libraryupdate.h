@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // Brings the installed library to the version of a verified index from the entries that an
 // update fetched (download/librarydelta.h), as one step: every new and changed file is first
 // checked against the index and written beside its place as "<name>.brixelle-new", and only
@@ -28,6 +30,15 @@ public:
     // disagrees with the index or cannot be written: nothing of the update is then in place.
     bool apply(const QString &deltaPath, const archive::LibraryIndex &index, QString &why);
 
+    // The same step for the files of a whole archive unpacked over the library in place: the
+    // names (cleaned, as apply() notes them) are noted before the first of them is written
+    // beside its place as stagedName() says; once all are there, finishStaging() swaps them in.
+    bool beginStaging(const QStringList &names);
+    static std::u16string stagedName(const std::u16string &name);
+    bool finishStaging(QString &why);
+    // Takes away what was staged and the note: the library stays as it was.
+    void discardStaged();
+
     // Keeps a verified index as the installed version's, once a whole archive was unpacked.
     bool keepIndex(const QByteArray &indexText);
     // A library unpacked from an archive without an index keeps none: the next update fetches
@@ -47,11 +58,7 @@ private:
     // says, its bytes of the index's hash; `order` gets each one's place in the index.
     bool checkEntries(archive::ArchiveReader *reader, int count, const archive::LibraryIndex &index,
                       std::vector<std::size_t> &order, QString &why) const;
-    // Unpacks every entry beside the file it replaces.
-    bool stageEntries(archive::ArchiveReader *reader, int count, QString &why);
-    void flushStaged() const;
     bool swapIn(QString &why);
-    void discardStaged();
 
     const QString libraryDir;
     QStringList placed; // cleaned names of the files and directories staged

@@ -6,13 +6,101 @@
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
 #include "hosts/registrystrings.h"
+#include "install/libraryupdate.h"
+#include "platform/directory.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
+#include <QSet>
 #include <QTest>
+
+namespace {
+
+// Two releases of the plug-in for the update's journey: every module and the library's scripts
+// and icons differ between them, its other files are the same.
+const QString kOldRelease = QStringLiteral("1.0");
+const QString kNewRelease = QStringLiteral("1.1");
+
+QByteArray moduleOf(const QString &label, const QString &release)
+{
+    return CommandLineMachine::moduleBody(label) + " of " + release.toLatin1();
+}
+
+QMap<QString, QByteArray> libraryOf(const QString &release)
+{
+    QMap<QString, QByteArray> files = SignedServer::sampleLibrary();
+    for (auto file = files.begin(); file != files.end(); ++file) {
+        if (file.key() != "base_bricks.db" && file.key() != "temp/scratch.tmp")
+            file.value() += " of " + release.toLatin1();
+    }
+    return files;
+}
+
+void publishRelease(CommandLineMachine &machine, const QString &release)
+{
+    machine.server.signatureFields = "version:" + release;
+    for (const char *label : {"2019", "2021"})
+        machine.server.publish("plugins/" + pluginlayout::moduleName(label),
+                               moduleOf(label, release));
+    machine.server.publishLibrary(libraryOf(release));
+}
+
+QString libraryKey(const char *source)
+{
+    return QString(source).mid(1).replace('\\', '/');
+}
+
+// Which of the two releases the module of a 3ds Max version and each of its scripts and icons
+// are (a file of neither counts as "neither"): one of them when all are of it, else "mixed".
+QStringList releasesOfVersion(const CommandLineMachine &machine, const QString &label)
+{
+    const auto releaseOf = [](const QByteArray &placed, const auto &bodyOf) {
+        for (const QString &release : {kOldRelease, kNewRelease}) {
+            if (placed == bodyOf(release))
+                return release;
+        }
+        return QStringLiteral("neither");
+    };
+    QStringList releases {releaseOf(readFile(machine.module(label)),
+                                    [&label](const QString &r) { return moduleOf(label, r); })};
+    for (const pluginlayout::HostFile &file : pluginlayout::hostFiles)
+        releases.append(releaseOf(readFile(machine.hostFile(label, file.target)),
+                                  [&file](const QString &release) {
+                                      return libraryOf(release).value(libraryKey(file.source));
+                                  }));
+    return releases;
+}
+
+// The release the library in its folder is whole, or "mixed". A swap that a run began holds the
+// rest of the new release in the copies beside their places, which the next run renames: the
+// files then count as the copies.
+QString releaseOfLibrary(const CommandLineMachine &machine)
+{
+    const QString staged =
+        QString::fromStdU16String(platform::Directory::replacementName(std::u16string()));
+    for (const QString &release : {kOldRelease, kNewRelease}) {
+        const QMap<QString, QByteArray> files = libraryOf(release);
+        bool whole = true;
+        for (auto file = files.cbegin(); whole && file != files.cend(); ++file) {
+            const QString path = machine.library() + "/" + file.key();
+            whole = readFile(path) == file.value()
+                || (release == kNewRelease && readFile(path + staged) == file.value());
+        }
+        if (whole)
+            return release;
+    }
+    return QStringLiteral("mixed");
+}
+
+QString recordedVersion(const QString &key, const QString &value)
+{
+    return readRegString(platform::RegistryRoot::CurrentUser, key, value);
+}
+
+} // namespace
 
 class CommandLineInterruptionTest : public QObject
 {
@@ -73,8 +161,9 @@ void CommandLineInterruptionTest::stopDuringTheDownloadsExitsSix()
 
 void CommandLineInterruptionTest::killedRunIsFinishedByTheNext_data()
 {
-    // install, reinstall or uninstall, each run again after the kill; or an installation
-    // killed, then a removal of everything.
+    // install, reinstall, update (an installation of a newer release over an older one) or
+    // uninstall, each run again after the kill; or an installation killed, then a removal of
+    // everything.
     QTest::addColumn<QString>("run");
     QTest::addColumn<QString>("exitAfter");
     const struct
@@ -89,6 +178,14 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext_data()
         // Over an installation of the same release nothing is unpacked or written again (see
         // updates_test.cpp): only the records are.
         {"reinstall", {"registry value written|1", "registry value written|3"}},
+        // Six of the library's files changed, staged ("unpacked") and renamed ("updated") once
+        // all are there; each module and the ten scripts and icons of each 3ds Max. "written: "
+        // counts the registry's lines too; "written: /" only the files, of which the first
+        // module is the first and the second the twelfth.
+        {"update",
+         {"unpacked: |1", "unpacked: |5", "updated: |3", "written: |1", "written: |6",
+          "written: |12", "written: /|1", "written: /|12", "registry value written|1",
+          "registry value written|3"}},
         {"install, then removal",
          {"unpacked: |1", "unpacked: |5", "written: |1", "written: |6", "written: |12",
           "registry value written|1", "registry value written|3"}},
@@ -116,8 +213,15 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
     CommandLineMachine machine;
     const QStringList install {"--install", "--accept-licence", "--all-versions", "--quiet"};
     const QStringList removal {"--uninstall", "--everything", "--quiet"};
-    if (run == "reinstall" || run == "uninstall")
+    const bool update = run == "update";
+    if (update)
+        publishRelease(machine, kOldRelease);
+    if (run == "reinstall" || run == "uninstall" || update)
         QCOMPARE(runSetup(machine, install).exitCode, 0);
+    if (update) {
+        QCOMPARE(releaseOfLibrary(machine), kOldRelease);
+        publishRelease(machine, kNewRelease);
+    }
     const QStringList command = run == "uninstall" ? removal : install;
     const bool endsRemoved = run == "uninstall" || run == "install, then removal";
 
@@ -135,7 +239,24 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
     };
     // Right after the kill: what is recorded is there and whole. A removal may leave a record
     // whose files are partly gone: the next removal finishes it.
-    if (run != "uninstall") {
+    if (update) {
+        // Each module, each script and icon, and the library are the old release whole or the
+        // new one whole; a version recorded as the new release has all of its files new. The
+        // scripts and icons of a version are copied one by one: they may be of both until its
+        // pending note is finished.
+        for (const char *label : {"2019", "2021"}) {
+            const QStringList releases = releasesOfVersion(machine, label);
+            QVERIFY2(!releases.contains("neither"), qPrintable(releases.join(' ')));
+            if (recordedVersion(pluginVersionKey(label), pluginlayout::moduleVersionValue())
+                == kNewRelease)
+                QCOMPARE(QSet<QString>(releases.cbegin(), releases.cend()),
+                         QSet<QString> {kNewRelease});
+        }
+        const QString library = releaseOfLibrary(machine);
+        QVERIFY2(library == kOldRelease || library == kNewRelease, qPrintable(library));
+        if (recordedVersion(pluginKey(), pluginlayout::libraryVersionValue()) == kNewRelease)
+            QCOMPARE(library, kNewRelease);
+    } else if (run != "uninstall") {
         for (const char *label : {"2019", "2021"}) {
             if (!pluginrecord::pluginDirectory(label).isEmpty())
                 QVERIFY2(machine.installed(label), label);
@@ -158,6 +279,19 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
         QVERIFY(!QFile::exists(machine.library()));
         QVERIFY(!platform::registryKeyExists(platform::RegistryRoot::CurrentUser,
                                              pluginKey().toStdU16String()));
+    } else if (update) {
+        for (const char *label : {"2019", "2021"}) {
+            const QStringList releases = releasesOfVersion(machine, label);
+            QCOMPARE(QSet<QString>(releases.cbegin(), releases.cend()),
+                     QSet<QString> {kNewRelease});
+            QCOMPARE(pluginrecord::pluginDirectory(label), machine.plugins(label));
+            QCOMPARE(recordedVersion(pluginVersionKey(label), pluginlayout::moduleVersionValue()),
+                     kNewRelease);
+        }
+        QCOMPARE(machine.recordedLibrary(), machine.library());
+        QCOMPARE(releaseOfLibrary(machine), kNewRelease);
+        QCOMPARE(recordedVersion(pluginKey(), pluginlayout::libraryVersionValue()), kNewRelease);
+        QVERIFY(isMarkedLibrary(machine.library()));
     } else {
         QVERIFY(machine.installed("2019"));
         QVERIFY(machine.installed("2021"));
@@ -165,7 +299,7 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
         QVERIFY(libraryWhole());
         QVERIFY(isMarkedLibrary(machine.library()));
     }
-    // Nothing of ours is left: no copy on its way, no run's folder.
+    // Nothing of ours is left: no copy on its way, no note of an update, no run's folder.
     QStringList leftovers;
     for (const QString &root : {machine.sandbox.root()}) {
         QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -173,6 +307,9 @@ void CommandLineInterruptionTest::killedRunIsFinishedByTheNext()
         while (it.hasNext()) {
             const QString path = it.next();
             if (path.endsWith(pluginlayout::incomingSuffix()) || path.endsWith(".part")
+                || path.endsWith(QString::fromStdU16String(
+                    platform::Directory::replacementName(std::u16string())))
+                || QFileInfo(path).fileName() == LibraryUpdate::noteName()
                 || QFileInfo(path).fileName().startsWith("brixelle-run-"))
                 leftovers.append(path);
         }
