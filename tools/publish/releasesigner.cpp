@@ -3,16 +3,15 @@
 #include "minisignsecretkey.h"
 #include "verify/blake2b512.h"
 #include "verify/signaturecheck.h"
+#include "wholefile.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sodium.h>
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -41,17 +40,11 @@ QString ReleaseSigner::signatureFor(const QString &path, const QString &download
         m_why = QStringLiteral("the file's hash could not be computed");
         return {};
     }
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
-        if (got < 0) {
-            m_why = file.errorString();
-            return {};
-        }
-        if (got == 0)
-            break;
-        hash.update(reinterpret_cast<const unsigned char *>(block.data()),
-                    static_cast<std::size_t>(got));
+    if (!readFileInBlocks(file, [&hash](const unsigned char *data, std::size_t size) {
+            hash.update(data, size);
+        })) {
+        m_why = file.errorString();
+        return {};
     }
     verify::Blake2b512::Digest digest {};
     if (!hash.finish(digest)) {
@@ -89,11 +82,8 @@ bool ReleaseSigner::sign(const QString &path, const QString &downloadName)
     const QString signature = signatureFor(path, downloadName);
     if (signature.isEmpty())
         return false;
-    QSaveFile out(path + QStringLiteral(".minisig"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(signature.toUtf8()) < 0 || !out.commit()) {
-        m_why = out.errorString();
+    if (!saveWholeFile(path + QStringLiteral(".minisig"), signature.toUtf8(), m_why))
         return false;
-    }
     // What the setup will do with it: the file read back from the disk against the signature
     // read back, with the key the signature names, and the version it tells before the body.
     QFile file(path);
@@ -110,12 +100,10 @@ bool ReleaseSigner::sign(const QString &path, const QString &downloadName)
         m_why = QStringLiteral("the signature written does not carry version %1").arg(m_version);
         return false;
     }
-    std::vector<char> block(1 << 20);
-    for (qint64 got = 0; (got = file.read(block.data(), static_cast<qint64>(block.size()))) > 0;)
-        check.update(reinterpret_cast<const unsigned char *>(block.data()),
-                     static_cast<std::size_t>(got));
+    const bool readWhole = readFileInBlocks(
+        file, [&check](const unsigned char *data, std::size_t size) { check.update(data, size); });
     const verify::Verdict verdict = check.finish();
-    if (file.error() != QFileDevice::NoError || verdict != verify::Verdict::Authentic) {
+    if (!readWhole || verdict != verify::Verdict::Authentic) {
         m_why = QStringLiteral("the signature written does not verify (verdict %1)")
                     .arg(static_cast<int>(verdict));
         return false;
