@@ -52,9 +52,8 @@ QString ReleaseSigner::signatureFor(const QString &path, const QString &download
         return {};
     }
 
-    std::array<unsigned char, crypto_sign_BYTES> signature {};
-    crypto_sign_detached(signature.data(), nullptr, digest.data(), digest.size(),
-                         m_key.secretKey().data());
+    const std::array<unsigned char, crypto_sign_BYTES> signature =
+        m_key.sign(digest.data(), digest.size());
     std::array<unsigned char, 2 + 8 + crypto_sign_BYTES> line {'E', 'D'};
     std::copy(m_key.keyNumber().begin(), m_key.keyNumber().end(), line.begin() + 2);
     std::copy(signature.begin(), signature.end(), line.begin() + 10);
@@ -66,10 +65,9 @@ QString ReleaseSigner::signatureFor(const QString &path, const QString &download
     QByteArray signedComment(reinterpret_cast<const char *>(signature.data()),
                              static_cast<int>(signature.size()));
     signedComment += trusted;
-    std::array<unsigned char, crypto_sign_BYTES> global {};
-    crypto_sign_detached(
-        global.data(), nullptr, reinterpret_cast<const unsigned char *>(signedComment.constData()),
-        static_cast<unsigned long long>(signedComment.size()), m_key.secretKey().data());
+    const std::array<unsigned char, crypto_sign_BYTES> global =
+        m_key.sign(reinterpret_cast<const unsigned char *>(signedComment.constData()),
+                   static_cast<std::size_t>(signedComment.size()));
     return QStringLiteral("untrusted comment: signature from minisign secret key\n%1\n"
                           "trusted comment: %2\n%3\n")
         .arg(QString::fromLatin1(base64(line.data(), line.size())), QString::fromUtf8(trusted),
