@@ -28,30 +28,38 @@ ReleaseSigner::ReleaseSigner(const MinisignSecretKey &key, const QString &versio
 {
 }
 
-QString ReleaseSigner::signatureFor(const QString &path, const QString &downloadName)
+// The file's BLAKE2b-512, what minisign's prehashed signature signs.
+bool ReleaseSigner::digestOf(const QString &path, verify::Blake2b512::Digest &digest)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_why = file.errorString();
-        return {};
+        return false;
     }
+    const QString hashFailed = QStringLiteral("the file's hash could not be computed");
     verify::Blake2b512 hash;
     if (!hash.restart()) {
-        m_why = QStringLiteral("the file's hash could not be computed");
-        return {};
+        m_why = hashFailed;
+        return false;
     }
     if (!readFileInBlocks(file, [&hash](const unsigned char *data, std::size_t size) {
             hash.update(data, size);
         })) {
         m_why = file.errorString();
-        return {};
+        return false;
     }
-    verify::Blake2b512::Digest digest {};
     if (!hash.finish(digest)) {
-        m_why = QStringLiteral("the file's hash could not be computed");
-        return {};
+        m_why = hashFailed;
+        return false;
     }
+    return true;
+}
 
+QString ReleaseSigner::signatureFor(const QString &path, const QString &downloadName)
+{
+    verify::Blake2b512::Digest digest {};
+    if (!digestOf(path, digest))
+        return {};
     const std::array<unsigned char, crypto_sign_BYTES> signature =
         m_key.sign(digest.data(), digest.size());
     std::array<unsigned char, 2 + 8 + crypto_sign_BYTES> line {'E', 'D'};
