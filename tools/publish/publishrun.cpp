@@ -28,12 +28,6 @@ bool isEmptyOrMissing(const QString &folder)
                                 | QDir::System);
 }
 
-const QString &installerName()
-{
-    static const QString name = QStringLiteral("brixelle-setup.exe");
-    return name;
-}
-
 } // namespace
 
 PublishRun::PublishRun(const Options &options, QTextStream &out, QTextStream &err)
@@ -264,8 +258,8 @@ int PublishRun::addInstaller()
 {
     if (m_release.installer.isEmpty())
         return Published;
-    const QString installer = m_staging + QLatin1Char('/') + installerName();
-    if (!copy(m_release.installer, installer) || !sign(installer, installerName()))
+    const QString installer = m_staging + QLatin1Char('/') + ReleaseContents::installerName();
+    if (!copy(m_release.installer, installer) || !sign(installer, ReleaseContents::installerName()))
         return WriteFailed;
     ManifestRefresh manifests;
     if (!manifests.write(m_versionText, installer, m_options.installerUrl,
@@ -296,7 +290,7 @@ void PublishRun::report()
     if (!m_release.installer.isEmpty())
         m_out << "The package manager's manifests are in "
               << shown(m_uploadFolder + QStringLiteral("/winget")) << "; the setup program is "
-              << shown(m_uploadFolder + QLatin1Char('/') + installerName()) << ", for "
-              << m_options.installerUrl << '\n';
+              << shown(m_uploadFolder + QLatin1Char('/') + ReleaseContents::installerName())
+              << ", for " << m_options.installerUrl << '\n';
     m_out.flush();
 }
