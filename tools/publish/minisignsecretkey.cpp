@@ -1,5 +1,7 @@
 #include "minisignsecretkey.h"
 
+#include "archive/littleendian.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -10,14 +12,6 @@ namespace {
 
 constexpr std::size_t kFileBytes = 2 + 2 + 2 + 32 + 8 + 8 + 104;
 constexpr std::size_t kStoredOffset = kFileBytes - 104;
-
-unsigned long long littleEndian64(const unsigned char *bytes)
-{
-    unsigned long long value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = (value << 8) | bytes[i];
-    return value;
-}
 
 std::string base64(const unsigned char *data, std::size_t size)
 {
@@ -63,8 +57,8 @@ MinisignSecretKey::Problem MinisignSecretKey::read(const std::string &text)
     else
         return Problem::UnknownProtection;
     std::copy_n(bytes.begin() + 6, m_salt.size(), m_salt.begin());
-    m_opsLimit = littleEndian64(bytes.data() + 38);
-    m_memLimit = littleEndian64(bytes.data() + 46);
+    m_opsLimit = archive::read64(bytes.data() + 38);
+    m_memLimit = archive::read64(bytes.data() + 46);
     std::copy_n(bytes.begin() + kStoredOffset, m_stored.size(), m_stored.begin());
     sodium_memzero(bytes.data(), bytes.size());
     return Problem::None;
@@ -119,4 +113,13 @@ std::string MinisignSecretKey::publicKeyLine() const
     std::copy(m_keyNumber.begin(), m_keyNumber.end(), line.begin() + 2);
     crypto_sign_ed25519_sk_to_pk(line.data() + 10, m_secretKey.data());
     return base64(line.data(), line.size());
+}
+
+std::array<unsigned char, 64> MinisignSecretKey::sign(const unsigned char *data,
+                                                      std::size_t size) const
+{
+    static_assert(crypto_sign_BYTES == 64, "an Ed25519 signature");
+    std::array<unsigned char, crypto_sign_BYTES> signature {};
+    crypto_sign_detached(signature.data(), nullptr, data, size, m_secretKey.data());
+    return signature;
 }

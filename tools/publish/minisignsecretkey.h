@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 // A minisign secret key file (minisign -G), its secret part protected by a password (scrypt, the
@@ -26,7 +27,8 @@ public:
     // The matching public key's base64 line, as minisign -G writes it into the .pub file.
     std::string publicKeyLine() const;
     const std::array<unsigned char, 8> &keyNumber() const { return m_keyNumber; }
-    const std::array<unsigned char, 64> &secretKey() const { return m_secretKey; }
+    // An Ed25519 signature of data by the unlocked key; the secret key itself never leaves.
+    std::array<unsigned char, 64> sign(const unsigned char *data, std::size_t size) const;
 
     ~MinisignSecretKey();
 

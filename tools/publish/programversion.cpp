@@ -1,16 +1,8 @@
 #include "programversion.h"
 
-#include <QFile>
+#include "archive/littleendian.h"
 
-namespace {
-quint32 littleEndian32(const QByteArray &bytes, int at)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-} // namespace
+#include <QFile>
 
 QString programProductVersion(const QString &path)
 {
@@ -23,8 +15,9 @@ QString programProductVersion(const QString &path)
     const int at = bytes.indexOf(signature);
     if (at < 0 || at + 24 > bytes.size())
         return {};
-    const quint32 high = littleEndian32(bytes, at + 16);
-    const quint32 low = littleEndian32(bytes, at + 20);
+    const auto *product = reinterpret_cast<const std::uint8_t *>(bytes.constData()) + at + 16;
+    const std::uint32_t high = archive::read32(product);
+    const std::uint32_t low = archive::read32(product + 4);
     return QStringLiteral("%1.%2.%3.%4")
         .arg(high >> 16)
         .arg(high & 0xffff)

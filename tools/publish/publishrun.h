@@ -1,7 +1,15 @@
 #pragma once
 
+#include "minisignsecretkey.h"
+#include "releasecontents.h"
+#include "releasesigner.h"
+#include "verify/releaseversion.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
+
+#include <optional>
 
 // One publication of a release: the version checked against the last one, the key unlocked, the
 // files copied into a folder of their own, the library archive checked, every file signed, the
@@ -36,10 +44,35 @@ public:
     int run();
 
 private:
+    // The steps of a run, in order; each returns Published to go on, or the run's exit code.
+    int checkVersions();
+    int checkRelease();
+    int checkUploadFolder();
+    int unlockKey();
+    int makeStaging();
+    int addLibrary();
+    int addLibraryIndex();
+    int addModules();
+    int addInstaller();
+    int placeUploadFolder();
+    void report();
+
     int fail(int code, const QString &message);
-    bool sign(class ReleaseSigner &signer, const QString &path, const QString &downloadName);
+    bool copy(const QString &from, const QString &to);
+    bool sign(const QString &path, const QString &downloadName);
 
     Options m_options;
     QTextStream &m_out;
     QTextStream &m_err;
+
+    verify::ReleaseVersion m_version;
+    QString m_versionText;
+    QString m_lastText;
+    ReleaseContents m_release;
+    QString m_uploadFolder;
+    QString m_staging; // the upload folder's name with ".partial"
+    QString m_homedir; // the staging folder's homedir/
+    MinisignSecretKey m_key;
+    std::optional<ReleaseSigner> m_signer; // once the key is unlocked
+    QStringList m_uploaded; // under homedir/, each with its .minisig
 };

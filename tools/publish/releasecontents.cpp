@@ -15,6 +15,12 @@ bool isRemade(const QString &name)
 }
 } // namespace
 
+const QString &ReleaseContents::installerName()
+{
+    static const QString name = QStringLiteral("brixelle-setup.exe");
+    return name;
+}
+
 bool ReleaseContents::take(const QString &relative, const QString &path)
 {
     // The labels the setup finds are the last four characters of a 3ds Max folder's name.
@@ -30,7 +36,7 @@ bool ReleaseContents::take(const QString &relative, const QString &path)
             return false;
         }
         modules.insert(label, path);
-    } else if (relative == QStringLiteral("brixelle-setup.exe")) {
+    } else if (relative == installerName()) {
         installer = path;
     } else if (!isRemade(relative.mid(relative.lastIndexOf(QLatin1Char('/')) + 1))) {
         m_problem = QStringLiteral("%1: the setup downloads nothing by this name (it takes %2 "

@@ -10,6 +10,9 @@
 class ReleaseContents
 {
 public:
+    // The setup program's name, in the release folder as in the upload folder.
+    static const QString &installerName();
+
     bool read(const QString &folder);
     QString problem() const { return m_problem; }
 

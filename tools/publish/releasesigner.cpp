@@ -3,16 +3,15 @@
 #include "minisignsecretkey.h"
 #include "verify/blake2b512.h"
 #include "verify/signaturecheck.h"
+#include "wholefile.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sodium.h>
 
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -29,39 +28,40 @@ ReleaseSigner::ReleaseSigner(const MinisignSecretKey &key, const QString &versio
 {
 }
 
-QString ReleaseSigner::signatureFor(const QString &path, const QString &downloadName)
+// The file's BLAKE2b-512, what minisign's prehashed signature signs.
+bool ReleaseSigner::digestOf(const QString &path, verify::Blake2b512::Digest &digest)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_why = file.errorString();
-        return {};
+        return false;
     }
+    const QString hashFailed = QStringLiteral("the file's hash could not be computed");
     verify::Blake2b512 hash;
     if (!hash.restart()) {
-        m_why = QStringLiteral("the file's hash could not be computed");
-        return {};
+        m_why = hashFailed;
+        return false;
     }
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const qint64 got = file.read(block.data(), static_cast<qint64>(block.size()));
-        if (got < 0) {
-            m_why = file.errorString();
-            return {};
-        }
-        if (got == 0)
-            break;
-        hash.update(reinterpret_cast<const unsigned char *>(block.data()),
-                    static_cast<std::size_t>(got));
+    if (!readFileInBlocks(file, [&hash](const unsigned char *data, std::size_t size) {
+            hash.update(data, size);
+        })) {
+        m_why = file.errorString();
+        return false;
     }
-    verify::Blake2b512::Digest digest {};
     if (!hash.finish(digest)) {
-        m_why = QStringLiteral("the file's hash could not be computed");
-        return {};
+        m_why = hashFailed;
+        return false;
     }
+    return true;
+}
 
-    std::array<unsigned char, crypto_sign_BYTES> signature {};
-    crypto_sign_detached(signature.data(), nullptr, digest.data(), digest.size(),
-                         m_key.secretKey().data());
+QString ReleaseSigner::signatureFor(const QString &path, const QString &downloadName)
+{
+    verify::Blake2b512::Digest digest {};
+    if (!digestOf(path, digest))
+        return {};
+    const std::array<unsigned char, crypto_sign_BYTES> signature =
+        m_key.sign(digest.data(), digest.size());
     std::array<unsigned char, 2 + 8 + crypto_sign_BYTES> line {'E', 'D'};
     std::copy(m_key.keyNumber().begin(), m_key.keyNumber().end(), line.begin() + 2);
     std::copy(signature.begin(), signature.end(), line.begin() + 10);
@@ -73,10 +73,9 @@ QString ReleaseSigner::signatureFor(const QString &path, const QString &download
     QByteArray signedComment(reinterpret_cast<const char *>(signature.data()),
                              static_cast<int>(signature.size()));
     signedComment += trusted;
-    std::array<unsigned char, crypto_sign_BYTES> global {};
-    crypto_sign_detached(
-        global.data(), nullptr, reinterpret_cast<const unsigned char *>(signedComment.constData()),
-        static_cast<unsigned long long>(signedComment.size()), m_key.secretKey().data());
+    const std::array<unsigned char, crypto_sign_BYTES> global =
+        m_key.sign(reinterpret_cast<const unsigned char *>(signedComment.constData()),
+                   static_cast<std::size_t>(signedComment.size()));
     return QStringLiteral("untrusted comment: signature from minisign secret key\n%1\n"
                           "trusted comment: %2\n%3\n")
         .arg(QString::fromLatin1(base64(line.data(), line.size())), QString::fromUtf8(trusted),
@@ -89,11 +88,8 @@ bool ReleaseSigner::sign(const QString &path, const QString &downloadName)
     const QString signature = signatureFor(path, downloadName);
     if (signature.isEmpty())
         return false;
-    QSaveFile out(path + QStringLiteral(".minisig"));
-    if (!out.open(QIODevice::WriteOnly) || out.write(signature.toUtf8()) < 0 || !out.commit()) {
-        m_why = out.errorString();
+    if (!saveWholeFile(path + QStringLiteral(".minisig"), signature.toUtf8(), m_why))
         return false;
-    }
     // What the setup will do with it: the file read back from the disk against the signature
     // read back, with the key the signature names, and the version it tells before the body.
     QFile file(path);
@@ -110,12 +106,10 @@ bool ReleaseSigner::sign(const QString &path, const QString &downloadName)
         m_why = QStringLiteral("the signature written does not carry version %1").arg(m_version);
         return false;
     }
-    std::vector<char> block(1 << 20);
-    for (qint64 got = 0; (got = file.read(block.data(), static_cast<qint64>(block.size()))) > 0;)
-        check.update(reinterpret_cast<const unsigned char *>(block.data()),
-                     static_cast<std::size_t>(got));
+    const bool readWhole = readFileInBlocks(
+        file, [&check](const unsigned char *data, std::size_t size) { check.update(data, size); });
     const verify::Verdict verdict = check.finish();
-    if (file.error() != QFileDevice::NoError || verdict != verify::Verdict::Authentic) {
+    if (!readWhole || verdict != verify::Verdict::Authentic) {
         m_why = QStringLiteral("the signature written does not verify (verdict %1)")
                     .arg(static_cast<int>(verdict));
         return false;

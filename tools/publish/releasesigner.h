@@ -1,5 +1,7 @@
 #pragma once
 
+#include "verify/blake2b512.h"
+
 #include <QString>
 
 class MinisignSecretKey;
@@ -20,6 +22,7 @@ public:
     QString why() const { return m_why; }
 
 private:
+    bool digestOf(const QString &path, verify::Blake2b512::Digest &digest);
     QString signatureFor(const QString &path, const QString &downloadName);
 
     const MinisignSecretKey &m_key;
