@@ -117,6 +117,7 @@ int InstallRun::installChosen(const InstallSelection &selection, const QStringLi
     LocalCopies copies(selection, purpose, forAllUsers());
     if (line.allowDowngrade)
         pipeline.downgrades().allowAll();
+    copies.stopOlderUnlessAllowed(pipeline.downgrades());
     QObject::connect(&pipeline, &InstallPipeline::progress, &pipeline,
                      [this](const Phrase &text) { console.say(text.english()); });
     const auto begin = [&] {

@@ -13,7 +13,7 @@ struct BodyDecision
         Fetch, // the body is fetched, as without a decision
         TakeCached, // the download kept from an earlier run verifies: it is this run's download
         AlreadyInstalled, // what is installed verifies: only the signature is kept
-        Stop, // nothing more is wanted of this file (a check for updates)
+        Stop, // nothing more is wanted of this file (a check for updates, a refused older one)
     };
     Kind kind = Kind::Fetch;
 };

@@ -684,7 +684,7 @@ bool DownloadTask::endWithoutBody()
                                                                        "earlier run verifies")
                                  : kind == Kind::AlreadyInstalled
                                  ? QStringLiteral("what is installed verifies")
-                                 : QStringLiteral("only the signature was asked for")));
+                                 : QStringLiteral("nothing more of it is wanted")));
     if (kind == Kind::TakeCached) {
         moveTo(State::Placing);
         finishWith(State::Saved, target);

@@ -32,3 +32,18 @@ QStringList DowngradeConsent::kept() const
     QMutexLocker lock(&mutex);
     return keptRows;
 }
+
+void DowngradeConsent::noteOlderBeforeBody(const OlderDownload &older)
+{
+    QMutexLocker lock(&mutex);
+    olderWithoutBody.insert(older.label, older);
+}
+
+std::optional<OlderDownload> DowngradeConsent::olderBeforeBody(const QString &label) const
+{
+    QMutexLocker lock(&mutex);
+    const auto found = olderWithoutBody.constFind(label);
+    if (found == olderWithoutBody.cend())
+        return std::nullopt;
+    return *found;
+}

@@ -127,7 +127,10 @@ bool InstallWorker::isAuthentic(const QString &path, const QString &what, const 
 
 bool InstallWorker::keepsNewer(const QString &label, const QString &path)
 {
-    const std::optional<OlderDownload> older = olderDownload(label, path);
+    // Seen by its signature before its body, which then never came: nothing at `path` is it.
+    std::optional<OlderDownload> older = consent.olderBeforeBody(label);
+    if (!older)
+        older = olderDownload(label, path);
     if (!older)
         return false;
     const QString versions =

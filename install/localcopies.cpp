@@ -1,10 +1,13 @@
 #include "localcopies.h"
 
 #include "common/localpath.h"
+#include "common/setuplog.h"
+#include "downgradeconsent.h"
 #include "download/downloaddirectory.h"
 #include "downloadverifier.h"
 #include "hosts/pluginlayout.h"
 #include "hosts/pluginrecord.h"
+#include "olderdownload.h"
 
 #include <QDir>
 
@@ -48,6 +51,15 @@ BodyDecision LocalCopies::decide(const QString &fileName, const QByteArray &sign
     const QString label = labelOf(fileName);
     if (label.isEmpty())
         return {purpose == Purpose::Check ? Kind::Stop : Kind::Fetch};
+    if (downgrades && purpose != Purpose::Check && !downgrades->allows(label)) {
+        if (const std::optional<OlderDownload> older = olderDownload(label, signature)) {
+            setuplog::write(QStringLiteral("%1: the download is older than what is installed; "
+                                           "its body is not fetched")
+                                .arg(label));
+            downgrades->noteOlderBeforeBody(*older);
+            return {Kind::Stop};
+        }
+    }
     const bool library = label == libraryLabel();
     // A repair looks at every file of the library, which only the archive itself can tell.
     const bool installed =

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class DowngradeConsent;
+
 // What is already here of an installation's downloads, told once each signature has arrived:
 // a chosen version's module that verifies where it is installed, or a download kept from an
 // earlier run that verifies, needs no body. The library counts as installed when the signature
@@ -21,6 +23,10 @@ public:
 
     LocalCopies(const InstallSelection &selection, Purpose purpose, bool forAllUsers);
 
+    // A download older than what is installed, and not allowed by `consent`, is stopped before
+    // its body, and noted in `consent` for the installation to refuse. Before the first decide().
+    void stopOlderUnlessAllowed(DowngradeConsent &consent) { downgrades = &consent; }
+
     BodyDecision decide(const QString &fileName, const QByteArray &signature);
     // Row labels (versions, the library's) that are up to date, and those that would change, as
     // far as their signatures have arrived.
@@ -34,6 +40,7 @@ private:
     const InstallSelection selection;
     const Purpose purpose;
     const bool forAllUsers;
+    DowngradeConsent *downgrades = nullptr;
     QStringList current;
     QStringList outdated;
 };

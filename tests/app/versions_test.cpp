@@ -79,6 +79,15 @@ struct Releases : SetupMachine
                                       pluginlayout::libraryVersionValue()));
         return versions;
     }
+    // How many times the bodies of the modules and of the library have been asked for.
+    QList<int> bodyRequests() const
+    {
+        QList<int> counts;
+        for (const QString &label : kLabels)
+            counts.append(server.requestsFor("plugins/" + pluginlayout::moduleName(label)));
+        counts.append(server.requestsFor(pluginlayout::archiveName()));
+        return counts;
+    }
 };
 
 struct Run
@@ -246,8 +255,14 @@ void VersionsTest::commandLineKeepsNewerUnlessAllowed()
     QStringList arguments = kInstall;
     if (allowDowngrade)
         arguments.append("--allow-downgrade");
+    const QList<int> requestedBefore = machine.bodyRequests();
     const Run second = runSetup(arguments);
     QVERIFY2(second.exitCode == exitCode, qPrintable(second.err));
+    // What is not installed is not downloaded either: its signature alone told it apart.
+    const QList<int> requestedAfter = machine.bodyRequests();
+    for (int row = 0; row < requestedAfter.size(); ++row)
+        QVERIFY2((requestedAfter.at(row) > requestedBefore.at(row)) == replaced,
+                 qPrintable(second.err));
     QVERIFY2(machine.holds(replaced ? "second" : "first"), qPrintable(second.err));
     QCOMPARE(machine.recordedVersions(),
              QStringList({recordedAfter, recordedAfter, recordedAfter}));

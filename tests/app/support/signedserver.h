@@ -37,6 +37,12 @@ public:
         return server.requested.contains(QStringLiteral("/homedir/") + relative);
     }
 
+    // How many times a file under homedir/ has been asked for, its signature counted apart.
+    int requestsFor(const QString &relative) const
+    {
+        return server.requested.count(QStringLiteral("/homedir/") + relative);
+    }
+
     // A library archive made by minizip from the given files (relative path to contents).
     void publishLibrary(const QMap<QString, QByteArray> &files);
     static bool writeArchive(const QString &path, const QMap<QString, QByteArray> &files);
