@@ -123,16 +123,19 @@ link_up() {
 export QT_QPA_PLATFORM=offscreen
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 # install SANDBOX RELEASE : the release into the sandbox's 3ds Max versions and library; prints
-# the seconds it took, the bytes nginx sent, those of the library's files, the requests, and the
+# the seconds it took, the files it wrote, the bytes nginx sent, those of the library's files, the requests, and the
 # bodies fetched (every file but the signatures and the index) with the requests for each.
 install() {
     local sandbox=$1 release=$2 from took
     from=$(wc -l <"$work/access.log")
+    touch "$work/stamp"
     sync
     took=$(seconds env BRIXELLE_REGISTRY_DIR="$sandbox/registry" HOME="$sandbox/home" \
         TMPDIR="$sandbox/tmp" "$build/brixelle-setup" --install --accept-licence --all-versions \
         --quiet --source "${served}r$release/homedir/" --library "$sandbox/library")
-    printf '%s ' "$took"
+    # Files created, written or renamed: their change time moves, whatever times they were given.
+    printf '%s %s ' "$took" "$(find "$sandbox/library" "$sandbox/Autodesk" -type f -cnewer \
+        "$work/stamp" | wc -l)"
     tail -n +"$((from + 1))" "$work/access.log" | awk '
         { total += $NF; requests++; if ($2 ~ /\/home\.zip/) library += $NF
           if ($2 !~ /\.minisig$/ && $2 !~ /\.index$/) { sub(".*/", "", $2); body[$2]++ } }
@@ -188,9 +191,9 @@ import os, statistics, sys, zipfile
 results, link, first, second, index = sys.argv[1:6]
 runs = {}
 for line in open(results):
-    name, seconds, total, library, requests, bodies = line.split()
+    name, seconds, written, total, library, requests, bodies = line.split()
     runs.setdefault(name, []).append((float(seconds), int(total), int(library), bodies,
-                                      int(requests)))
+                                      int(requests), int(written)))
 old = {i.filename: (i.CRC, i.file_size) for i in zipfile.ZipFile(f"{first}/home.zip").infolist()}
 entries = zipfile.ZipFile(f"{second}/home.zip").infolist()
 changed = [i for i in entries if old.get(i.filename) != (i.CRC, i.file_size)]
@@ -201,7 +204,7 @@ def spread(values, unit=" s", form="{:.3f}"):
 full = runs["full"]
 print(f"{link}: {len(full)} rounds; median [min..max]")
 print(f"  full installation  {spread([r[0] for r in full])}, "
-      f"{statistics.median(r[1] for r in full):,.0f} bytes")
+      f"{statistics.median(r[1] for r in full):,.0f} bytes, {max(r[5] for r in full)} files written")
 for name, title in (("same", "nothing changed"), ("update", "update")):
     mine = runs[name]
     ratios = [m[0] / f[0] for m, f in zip(mine, full)]
@@ -212,7 +215,8 @@ for name, title in (("same", "nothing changed"), ("update", "update")):
           f"{statistics.median(r[1] for r in mine) / statistics.median(r[1] for r in full):.4f}x "
           f"the bytes")
     bodies = sorted({r[3] for r in mine})
-    print(f"    {statistics.median(r[4] for r in mine):.0f} requests; bodies fetched (file x requests,"
+    print(f"    {statistics.median(r[4] for r in mine):.0f} requests, "
+          f"{max(r[5] for r in mine)} files written; bodies fetched (file x requests,"
           f" - for none): {' | '.join(bodies)}")
 library = [r[2] for r in runs["update"]]
 print(f"  update: {len(changed)} of {len(entries)} entries changed, {needed:,} bytes of theirs "
