@@ -161,6 +161,11 @@ for path in loopback link; do
         link_up
     fi
     wait_for_server "${served}r2/homedir/home.zip.minisig"
+    # What the link gives, as curl sees it: a request's wait for its first byte, and the rate.
+    curl -s -o /dev/null -w '%{time_pretransfer} %{time_starttransfer} %{speed_download}\n' \
+        "${served}r2/homedir/home.zip" | awk -v link="$link" \
+        '{ printf "%s: first byte %.1f ms after the request, %.0f Mbit/s\n", link,
+           ($2 - $1) * 1000, $3 * 8 / 1e6 }'
     # "same" holds the second release already; "update" goes back to the first before each run.
     fresh_sandbox "$work/same"
     install "$work/same" 2 >/dev/null
