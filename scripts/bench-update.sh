@@ -52,8 +52,8 @@ with zipfile.ZipFile(first) as old, zipfile.ZipFile(second, "w") as new:
 PY
 printf 'changed in the next release\n' >>"$work/release-2/homedir/plugins/$changed_module"
 publish() {
-    "$build/bin/brixelle-publish" --release "$work/release-$1/homedir" --key "$root/tests/fixtures/dev.key" \
-        --version "$2" --last-version "$3" --out "$work/server/r$1" >/dev/null
+    "$build/bin/brixelle-publish" --release "$work/release-$1/homedir" \
+        --key "$root/tests/fixtures/dev.key" --version "$2" --last-version "$3" --out "$work/server/r$1" >/dev/null
 }
 publish 1 1.0 none
 publish 2 1.1 1.0
@@ -123,8 +123,9 @@ link_up() {
 export QT_QPA_PLATFORM=offscreen
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 # install SANDBOX RELEASE : the release into the sandbox's 3ds Max versions and library; prints
-# the seconds it took, the files it wrote, the bytes nginx sent, those of the library's files, the requests, and the
-# bodies fetched (every file but the signatures and the index) with the requests for each.
+# the seconds it took, the files it wrote, the bytes nginx sent, those of the library's files, the
+# requests, and the bodies fetched (every file but the signatures and the index) with the requests
+# for each.
 install() {
     local sandbox=$1 release=$2 from took
     from=$(wc -l <"$work/access.log")
@@ -140,7 +141,8 @@ install() {
         { total += $NF; requests++; if ($2 ~ /\/home\.zip/) library += $NF
           if ($2 !~ /\.minisig$/ && $2 !~ /\.index$/) { sub(".*/", "", $2); body[$2]++ } }
         END { for (name in body) bodies = bodies "," name "x" body[name]
-              printf "%d %d %d %s\n", total, library, requests, bodies == "" ? "-" : substr(bodies, 2) }'
+              if (bodies == "") bodies = ",-"
+              printf "%d %d %d %s\n", total, library, requests, substr(bodies, 2) }'
 }
 fresh_sandbox() {
     rm -rf "$1"
@@ -209,7 +211,8 @@ def spread(values, unit=" s", form="{:.3f}"):
 full = runs["full"]
 print(f"{link}: {len(full)} rounds; median [min..max]")
 print(f"  full installation  {spread([r[0] for r in full])}, "
-      f"{statistics.median(r[1] for r in full):,.0f} bytes, {max(r[5] for r in full)} files written")
+      f"{statistics.median(r[1] for r in full):,.0f} bytes, "
+      f"{max(r[5] for r in full)} files written")
 for name, title in (("same", "nothing changed"), ("update", "update")):
     mine = runs[name]
     ratios = [m[0] / f[0] for m, f in zip(mine, full)]
