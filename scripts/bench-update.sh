@@ -53,7 +53,8 @@ PY
 printf 'changed in the next release\n' >>"$work/release-2/homedir/plugins/$changed_module"
 publish() {
     "$build/bin/brixelle-publish" --release "$work/release-$1/homedir" \
-        --key "$root/tests/fixtures/dev.key" --version "$2" --last-version "$3" --out "$work/server/r$1" >/dev/null
+        --key "$root/tests/fixtures/dev.key" --version "$2" --last-version "$3" \
+        --out "$work/server/r$1" >/dev/null
 }
 publish 1 1.0 none
 publish 2 1.1 1.0
