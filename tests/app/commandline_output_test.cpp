@@ -106,7 +106,10 @@ void CommandLineOutputTest::outputAndLogAreTheSameInEveryLanguage()
             // Downloads at once end in any order, and so are told: the lines are compared, each
             // byte of them, not their order.
             QStringList out = run.out.split('\n');
-            QStringList err = run.err.split('\n');
+            // Said by Qt's offscreen platform when the progress window's layout grows, at
+            // whatever moment a line arrives: the test's display, not the program.
+            QStringList err = run.err.split('\n').filter(
+                QRegularExpression("^(?!This plugin does not support propagateSizeHints)"));
             out.sort();
             err.sort();
             said += QStringList {QString::number(run.exitCode)} + out + err;
