@@ -1,17 +1,12 @@
 #include "directorytail.h"
 
 #include "littleendian.h"
+#include "zipformat.h"
 
 namespace archive {
 
 namespace {
-
-constexpr std::uint32_t kCentralSignature = 0x02014B50;
-constexpr std::uint32_t kEndSignature = 0x06054B50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
-constexpr std::size_t kCentralBytes = 46;
-constexpr std::size_t kEndBytes = 22;
-constexpr std::uint32_t kSaturated32 = 0xFFFFFFFFu;
+using namespace zipformat;
 
 const std::uint8_t *at(const std::string &bytes, std::size_t offset)
 {

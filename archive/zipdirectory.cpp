@@ -1,6 +1,7 @@
 #include "zipdirectory.h"
 
 #include "littleendian.h"
+#include "zipformat.h"
 
 #include "platform/files.h"
 
@@ -10,18 +11,9 @@
 namespace archive {
 
 namespace {
-constexpr std::uint32_t kEndSignature = 0x06054B50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
-constexpr std::uint32_t kCentralSignature = 0x02014B50;
-constexpr std::size_t kEndBytes = 22;
-constexpr std::size_t kZip64EndBytes = 56;
-constexpr std::size_t kZip64LocatorBytes = 20;
-constexpr std::size_t kCentralBytes = 46;
+using namespace zipformat;
 constexpr std::size_t kMaxCommentBytes = 0xFFFF;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
-constexpr std::uint32_t kSaturated32 = 0xFFFFFFFFu;
-constexpr std::uint16_t kSaturated16 = 0xFFFF;
 // The directory is held whole; a larger one than this (some millions of entries) is refused
 // rather than allowed to claim memory a damaged size field asks for.
 constexpr std::uint64_t kMaxDirectoryBytes = 256ull << 20;

@@ -322,14 +322,8 @@ bool InstallWorker::recordUnpackedLibrary(const QString &archivePath, const Unpa
     // A library with files that could not be unpacked is not that release whole.
     if (tally.failed == 0)
         recordLibraryRelease(archivePath);
-    if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
-        report.fail(shownLabel(libraryLabel()),
-                    withReason(Phrase::translate("InstallWorker",
-                                                 "the library directory could not be recorded"),
-                               registryFailure()));
+    if (!recordLibraryDirectory())
         return false;
-    }
-    writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     if (tally.failed > 0) {
         LibraryUpdate(libraryDir).forgetIndex();
         report.fail(
@@ -456,14 +450,8 @@ bool InstallWorker::updateLibrary(const QString &deltaPath)
         setuplog::write(QStringLiteral("the library could not be flushed to the disk"));
     // The signature of the release the entries came from waits beside where its archive would.
     recordLibraryRelease(localPath(downloads + QLatin1Char('\\') + archiveName()));
-    if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
-        report.fail(shownLabel(libraryLabel()),
-                    withReason(Phrase::translate("InstallWorker",
-                                                 "the library directory could not be recorded"),
-                               registryFailure()));
+    if (!recordLibraryDirectory())
         return false;
-    }
-    writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
     return true;
 }
 
@@ -671,6 +659,20 @@ bool InstallWorker::libraryUnchanged(const QString &archivePath) const
         && QDir(pluginrecord::libraryDirectory()) == QDir(libraryDir)
         && !pluginrecord::librarySignature().isEmpty()
         && pluginrecord::librarySignature() == pluginrecord::signatureDigest(signature.readAll());
+}
+
+bool InstallWorker::recordLibraryDirectory()
+{
+    if (!recordRegString(pluginKey(), libraryDirValue(), libraryDir)) {
+        report.fail(shownLabel(libraryLabel()),
+                    withReason(Phrase::translate("InstallWorker",
+                                                 "the library directory could not be recorded"),
+                               registryFailure()));
+        return false;
+    }
+    // Recorded: the note of where a run was placing it has done its work.
+    writeRegString(pluginKey(), pendingLibraryDirValue(), QString());
+    return true;
 }
 
 void InstallWorker::recordLibraryRelease(const QString &archivePath)

@@ -77,6 +77,9 @@ private:
     // Records the release whose archive's signature lies beside `archivePath` as the library's
     // version and signature: once the library is that release whole.
     void recordLibraryRelease(const QString &archivePath);
+    // Records the library's folder and clears the note of it; false, and told, where the
+    // registry refuses.
+    bool recordLibraryDirectory();
     // Tells that the library stays as it is, and records the release it now belongs to.
     void noteLibraryUnchanged(const QString &archivePath);
     // Where each file of the archive lies in it, for the scripts and icons.
